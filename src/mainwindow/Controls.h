@@ -1,0 +1,101 @@
+#pragma once
+// Small window building blocks: coloured static texts, shapes and panels,
+// with the colour kept as 0x00BBGGRR so that tests and logic can read it back.
+#include <QFrame>
+#include <QLabel>
+#include <QWidget>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QStringList>
+#include <QList>
+
+namespace Ctl {
+// Background colour of any widget (palette Window, filled).
+void setColor(QWidget *w, quint32 bgr);
+quint32 color(const QWidget *w);
+// Text colour.
+void setFontColor(QWidget *w, quint32 bgr);
+quint32 fontColor(const QWidget *w);
+// Text of a label, button, group box, check box or line edit.
+void setText(QWidget *w, const QString &text);
+QString text(const QWidget *w);
+// A named child of type T below root (nullptr when missing).
+template <class T = QWidget> T *find(const QObject *root, const QString &name)
+{
+    return root->findChild<T *>(name);
+}
+}
+
+// Static text with a filled background and a border, as the displays use.
+class TStaticText : public QLabel {
+    Q_OBJECT
+public:
+    TStaticText(const QString &name, const QString &text, QWidget *parent, quint32 bgr = 0xFFFFFF);
+signals:
+    void doubleClicked();
+    void clicked();
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+};
+
+// Rectangle, rounded rectangle or circle filled with a brush colour.
+class TShape : public QWidget {
+    Q_OBJECT
+public:
+    enum Kind { Rectangle, RoundRect, Circle };
+    TShape(const QString &name, QWidget *parent, quint32 brush, Kind kind = Rectangle);
+    void setBrushColor(quint32 bgr);
+    quint32 brushColor() const { return m_brush; }
+protected:
+    void paintEvent(QPaintEvent *) override;
+private:
+    quint32 m_brush;
+    Kind m_kind;
+};
+
+// Panel: a filled frame.
+class TPanel : public QFrame {
+    Q_OBJECT
+public:
+    TPanel(const QString &name, QWidget *parent, quint32 bgr = 0xFFFFFF, bool bevel = false);
+};
+
+// Radio group: a titled frame of radio buttons with an item index.
+class TRadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    TRadioGroup(const QString &name, const QString &caption, const QStringList &items, QWidget *parent);
+    int itemIndex() const;
+    void setItemIndex(int index);  // fires clicked() like a click does
+    QStringList items() const;
+signals:
+    void clicked();
+private:
+    QList<QRadioButton *> m_buttons;
+};
+
+// A picture of our own, drawn with QPainter.
+class TPicture : public QWidget {
+    Q_OBJECT
+public:
+    enum Kind { DipSwitch, RoomSensor, WaterSensor, Activator, Outputs, Unit };
+    TPicture(const QString &name, Kind kind, QWidget *parent);
+protected:
+    void paintEvent(QPaintEvent *) override;
+private:
+    Kind m_kind;
+};
+
+#include <QListWidget>
+// File list of one folder with a name mask, re-read on request.
+class TFileListBox : public QListWidget {
+    Q_OBJECT
+public:
+    TFileListBox(const QString &name, const QString &mask, QWidget *parent);
+    void setDirectory(const QString &dir);
+    QString directory() const { return m_dir; }
+    void reread();
+private:
+    QString m_dir, m_mask;
+};

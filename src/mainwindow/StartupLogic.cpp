@@ -1,0 +1,140 @@
+#include "StartupLogic.h"
+#include "ConvertError.h"
+#include "IniFile.h"
+#include "Numbers.h"
+#include "Platform.h"
+#include "VersionHistory.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Startup {
+
+int parseUserLevel(const QStringList &arguments)
+{
+    const QString text = arguments.mid(1).join(QLatin1Char(' ')).trimmed();
+    int level = 0;
+    if (text.isEmpty() || !Numbers::tryStrToInt(text, level)) return 1;
+    return level;
+}
+
+const DownloadPages &downloadPages()
+{
+    static const DownloadPages pages;
+    return pages;
+}
+
+QString downloadPage(int userLevel)
+{
+    const DownloadPages &p = downloadPages();
+    switch (userLevel) {
+    case 1: return p.customer;
+    case 2: return p.expert;
+    case 3: return p.developer;
+    default: return p.home;
+    }
+}
+
+Folders makeFolders(const QString &startFolder)
+{
+    Folders f;
+    QString base = QDir(startFolder).absolutePath();
+    if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+    f.base = base;
+    f.update = base;
+    f.settings = base + QStringLiteral("settings/");
+    f.logfiles = base + QStringLiteral("logfiles/");
+    f.inifiles = base + QStringLiteral("inifiles/");
+    f.usermanuals = base + QStringLiteral("usermanuals/");
+    for (const QString &d : {f.settings, f.logfiles, f.inifiles, f.usermanuals})
+        QDir().mkpath(d);
+    return f;
+}
+
+QString libraryFileName() { return QStringLiteral("fetchnova.so"); }
+QString oldLibraryFileName() { return QStringLiteral("novafetch.so"); }
+QString localInfoFileName() { return QStringLiteral("VELMO_HXQ_PRO.bin"); }
+
+QString findFileNoCase(const QString &dir, const QString &name)
+{
+    const QDir d(dir);
+    if (d.exists(name) && QFileInfo(d.filePath(name)).isFile()) return d.filePath(name);
+    for (const QString &entry : d.entryList(QDir::Files | QDir::Hidden))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return d.filePath(entry);
+    return QString();
+}
+
+bool companionFilesPresent(const QString &startFolder)
+{
+    return !findFileNoCase(startFolder, localInfoFileName()).isEmpty()
+        && !findFileNoCase(startFolder, libraryFileName()).isEmpty();
+}
+
+void removeOldLibrary(const QString &startFolder)
+{
+    const QString old = findFileNoCase(startFolder, oldLibraryFileName());
+    if (!old.isEmpty()) QFile::remove(old);
+}
+
+QString setingsIniPath(const Folders &f) { return f.inifiles + QStringLiteral("setings.ini"); }
+
+IniState readSetingsIni(const QString &path)
+{
+    IniState s;
+    s.exists = QFileInfo::exists(path);
+    if (!s.exists) return s;
+    const IniFile ini(path);
+    try {
+        s.iniVersion = ini.readInteger(QStringLiteral("Communication"), QStringLiteral("VER"), 0);
+    } catch (const ConvertError &e) {
+        s.conversionErrors << e.message();
+        s.iniVersion = 1;
+    }
+    try {
+        s.autoReadEeprom = ini.readInteger(QStringLiteral("Communication"), QStringLiteral("AUTOREADEEPROM"), 0) != 0;
+    } catch (const ConvertError &e) {
+        s.conversionErrors << e.message();
+        s.autoReadEeprom = false;
+    }
+    return s;
+}
+
+void writeFirstStart(const QString &path)
+{
+    IniFile ini(path);
+    ini.writeString(QStringLiteral("Communication"), QStringLiteral("VER"), QStringLiteral("1"));
+    ini.writeString(QStringLiteral("Communication"), QStringLiteral("AUTOREADEEPROM"), QStringLiteral("0"));
+}
+
+QString noPortText() { return QStringLiteral("NONE SELECTED"); }
+
+QString readComport(const QString &path)
+{
+    IniFile ini(path);
+    if (!QFileInfo::exists(path))
+        ini.writeString(QStringLiteral("Communication"), QStringLiteral("Comport"), noPortText());
+    return ini.readString(QStringLiteral("Communication"), QStringLiteral("Comport"), noPortText());
+}
+
+QStringList versionMemoLines(const QString &computerName, const QString &userName)
+{
+    const QString dashes(30, QLatin1Char('-'));
+    const QString dots(30, QLatin1Char('.'));
+    QStringList l;
+    l << QStringLiteral("ProductName : Velmo_HXQ_PRO")
+      << QStringLiteral("FileVersion : ") + Platform::fileVersion()
+      << QStringLiteral("CompanyName : VELMO")
+      << QStringLiteral("Comments : Service tool for HXQ PRO controllers");
+    l << dashes << QStringLiteral("Computer Info") << dots
+      << QStringLiteral("Computername : ") + computerName.left(15)
+      << QStringLiteral("Username     : ") + userName.left(255);
+    l << dashes << QStringLiteral("Version Info") << dots;
+    l << VersionHistory::lines();
+    return l;
+}
+
+QString mainCaption(const QString &computerName, const QString &userName)
+{
+    return computerName + QLatin1Char(' ') + userName;
+}
+}
