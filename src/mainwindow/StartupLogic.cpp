@@ -35,20 +35,9 @@ QString downloadPage(int userLevel)
     }
 }
 
-Folders makeFolders(const QString &startFolder)
+void makeFolders(const QStringList &folders)
 {
-    Folders f;
-    QString base = QDir(startFolder).absolutePath();
-    if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
-    f.base = base;
-    f.update = base;
-    f.settings = base + QStringLiteral("settings/");
-    f.logfiles = base + QStringLiteral("logfiles/");
-    f.inifiles = base + QStringLiteral("inifiles/");
-    f.usermanuals = base + QStringLiteral("usermanuals/");
-    for (const QString &d : {f.settings, f.logfiles, f.inifiles, f.usermanuals})
-        QDir().mkpath(d);
-    return f;
+    for (const QString &d : folders) QDir().mkpath(d);
 }
 
 QString libraryFileName() { return QStringLiteral("fetchnova.so"); }
@@ -75,8 +64,6 @@ void removeOldLibrary(const QString &startFolder)
     const QString old = findFileNoCase(startFolder, oldLibraryFileName());
     if (!old.isEmpty()) QFile::remove(old);
 }
-
-QString setingsIniPath(const Folders &f) { return f.inifiles + QStringLiteral("setings.ini"); }
 
 IniState readSetingsIni(const QString &path)
 {

@@ -19,11 +19,8 @@ struct DownloadPages {
 const DownloadPages &downloadPages();
 QString downloadPage(int userLevel);  // 1, 2, 3 (and 4 at the creation) by level, else home
 
-struct Folders {
-    QString base, settings, logfiles, inifiles, usermanuals, update;
-};
-// Makes settings/, logfiles/, inifiles/, usermanuals/ below startFolder (paths end with '/').
-Folders makeFolders(const QString &startFolder);
+// Makes the given folders (an existing folder stays as it is).
+void makeFolders(const QStringList &folders);
 
 // Companion files in the start folder, names compared without case.
 QString libraryFileName();        // fetchnova.so
@@ -37,7 +34,6 @@ bool companionFilesPresent(const QString &startFolder);
 void removeOldLibrary(const QString &startFolder);
 
 // setings.ini, section Communication.
-QString setingsIniPath(const Folders &f);
 struct IniState {
     bool exists = false;
     int iniVersion = 0;        // VER, 0 marks the very first start

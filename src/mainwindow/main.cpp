@@ -1,10 +1,6 @@
-#include "MainWindow.h"
-#include <QApplication>
+#include "ProgramEntry.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    TForm1 w;
-    w.show();
-    return app.exec();
+    return ProgramEntry::run(argc, argv);
 }

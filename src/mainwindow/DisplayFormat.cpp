@@ -1,0 +1,61 @@
+#include "DisplayFormat.h"
+#include <cmath>
+
+namespace DisplayFormat {
+int ConvertTempToColor(double upper, double lower, double value)
+{
+    if (value > upper) value = upper;
+    if (value < lower) value = lower;
+    const double span = upper - lower;
+    const long double scaled = (static_cast<long double>(value) - lower) * (100.0L / static_cast<long double>(span));
+    const int p = int(std::trunc(scaled));
+    int blue = 0, green = 0, red = 0;
+    if (p < 25) {
+        blue = 255;
+        green = int(p * 10.2);
+    } else if (p < 50) {
+        blue = 255 - int((p - 25) * 10.2);
+        green = 255;
+    } else if (p < 75) {
+        green = 255;
+        red = int((p - 50) * 10.2);
+    } else {
+        green = 255 - int((p - 75) * 10.2);
+        red = 255;
+    }
+    return blue * 65536 + green * 256 + red;
+}
+
+QString yesNo(int flag) { return flag == 1 ? QStringLiteral("YES") : QStringLiteral("NO"); }
+QString onOff(int flag) { return flag == 1 ? QStringLiteral("ON") : QStringLiteral("OFF"); }
+
+QString autoboostCounter(int seconds)
+{
+    return QString::number(seconds / 3600) + QLatin1Char(':') + QString::number((seconds % 3600) / 60);
+}
+
+QString ventilatorType(int dip)
+{
+    switch (dip) {
+    case 1: return QStringLiteral("QV16/20/21");
+    case 2: return QStringLiteral("QV25/26/30/31");
+    case 3: return QStringLiteral("QV20/21PRO");
+    case 4: return QStringLiteral("QV25/26/30/31PRO");
+    default: return QStringLiteral("N/A");
+    }
+}
+
+QString analogInputMode(int mode)
+{
+    static const char *names[] = {"Disabled", "Modeswitching", "Modeslection", "Proportional",
+                                  "WindowContact", "Pass-through", "SETPOINT"};
+    if (mode < 0 || mode > 6) return QStringLiteral("N/A");
+    return QLatin1String(names[mode]);
+}
+
+QString pipeSystem(int value) { return value == 2 ? QStringLiteral("2") : QStringLiteral("4"); }
+
+QString unsignedDecimal(qint32 v) { return QString::number(quint32(v)); }
+
+QString truncated(double v) { return QString::number(qint64(std::trunc(v))); }
+}

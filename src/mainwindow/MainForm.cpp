@@ -1,0 +1,640 @@
+#include "MainForm.h"
+#include "Colors.h"
+#include "Controls.h"
+#include "DialogService.h"
+#include "IniFile.h"
+#include "MainFormUi.h"
+#include "Platform.h"
+#include "SequencerWindow.h"
+#include "ShellService.h"
+#include "Sleep.h"
+#include "StartupLogic.h"
+#include "TRS232.h"
+#include "UpdateLauncher.h"
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+
+TForm1 *Form1 = nullptr;
+TRS232 *RS232 = nullptr;
+
+MainHooks &MainHooks::instance()
+{
+    static MainHooks hooks;
+    return hooks;
+}
+
+namespace {
+QTimer *makeTimer(QObject *parent, const char *name, int ms)
+{
+    auto *t = new QTimer(parent);
+    t->setObjectName(QLatin1String(name));
+    t->setInterval(ms);
+    return t;
+}
+
+}
+
+TForm1::TForm1(int userLevel, QWidget *parent) : QWidget(parent)
+{
+    Form1 = this;
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("HXQ Pro"));
+    resize(1207, 683);
+    setMinimumSize(999 - 8, 721 - 38);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(12);
+    setFont(f);
+    Ctl::setColor(this, Clr::White);
+    state.nUserLevel = userLevel;
+
+    link = new LinkController(state, sequencerFlags, this);
+    StartupTimer = makeTimer(this, "StartupTimer", 500);
+    StartupTimer->setSingleShot(true);
+    CloseTimer = makeTimer(this, "CloseTimer", 500);
+    CloseTimer->setSingleShot(true);
+    Timer1 = makeTimer(this, "Timer1", 1000);
+    LogfileTimer = makeTimer(this, "LogfileTimer", 10000);
+    StatisticsTimer = makeTimer(this, "StatisticsTimer", 35000);
+
+    MainFormUi::build(this);
+    if (auto lines = MainHooks::instance().defaultTableLines)
+        ctl<QPlainTextEdit>(QStringLiteral("DefaultTableMemo"))->setPlainText(lines().join(QLatin1Char('\n')));
+    wireControls();
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    Timer1->stop();
+    if (Form1 == this) Form1 = nullptr;
+}
+
+QWidget *TForm1::ctl(const QString &name)
+{
+    auto it = m_controls.constFind(name);
+    if (it != m_controls.constEnd() && it.value()) return it.value();
+    QWidget *w = findChild<QWidget *>(name);
+    if (w) m_controls.insert(name, w);
+    return w;
+}
+
+void TForm1::setText(const QString &name, const QString &text)
+{
+    if (QWidget *w = ctl(name)) Ctl::setText(w, text);
+}
+
+void TForm1::setColor(const QString &name, quint32 colour)
+{
+    if (QWidget *w = ctl(name)) Ctl::setColor(w, colour);
+}
+
+void TForm1::setVisible(const QString &name, bool on)
+{
+    if (QWidget *w = ctl(name)) w->setVisible(on);
+}
+
+void TForm1::setEnabled(const QString &name, bool on)
+{
+    if (QWidget *w = ctl(name)) w->setEnabled(on);
+}
+
+void TForm1::wireControls()
+{
+    auto button = [this](const char *name, auto fn) {
+        if (auto *b = ctl<QPushButton>(QLatin1String(name)))
+            connect(b, &QPushButton::clicked, this, fn);
+    };
+    connect(StartupTimer, &QTimer::timeout, this, &TForm1::StartupTimerTimer);
+    connect(CloseTimer, &QTimer::timeout, this, &TForm1::CloseTimerTimer);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(LogfileTimer, &QTimer::timeout, this, [] {
+        if (auto h = MainHooks::instance().logfileTimerTimer) h();
+    });
+
+    auto *poll = ctl<QCheckBox>(QStringLiteral("CheckBox1"));
+    connect(poll, &QCheckBox::toggled, this, [this](bool on) { link->setPollSwitch(on); });
+    connect(link, &LinkController::pollSwitchChanged, this, &TForm1::CheckBox1Click);
+    connect(ctl<QCheckBox>(QStringLiteral("CheckBox2")), &QCheckBox::toggled, this, &TForm1::CheckBox2Click);
+
+    connect(link, &LinkController::linkTextChanged, this, [this](const QString &t, quint32 c) {
+        if (auto *e = ctl<QLineEdit>(QStringLiteral("comEdit"))) {
+            e->setText(t);
+            Ctl::setColor(e, c);
+        }
+    });
+    connect(link, &LinkController::lampColourChanged, this, [this](quint32 c) { setColor(QStringLiteral("ComStatus"), c); });
+    connect(link, &LinkController::currentPortChanged, this,
+            [this](const QString &p) { setText(QStringLiteral("dspCurrentComportUser"), p); });
+    connect(link, &LinkController::waitBoxVisible, this, [this](bool v) { setVisible(QStringLiteral("StaticText2"), v); });
+    connect(link, &LinkController::waitBoxText, this, [this](const QString &t) { setText(QStringLiteral("StaticText2"), t); });
+
+    LinkHooks &lh = link->hooks();
+    lh.infoClick = [this] { InfoClick(); };
+    lh.logfileTimerTimer = [] {
+        if (auto h = MainHooks::instance().logfileTimerTimer) h();
+    };
+    lh.connectionStatusChanged = [this](const QString &t) { setConnectionStatus(t); };
+
+    button("btnModeStby", &TForm1::btnModeStbyClick);
+    button("btnHeating", &TForm1::btnHeatingClick);
+    button("btnHeatingBoost", &TForm1::btnHeatingBoostClick);
+    button("btnCooling1", &TForm1::btnCooling1Click);
+    button("btnCooling2", &TForm1::btnCooling2Click);
+    button("btnCooling3", &TForm1::btnCooling3Click);
+    button("btnResetHXQ", &TForm1::btnResetHXQClick);
+    button("Info", &TForm1::InfoClick);
+    button("Button2", &TForm1::Button2Click);
+    button("UpgradeButton", &TForm1::UpgradeButtonClick);
+    for (const char *n : {"BitBtn8", "BitBtn9", "BitBtn13"}) {
+        auto *b = ctl<QPushButton>(QLatin1String(n));
+        connect(b, &QPushButton::clicked, this, [this, b] { BitBtn8Click(b->property("Tag").toInt()); });
+    }
+    for (const char *n : {"BitBtn10", "BitBtn11", "BitBtn12"}) {
+        auto *b = ctl<QPushButton>(QLatin1String(n));
+        connect(b, &QPushButton::clicked, this, [this, b] { BitBtn10Click(b->property("Tag").toInt()); });
+    }
+    connect(ctl<TRadioGroup>(QStringLiteral("ModeBox")), &TRadioGroup::clicked, this, &TForm1::ModeBoxClick);
+    for (const char *n : {"bFlagIgnoreErrors", "bFlagIgnoreErrors2", "bFlagIgnoreErrors3", "bFlagIgnoreErrors4",
+                          "bFlagIgnoreErrors5"}) {
+        auto *cb = ctl<QCheckBox>(QLatin1String(n));
+        connect(cb, &QCheckBox::toggled, this, [this, cb] { bFlagIgnoreErrorsClick(cb); });
+    }
+}
+
+// ---------------------------------------------------------------- start-up
+
+void TForm1::FormCreate()
+{
+    QLocale::setDefault(QLocale::c());
+    state.setBaseDir(QDir::currentPath());
+    Startup::makeFolders({state.sSettingsDir, state.sLogfilesDir, state.sInifilesDir, state.sUserManualsDir});
+    ctl<TFileListBox>(QStringLiteral("TableFileListBox"))->setDirectory(state.sSettingsDir);
+    {
+        QFile f(state.sSettingsDir + QStringLiteral("StandardTabel.hxqp"));
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            const QString text = ctl<QPlainTextEdit>(QStringLiteral("DefaultTableMemo"))->toPlainText();
+            if (!text.isEmpty()) f.write(text.split(QLatin1Char('\n')).join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+        }
+    }
+    ctl<TFileListBox>(QStringLiteral("LogFileListBox"))->setDirectory(state.sLogfilesDir);
+    ctl<TFileListBox>(QStringLiteral("UserManualListBox"))->setDirectory(state.sUserManualsDir);
+
+    HXQPLUSINFO &cur = state.currentUnit().UnitInfo;
+    cur.nShownDeviceType = cur.nDeviceType == 0 ? 1 : 0;
+    state.bSendNDI = true;
+
+    if (QScreen *s = QGuiApplication::primaryScreen(); s && s->geometry().height() < 768)
+        DialogService::instance().messageBox(this, QStringLiteral("This program needs a minimum screen resolution of 1024 * 768 pixels!"),
+                                             QStringLiteral("Attention!"), Dlg::OkOnly, Dlg::Warning);
+
+    const QString computer = Platform::computerName(), user = Platform::userName();
+    ctl<QPlainTextEdit>(QStringLiteral("VersionInfo"))->setPlainText(Startup::versionMemoLines(computer, user).join(QLatin1Char('\n')));
+    setWindowTitle(Startup::mainCaption(computer, user));
+
+    state.bPortOpen = false;
+    const QString page = Startup::downloadPage(state.nUserLevel);
+    if (!Startup::companionFilesPresent(state.sBaseDir)) {
+        ShellService::instance().openUrl(page);
+        m_terminated = true;
+        QCoreApplication::exit(0);
+        return;
+    }
+    Startup::removeOldLibrary(state.sBaseDir);
+
+    state.nIniVersion = 0;
+    const Startup::IniState ini = Startup::readSetingsIni(state.setingsIniPath());
+    for (const QString &msg : ini.conversionErrors) DialogService::instance().showMessage(this, msg);
+    if (ini.exists) {
+        state.nIniVersion = ini.iniVersion;
+        if (ini.autoReadEeprom) ctl<QCheckBox>(QStringLiteral("CheckBox2"))->setChecked(true);
+    }
+
+    if (state.nIniVersion == 0) {
+        Startup::writeFirstStart(state.setingsIniPath());
+        if (auto h = MainHooks::instance().updateLaunch) h(*this);
+        else UpdateLauncher::run(state.sUpdateDir, state.nUserLevel, state.nIniVersion, this);
+        m_terminated = true;
+        QCoreApplication::exit(0);
+        return;
+    }
+
+    auto *modeBox = ctl<TRadioGroup>(QStringLiteral("ModeBox"));
+    {
+        QSignalBlocker block(modeBox);
+        modeBox->setItemIndex(0);
+    }
+    if (state.nUserLevel == 4) {
+        state.nUserLevel = 3;
+        setConnectionStatus(Status::Connected);
+        state.currentUnit().UnitInfo.nDeviceType = 4;
+        modeBox->setItemIndex(1);
+    }
+    StartupTimer->start();
+    ctl<QTabWidget>(QStringLiteral("PageControl2"))->setCurrentIndex(0);
+    state.nInfoCounter = 0;
+}
+
+void TForm1::showCommBoxMessage(const QString &text, bool alsoTraffic)
+{
+    if (!RS232) return;
+    if (auto *memo = RS232->findChild<QPlainTextEdit *>(QStringLiteral("MessageMemo"))) {
+        memo->clear();
+        memo->appendPlainText(text);
+    }
+    if (alsoTraffic) link->comMemo().add(text);
+    RS232->show();
+}
+
+void TForm1::waitWhileCommBoxVisible()
+{
+    while (RS232 && RS232->isVisible()) {
+        QCoreApplication::processEvents();
+        SleepForXTime(25);
+    }
+}
+
+void TForm1::StartupTimerTimer()
+{
+    MainHooks &hooks = MainHooks::instance();
+    state.nInfoCounter = 2;
+    state.nAliveCounter = 0;
+    StartupTimer->stop();
+    state.bWriteAborted = false;
+
+    if (hooks.buildSettingFieldTables) hooks.buildSettingFieldTables();
+    if (hooks.ventilatorSettingEdit) {
+        for (int c = 0; c < 6; ++c)
+            if (QWidget *w = hooks.ventilatorSettingEdit(0, c)) w->hide();
+        for (int r = 1; r <= 2; ++r)
+            for (int c = 2; c <= 4; ++c)
+                if (QWidget *w = hooks.ventilatorSettingEdit(r, c)) w->hide();
+    }
+    for (const char *n : {"Edit140", "Edit141", "Edit142"}) setVisible(QLatin1String(n), true);
+    if (hooks.clearSettingFields) hooks.clearSettingFields();
+    if (hooks.readSettingsFromFile) hooks.readSettingsFromFile(state.sSettingsDir + QStringLiteral("StandardTabel.hxqp"));
+
+    layoutForLevel();
+
+    for (const char *n : {"dspErrorPanel4", "dspErrorPanel3", "dspErrorPanel2", "dspErrorPanel"}) {
+        QWidget *p = ctl(QLatin1String(n));
+        p->setGeometry(0, 0, width(), height());
+        Ctl::setColor(p, Clr::White);
+    }
+    for (const char *n : {"Error1Center", "Error2Center", "Error3Center", "Error4Center", "PanelTop", "PanelTabRIDEDI",
+                          "PanelTabInfo", "PanelTabTemperatureSettings", "PanelActivatorSettings", "PanelCommonSettings",
+                          "PanelSettingsLogfiles", "PanelOther", "PanelNetwork"})
+        setColor(QLatin1String(n), Clr::White);
+    centrePanels();
+
+    const QString port = Startup::readComport(state.setingsIniPath());
+    if (RS232)
+        if (auto *cur = RS232->findChild<QWidget *>(QStringLiteral("dspCurrentComport"))) Ctl::setText(cur, port);
+    setText(QStringLiteral("dspCurrentComportUser"), port);
+
+    if (port == Startup::noPortText()) {
+        showCommBoxMessage(QStringLiteral("There is no communication port selected.\r\nSelect a communication port and hit the button "
+                                          "\"Use selected port\" or press the button \"Auto find HXQ PRO\".\r\nPress the cancel button to cancel."),
+                           false);
+        waitWhileCommBoxVisible();
+    } else {
+        setText(QStringLiteral("dspCurrentComportUser"), port);
+        if (RS232) {
+            RS232->dspComport->setEditText(port);
+            RS232->OpenRelaisBoxCommunictionPortClick();
+        } else {
+            LinkController::LineSettings s;
+            s.port = port;
+            link->OpenRelaisBoxCommunictionPortClick(s);
+        }
+        if (link->nPortState() != 1) {
+            showCommBoxMessage(QStringLiteral("Could not open communication on the slected communication port!\r\nSelect a different "
+                                              "communication port and hit the button \"Use selected port\" or press the button \"Auto "
+                                              "find HXQ PRO\".\r\nPress the cancel button to cancel."),
+                               true);
+            waitWhileCommBoxVisible();
+        }
+    }
+    if (RS232) {
+        const QString saved = Startup::readComport(state.setingsIniPath());
+        RS232->FillComportList(saved.startsWith(QLatin1Char('/')) ? QStringList{saved} : QStringList{});
+    }
+    if (hooks.startFolderMonitors) hooks.startFolderMonitors();
+    layoutForHxqPro();
+    LogfileTimer->start();
+    Timer1->start();
+}
+
+void TForm1::layoutForLevel()
+{
+    const int level = state.nUserLevel;
+    if (level < 1 || level > 3) return;
+    static const char *captions[] = {"Customer mode", "Expert mode", "Welcome developper"};
+    setWindowTitle(QLatin1String(captions[level - 1]));
+    MainHooks &hooks = MainHooks::instance();
+    if (level == 1 && hooks.tempSettingEdit && hooks.ventilatorSettingEdit) {
+        for (int r = 0; r <= 8; ++r) {
+            for (int c = 0; c <= 8; ++c)
+                if (QWidget *w = hooks.tempSettingEdit(r, c)) w->setEnabled(false);
+            for (int c = 0; c <= 6; ++c)
+                if (QWidget *w = hooks.ventilatorSettingEdit(r, c)) w->setEnabled(false);
+        }
+    }
+    if (RS232) {
+        RS232->resize(level == 3 ? 800 : 501, RS232->height());
+        if (level >= 2)
+            if (auto *m = RS232->findChild<QWidget *>(QStringLiteral("MessageMemo"))) m->hide();
+        if (level == 3)
+            if (auto *hex = RS232->findChild<QWidget *>(QStringLiteral("hex"))) hex->show();
+    }
+    setVisible(QStringLiteral("PanelNetwork"), true);
+    if (level == 3) {
+        if (hooks.tempSettingEdit && hooks.ventilatorSettingEdit)
+            for (int r = 0; r <= 9; ++r) {
+                if (QWidget *w = hooks.tempSettingEdit(r, 4)) w->show();
+                if (QWidget *w = hooks.ventilatorSettingEdit(r, 5)) w->show();
+                if (QWidget *w = hooks.tempSettingEdit(r, 5)) w->move(404, w->y());
+            }
+    }
+    if (QWidget *g = ctl(QStringLiteral("GroupBox9"))) g->resize(g->width(), level == 3 ? 198 : 102);
+    for (const char *n : {"bFrostProtectionEnabled", "fFrostprotectionTemp", "fFrostprotectionDeadband"})
+        setVisible(QLatin1String(n), level == 3);
+}
+
+void TForm1::layoutForHxqPro()
+{
+    ctl<QTabWidget>(QStringLiteral("PageControl2"))->setTabText(0, QStringLiteral("HXQ PRO"));
+    setText(QStringLiteral("GroupBox16"), QStringLiteral("HXQ PRO"));
+    QWidget *modes = ctl(QStringLiteral("GroupBox1"));
+    modes->resize(modes->width(), 198);
+    setVisible(QStringLiteral("btnHeating"), true);
+    for (const char *n : {"GBHeat", "GBRef", "Panel14"}) setVisible(QLatin1String(n), false);
+    if (QWidget *e = ctl(QStringLiteral("Edit140"))) e->setGeometry(172, e->y(), 501, e->height());
+    MainHooks &hooks = MainHooks::instance();
+    for (int r = 0; r <= 9; ++r) {
+        if (hooks.ventilatorSettingEdit)
+            for (int c : {0, 1})
+                if (QWidget *w = hooks.ventilatorSettingEdit(r, c)) w->show();
+        if (hooks.tempSettingEdit)
+            for (int c : {6, 7})
+                if (QWidget *w = hooks.tempSettingEdit(r, c)) w->show();
+    }
+    for (const char *n : {"Shape2", "Shape3", "Shape23", "StaticText47", "StaticText52", "StaticText67", "StaticText48",
+                          "StaticText53", "StaticText86", "StaticText73", "StaticText83", "StaticText74", "StaticText84",
+                          "GroupBox9", "Edit141", "Edit142"})
+        setVisible(QLatin1String(n), true);
+}
+
+void TForm1::centrePanels()
+{
+    const int outer = frameGeometry().width() > 0 ? frameGeometry().width() : width();
+    auto centre = [](QWidget *w, int ref) {
+        if (w) w->move((ref - w->width()) / 2, w->y());
+    };
+    centre(ctl(QStringLiteral("PanelTop")), outer);
+    QWidget *pages = ctl(QStringLiteral("PageControl2"));
+    centre(pages, outer);
+    for (const char *n : {"PanelTabRIDEDI", "PanelTabInfo", "PanelTabTemperatureSettings", "PanelActivatorSettings",
+                          "PanelCommonSettings", "PanelSettingsLogfiles", "PanelOther", "PanelNetwork"})
+        centre(ctl(QLatin1String(n)), pages->width());
+    centre(ctl(QStringLiteral("SettingsPanel")), pages->width());
+}
+
+void TForm1::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    for (const char *n : {"dspErrorPanel4", "dspErrorPanel3", "dspErrorPanel2", "dspErrorPanel"})
+        if (QWidget *p = ctl(QLatin1String(n))) p->setGeometry(0, 0, width(), height());
+}
+
+// ---------------------------------------------------------------- shut-down
+
+void TForm1::closeEvent(QCloseEvent *e)
+{
+    if (m_shutDown) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    if (!m_closing) FormClose();
+}
+
+void TForm1::FormClose()
+{
+    m_closing = true;
+    if (RS232) RS232->hide();
+    CloseTimer->start();
+}
+
+void TForm1::CloseTimerTimer()
+{
+    CloseTimer->stop();
+    state.bStopReadingLoggerFile = true;
+    if (Sequencer) Sequencer->bCancel = true;
+    state.bWriteAborted = true;
+    if (auto h = MainHooks::instance().stopFolderMonitors) h();
+    link->CloseRelaisBoxCommunictionPortClick();
+    Timer1->stop();
+    LogfileTimer->stop();
+    StatisticsTimer->stop();
+    m_shutDown = true;
+    QCoreApplication::quit();
+}
+
+// ---------------------------------------------------------------- switches and status
+
+void TForm1::CheckBox1Click()
+{
+    const bool on = state.bPollSwitch;
+    auto *cb = ctl<QCheckBox>(QStringLiteral("CheckBox1"));
+    {
+        QSignalBlocker block(cb);
+        cb->setChecked(on);
+    }
+    cb->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    Ctl::setColor(cb, on ? Clr::Lime : Clr::Red);
+    if (RS232)
+        if (auto *mirror = RS232->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))) {
+            QSignalBlocker block(mirror);
+            mirror->setChecked(on);
+            mirror->setText(cb->text());
+            Ctl::setColor(mirror, on ? Clr::Lime : Clr::Red);
+        }
+    state.nInfoCounter = 0;
+}
+
+void TForm1::CheckBox2Click()
+{
+    const QString path = state.setingsIniPath();
+    if (!QFile::exists(path)) return;
+    IniFile(path).writeString(SetingsIni::Section, SetingsIni::KeyAutoReadEEProm,
+                              ctl<QCheckBox>(QStringLiteral("CheckBox2"))->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TForm1::setConnectionStatus(const QString &text)
+{
+    state.sConnectionStatus = text;
+    setText(QStringLiteral("dspConnectionStatus"), text);
+}
+
+void TForm1::UpgradeButtonClick()
+{
+    setVisible(QStringLiteral("UpgradeButton"), false);
+    if (auto h = MainHooks::instance().updateLaunch) h(*this);
+    else UpdateLauncher::run(state.sUpdateDir, state.nUserLevel, state.nIniVersion, this);
+    setVisible(QStringLiteral("UpgradeButton"), true);
+}
+
+// ---------------------------------------------------------------- poll host
+
+bool TForm1::pagesEnabled() const
+{
+    return findChild<QTabWidget *>(QStringLiteral("PageControl2"))->isEnabled();
+}
+
+void TForm1::sendFrame(const QString &frame) { link->SendFrame(frame.toLatin1()); }
+
+void TForm1::scheduleSettingsRead()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (auto h = MainHooks::instance().readSettings) h();
+        poll.settingsReadDone();
+    });
+}
+
+void TForm1::setPollTimerActive(bool on)
+{
+    if (on) Timer1->start();
+    else Timer1->stop();
+}
+
+void TForm1::showAutologMessage()
+{
+    DialogService::instance().messageBox(
+        this,
+        QStringLiteral("Autologmode is active on te HXQ PRO controller.\nThis is deactivated automatically.\nTo activate it back "
+                       "remove power and RS232 connection on the HXQ PRO controller."),
+        QStringLiteral("Attention"), Dlg::OkOnly, Dlg::Warning);
+}
+
+void TForm1::setCommandButtons(Buttons b)
+{
+    static const char *connected[] = {"btnWritePartialTempSettings", "btnWritePartialActivatorSettings", "btnWrtEeprom",
+                                      "btnReadEEPromSettings", "btnCompareEEProm", "btnModeStby", "btnHeating",
+                                      "btnHeatingBoost", "btnWritePariallyToEEProm", "btnWriteNetworkGroupID",
+                                      "btnWriteNetworkID"};
+    if (b == Buttons::Connected) {
+        for (const char *n : connected) setEnabled(QLatin1String(n), true);
+        return;
+    }
+    const bool on = b == Buttons::Developer;
+    for (const char *n : connected) setEnabled(QLatin1String(n), on);
+    for (const char *n : {"btnCooling1", "btnCooling2", "btnCooling3"}) setEnabled(QLatin1String(n), on);
+    if (on) setEnabled(QStringLiteral("btnCancelWriteToEEProm"), false);
+}
+
+namespace {
+void sequencerStatus(const QString &text, quint32 colour)
+{
+    if (!Sequencer) return;
+    Sequencer->dspConnectionStatus->setText(text);
+    Ctl::setColor(Sequencer->dspConnectionStatus, colour);
+    Ctl::setFontColor(Sequencer->dspConnectionStatus, colour == Clr::Lime ? Clr::Black : Clr::White);
+    Ctl::setColor(Sequencer->dspConnectionStatusPanel, colour);
+}
+}
+
+void TForm1::showConnected()
+{
+    setConnectionStatus(Status::Connected);
+    setColor(QStringLiteral("dspConnectionStatus"), Clr::Lime);
+    setColor(QStringLiteral("dspConnectionStatusPanel"), Clr::Lime);
+    sequencerStatus(Status::Connected, Clr::Lime);
+}
+
+void TForm1::showDisconnected()
+{
+    if (RS232)
+        if (auto *endurance = RS232->findChild<QCheckBox *>(QStringLiteral("CheckBox2"))) endurance->setChecked(false);
+    StatisticsTimer->stop();
+    setConnectionStatus(Status::Disconnected);
+    setColor(QStringLiteral("dspConnectionStatus"), Clr::Red);
+    setColor(QStringLiteral("dspConnectionStatusPanel"), Clr::Red);
+    sequencerStatus(Status::Disconnected, Clr::Red);
+    if (auto h = MainHooks::instance().colorSettingFields) h(toBgr(palette().color(QPalette::Base)));
+    setEnabled(QStringLiteral("btnCancelWriteToEEProm"), false);
+    for (const char *n : {"dspErrorPanel", "dspErrorPanel2", "dspErrorPanel3", "dspErrorPanel4", "HP0", "HP1", "HP2", "CM0",
+                          "CM1", "CM2"})
+        setVisible(QLatin1String(n), false);
+    for (const char *n : {"dspSetpointTemp", "dspVentilatorSpeed", "dspInletTemperature", "dspRoomTemerature"})
+        setColor(QLatin1String(n), Clr::White);
+    for (const QString &n : MainFormUi::blankedDisplays()) setText(n, QStringLiteral("0"));
+    state.currentUnit().clear();
+}
+
+// ---------------------------------------------------------------- commands
+
+QString TForm1::unitFrame(const QString &code) const
+{
+    const HXQPLUSINFO &u = state.currentUnit().UnitInfo;
+    return QStringLiteral("<PCU999HXQ") + QString::asprintf("%03d", int(u.nNetworkID)) + QLatin1Char(u.cNetworkGroup) + code
+         + QLatin1Char('>');
+}
+
+void TForm1::modeCommand(const QString &code)
+{
+    const bool remembered = state.bPollSwitch;
+    link->WaitForCommandCompletion();
+    link->setPollSwitch(false);
+    link->SendFrame(unitFrame(code).toLatin1());
+    link->setPollSwitch(remembered);
+}
+
+void TForm1::btnModeStbyClick() { modeCommand(QStringLiteral("MSB")); }
+void TForm1::btnHeatingClick() { modeCommand(QStringLiteral("MHN")); }
+void TForm1::btnHeatingBoostClick() { modeCommand(QStringLiteral("MHB")); }
+void TForm1::btnCooling1Click() { modeCommand(QStringLiteral("MC1")); }
+void TForm1::btnCooling2Click() { modeCommand(QStringLiteral("MC2")); }
+void TForm1::btnCooling3Click() { modeCommand(QStringLiteral("MC3")); }
+void TForm1::BitBtn8Click(int tag) { modeCommand(QStringLiteral("MH") + QString::number(tag)); }
+void TForm1::BitBtn10Click(int tag) { modeCommand(QStringLiteral("MC") + QString::number(tag)); }
+
+void TForm1::btnResetHXQClick()
+{
+    state.nAliveCounter = 0;
+    const bool remembered = state.bPollSwitch;
+    link->setPollSwitch(false);
+    link->WaitForCommandCompletion();
+    link->SendFrame(QByteArrayLiteral("<PCU999HXQ999ZRST>"));
+    link->setPollSwitch(remembered);
+    state.nAliveCounter = 0;
+}
+
+void TForm1::sendTerminal(const QString &body)
+{
+    const bool remembered = state.bPollSwitch;
+    link->setPollSwitch(false);
+    SleepForXTime(500);
+    link->SendFrame((QLatin1Char('<') + body + QLatin1Char('>')).toLatin1());
+    SleepForXTime(100);
+    link->setPollSwitch(remembered);
+}
+
+void TForm1::Button2Click()
+{
+    QString body;
+    if (RS232)
+        if (auto *e = RS232->findChild<QLineEdit *>(QStringLiteral("SerialCommandEdit"))) body = e->text();
+    sendTerminal(body);
+}

@@ -1,0 +1,129 @@
+#pragma once
+// The main window: shared state, link, poll tick, live display, variant layout, commands,
+// start-up and shut-down.
+#include "LinkController.h"
+#include "MainHooks.h"
+#include "MainState.h"
+#include "PollCycle.h"
+#include "SequencerFlags.h"
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+class QCheckBox;
+class QTimer;
+class TRS232;
+
+class TForm1 : public QWidget, public PollHost {
+    Q_OBJECT
+public:
+    using HXQPLUSUNITS = ::HXQPLUSUNITS;
+    using HXQPLUSINFO = ::HXQPLUSINFO;
+
+    // Runs FormCreate before it returns; other windows do not exist yet.
+    explicit TForm1(int userLevel, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    MainState state;
+    SequencerFlags sequencerFlags;
+    LinkController *link = nullptr;
+    PollCycle poll{*this};
+    quint8 bBlinkPhase = 0;
+
+    QTimer *StartupTimer = nullptr;
+    QTimer *CloseTimer = nullptr;
+    QTimer *Timer1 = nullptr;
+    QTimer *LogfileTimer = nullptr;
+    QTimer *StatisticsTimer = nullptr;
+
+    // The start-up asked the application to end (companion file missing, very first start).
+    bool applicationTerminated() const { return m_terminated; }
+    // Shut-down has run to its end.
+    bool shutDownDone() const { return m_shutDown; }
+
+    // Control by object name (nullptr when there is none).
+    QWidget *ctl(const QString &name);
+    template <class T> T *ctl(const QString &name) { return qobject_cast<T *>(ctl(name)); }
+
+    // --- start-up and shut-down
+    void FormCreate();
+    void StartupTimerTimer();
+    void FormClose();
+    void CloseTimerTimer();
+    // --- poll tick and switches
+    void Timer1Timer() { poll.tick(); }
+    void CheckBox1Click();
+    void CheckBox2Click();
+    // --- live display and variant layout
+    void InfoClick();
+    void applyVariantLayout(HXQPLUSUNITS &unit);
+    void ModeBoxClick();
+    void bFlagIgnoreErrorsClick(QCheckBox *source);
+    // --- commands
+    void btnModeStbyClick();
+    void btnHeatingClick();
+    void btnHeatingBoostClick();
+    void btnCooling1Click();
+    void btnCooling2Click();
+    void btnCooling3Click();
+    void BitBtn8Click(int tag);    // heating level buttons
+    void BitBtn10Click(int tag);   // refresh level buttons
+    void btnResetHXQClick();
+    void Button2Click();           // terminal send of the communication box's command text
+    void sendTerminal(const QString &body);
+    QString unitFrame(const QString &code) const;
+    // --- status text
+    void setConnectionStatus(const QString &text);
+    QString connectionStatus() const { return state.sConnectionStatus; }
+    void UpgradeButtonClick();
+
+    // --- PollHost
+    bool pollSwitchOn() const override { return state.bPollSwitch; }
+    int infoCounter() const override { return state.nInfoCounter; }
+    void setInfoCounter(int v) override { state.nInfoCounter = v; }
+    int aliveCounter() const override { return state.nAliveCounter; }
+    void setAliveCounter(int v) override { state.nAliveCounter = v; }
+    bool sendNdi() const override { return state.bSendNDI; }
+    void setSendNdi(bool v) override { state.bSendNDI = v; }
+    void setCommandCompleted(bool v) override { state.bCommandCompleted = v; }
+    bool currentUnitAutologActive() const override { return state.currentUnit().UnitInfo.bAutologModeActive != 0; }
+    bool pagesEnabled() const override;
+    int userLevel() const override { return state.nUserLevel; }
+    void refreshDisplay() override { InfoClick(); }
+    void sendFrame(const QString &frame) override;
+    void scheduleSettingsRead() override;
+    void setPollTimerActive(bool on) override;
+    void showAutologMessage() override;
+    void setCommandButtons(Buttons b) override;
+    void showConnected() override;
+    void showDisconnected() override;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void wireControls();
+    void modeCommand(const QString &code);
+    void layoutForLevel();
+    void layoutForHxqPro();
+    void centrePanels();
+    void waitWhileCommBoxVisible();
+    void showCommBoxMessage(const QString &text, bool alsoTraffic);
+    void setText(const QString &name, const QString &text);
+    void setColor(const QString &name, quint32 colour);
+    void setVisible(const QString &name, bool on);
+    void setEnabled(const QString &name, bool on);
+    void showUnit(const HXQPLUSUNITS &u);
+    void showModeShapes(const HXQPLUSUNITS &u);
+    void showErrorPanels(const HXQPLUSUNITS &u);
+    void showRowHighlight(const HXQPLUSUNITS &u);
+
+    QHash<QString, QPointer<QWidget>> m_controls;
+    bool m_terminated = false;
+    bool m_shutDown = false;
+    bool m_closing = false;
+};
+
+extern TForm1 *Form1;
+extern TRS232 *RS232;
