@@ -1,0 +1,266 @@
+#include "IniFile.h"
+#include "MainWindowFixture.h"
+#include "Platform.h"
+#include "SequencerWindow.h"
+#include "StartupLogic.h"
+#include "TRS232.h"
+#include "VersionHistory.h"
+#include <QCheckBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+using namespace MwTest;
+using TestSupport::dialogs;
+using TestSupport::shell;
+
+TEST(UserLevel, CommandLineText)
+{
+    const struct { QStringList args; int level; } cases[] = {
+        {{"prog"}, 1}, {{"prog", "abc"}, 1}, {{"prog", "0"}, 0}, {{"prog", "2"}, 2},
+        {{"prog", "3"}, 3}, {{"prog", "4"}, 4}, {{"prog", "3x"}, 1}, {{"prog", ""}, 1},
+    };
+    for (const auto &c : cases) EXPECT_EQ(Startup::parseUserLevel(c.args), c.level) << c.args.join(' ').toStdString();
+}
+
+TEST(VersionMemo, HistoryBlocksAndComputerInfo)
+{
+    const QStringList l = Startup::versionMemoLines("PC1", "anna");
+    EXPECT_EQ(l[0], "ProductName : Velmo_HXQ_PRO");
+    EXPECT_EQ(l[1], "FileVersion : 1.9.0.2");
+    EXPECT_TRUE(l.contains("Computername : PC1"));
+    EXPECT_TRUE(l.contains("Username     : anna"));
+    const QStringList titles = l.filter(QRegularExpression("^Version \\d\\.\\d\\.\\d\\.\\d : \\(\\d{4}-\\d\\d-\\d\\d\\)$"));
+    ASSERT_EQ(titles.size(), 43);
+    EXPECT_EQ(titles.first(), "Version 0.0.0.6 : (2008-02-18)");
+    EXPECT_EQ(titles.last(), "Version 1.9.0.0 : (2013-04-30)");
+    // Every block ends with 30 dashes right before the next title.
+    for (int i = 1; i < l.size(); ++i)
+        if (l[i].startsWith("Version ") && l[i - 1] != QString(30, '.')) {
+            EXPECT_EQ(l[i - 1], QString(30, '-'));
+        }
+    EXPECT_EQ(l.last(), QString(30, '-'));
+}
+
+TEST(InstanceLockTest, SecondInstanceIsRefused)
+{
+    dialogs().clear();
+    Platform::InstanceLock first("hxq_mainwin_test.lock");
+    ASSERT_TRUE(ProgramEntry::acquireInstance(first));
+    EXPECT_TRUE(dialogs().requests.isEmpty());
+    Platform::InstanceLock second("hxq_mainwin_test.lock");
+    EXPECT_FALSE(ProgramEntry::acquireInstance(second));
+    ASSERT_EQ(dialogs().requests.size(), 1);
+    EXPECT_EQ(dialogs().requests[0].text, "Program Already running");
+    EXPECT_EQ(dialogs().requests[0].caption, "Sharing error");
+    first.unlock();
+    dialogs().clear();
+    EXPECT_TRUE(ProgramEntry::acquireInstance(second));
+    second.unlock();
+}
+
+using Startups = MainWindowTest;
+
+TEST_F(Startups, FirstStartWritesIniRunsUpdateAndEnds)
+{
+    companionFiles(folder);
+    int launches = 0, versionAtLaunch = -1;
+    MainHooks::instance().updateLaunch = [&](TForm1 &f) {
+        ++launches;
+        versionAtLaunch = f.state.nIniVersion;
+        return 0;
+    };
+    Windows w(1);
+    EXPECT_EQ(launches, 1);
+    EXPECT_EQ(versionAtLaunch, 0);
+    EXPECT_TRUE(w.form().applicationTerminated());
+    EXPECT_FALSE(w.form().StartupTimer->isActive());
+    IniFile ini(folder.file("inifiles/setings.ini"));
+    EXPECT_EQ(ini.readString("Communication", "VER"), "1");
+    EXPECT_EQ(ini.readString("Communication", "AUTOREADEEPROM"), "0");
+    for (const char *d : {"settings", "logfiles", "inifiles", "usermanuals"}) EXPECT_TRUE(QDir(folder.file(d)).exists()) << d;
+    EXPECT_TRUE(QFile::exists(folder.file("settings/StandardTabel.hxqp")));
+}
+
+TEST_F(Startups, VerZeroIsAFirstStartToo)
+{
+    companionFiles(folder);
+    setingsIni(folder, "VER=0\r\n");
+    int launches = 0;
+    MainHooks::instance().updateLaunch = [&](TForm1 &) { return ++launches, 0; };
+    Windows w(2);
+    EXPECT_EQ(launches, 1);
+    EXPECT_TRUE(w.form().applicationTerminated());
+}
+
+TEST_F(Startups, MissingCompanionFileOpensDownloadPageAndEnds)
+{
+    const struct { bool lib, bin; int level; } cases[] = {{false, true, 1}, {true, false, 2}, {false, false, 3}, {true, false, 7}};
+    for (const auto &c : cases) {
+        TestSupport::StartFolder f;
+        companionFiles(f, c.lib, c.bin);
+        setingsIni(f, "VER=1\r\n");
+        const QByteArray before = TestSupport::readFile(f.file("inifiles/setings.ini"));
+        TestSupport::writeFile(f.file("novafetch.so"), "old");
+        shell().requests.clear();
+        int launches = 0;
+        MainHooks::instance().updateLaunch = [&](TForm1 &) { return ++launches, 0; };
+        Windows w(c.level);
+        EXPECT_TRUE(w.form().applicationTerminated());
+        ASSERT_EQ(shell().requests.size(), 1);
+        EXPECT_EQ(shell().requests[0].type, "url");
+        EXPECT_EQ(shell().requests[0].target, Startup::downloadPage(c.level));
+        EXPECT_EQ(launches, 0);
+        EXPECT_EQ(TestSupport::readFile(f.file("inifiles/setings.ini")), before);
+        EXPECT_TRUE(QFile::exists(f.file("novafetch.so")));  // left: the check ended first
+        EXPECT_TRUE(QFile::exists(f.file("settings/StandardTabel.hxqp")));
+    }
+    EXPECT_NE(Startup::downloadPage(1), Startup::downloadPage(2));
+    EXPECT_EQ(Startup::downloadPage(7), Startup::downloadPages().home);
+}
+
+TEST_F(Startups, CompanionNamesIgnoreCaseAndOldLibraryIsDeleted)
+{
+    TestSupport::writeFile(folder.file("FetchNova.SO"), "x");
+    TestSupport::writeFile(folder.file("VELMO_HXQ_PRO.BIN"), "x");
+    TestSupport::writeFile(folder.file("novafetch.so"), "old");
+    setingsIni(folder, "VER=1\r\n");
+    Windows w(1);
+    EXPECT_FALSE(w.form().applicationTerminated());
+    EXPECT_FALSE(QFile::exists(folder.file("novafetch.so")));
+    EXPECT_TRUE(shell().requests.isEmpty());
+}
+
+TEST_F(Startups, NonNumericIniValuesTakeDefaultsAndGoOn)
+{
+    companionFiles(folder);
+    setingsIni(folder, "VER=abc\r\nAUTOREADEEPROM=yes\r\n");
+    const QByteArray before = TestSupport::readFile(folder.file("inifiles/setings.ini"));
+    int launches = 0;
+    MainHooks::instance().updateLaunch = [&](TForm1 &) { return ++launches, 0; };
+    new TForm1(3);
+    EXPECT_FALSE(Form1->applicationTerminated());
+    EXPECT_TRUE(Form1->StartupTimer->isActive());
+    EXPECT_EQ(Form1->state.nIniVersion, 1);
+    EXPECT_EQ(launches, 0);
+    EXPECT_FALSE(Form1->ctl<QCheckBox>("CheckBox2")->isChecked());
+    EXPECT_EQ(dialogs().texts("message"),
+              QStringList({"'abc' is not a valid integer value", "'yes' is not a valid integer value"}));
+    EXPECT_EQ(TestSupport::readFile(folder.file("inifiles/setings.ini")), before);
+    delete Form1;
+}
+
+TEST_F(Startups, AutoReadFromIniTicksTheBox)
+{
+    for (const char *v : {"2", "0"}) {
+        TestSupport::StartFolder f;
+        companionFiles(f);
+        setingsIni(f, QByteArray("VER=1\r\nAUTOREADEEPROM=") + v + "\r\n");
+        Windows w(1);
+        EXPECT_EQ(w.form().ctl<QCheckBox>("CheckBox2")->isChecked(), QByteArray(v) == "2");
+        // Ticking saves the value back as 1 or 0.
+        EXPECT_EQ(IniFile(f.file("inifiles/setings.ini")).readString("Communication", "AUTOREADEEPROM"),
+                  QByteArray(v) == "2" ? "1" : "0");
+    }
+}
+
+TEST_F(Startups, LevelLayouts)
+{
+    const struct { int level; const char *caption; int box; int stored; } cases[] = {
+        {1, "Customer mode", 501, 1}, {2, "Expert mode", 501, 2}, {3, "Welcome developper", 800, 3},
+        {4, "Welcome developper", 800, 3}, {0, nullptr, 792, 0},
+    };
+    for (const auto &c : cases) {
+        TestSupport::StartFolder f;
+        companionFiles(f);
+        setingsIni(f, "VER=1\r\nComport=NONE SELECTED\r\n");
+        Windows w(c.level);
+        const QString computerCaption = w.form().windowTitle();
+        EXPECT_EQ(w.form().state.nUserLevel, c.stored);
+        EXPECT_EQ(w.form().ctl<TRadioGroup>("ModeBox")->itemIndex(), c.level == 4 ? 1 : 0);
+        if (c.level == 4) {
+            EXPECT_EQ(w.form().connectionStatus(), "CONNECTED");
+            EXPECT_EQ(w.form().state.currentUnit().UnitInfo.nDeviceType, 4);
+        }
+        BoxCloser closer;
+        w.form().StartupTimerTimer();
+        EXPECT_EQ(w.form().windowTitle(), c.caption ? QString(c.caption) : computerCaption) << c.level;
+        EXPECT_EQ(RS232->width(), c.box) << c.level;
+        EXPECT_TRUE(w.form().Timer1->isActive());
+        EXPECT_EQ(w.form().state.nInfoCounter, 2);
+        if (c.level == 4) {
+            // The first tick lays out the Solmara heating/refresh variant, then finds the link dead.
+            QStringList tables;
+            MainHooks::instance().readSettingsFromFile = [&](const QString &p) { tables << QFileInfo(p).fileName(); };
+            w.form().Timer1Timer();
+            EXPECT_EQ(tables, QStringList{"Solmaro2_HC.hxqp"});
+            EXPECT_EQ(w.form().ctl<QTabWidget>("PageControl2")->tabText(0), "SOLMARO HC");
+            EXPECT_EQ(w.form().connectionStatus(), "DISCONNECTED");
+            MainHooks::instance().readSettingsFromFile = nullptr;
+        }
+    }
+}
+
+TEST_F(Startups, NoPortSavedShowsTheBoxAndWaits)
+{
+    companionFiles(folder);
+    setingsIni(folder, "VER=1\r\n");
+    Windows w(3);
+    QStringList order;
+    MainHooks::instance().buildSettingFieldTables = [&] { order << "tables"; };
+    MainHooks::instance().clearSettingFields = [&] { order << "clear"; };
+    MainHooks::instance().readSettingsFromFile = [&](const QString &p) { order << QFileInfo(p).fileName(); };
+    MainHooks::instance().startFolderMonitors = [&] { order << "monitors"; };
+    bool timerWasOffWhileWaiting = false;
+    BoxCloser closer([&] { timerWasOffWhileWaiting = !Form1->Timer1->isActive(); });
+    w.form().StartupTimerTimer();
+    EXPECT_TRUE(closer.shown);
+    EXPECT_TRUE(timerWasOffWhileWaiting);
+    EXPECT_EQ(order, QStringList({"tables", "clear", "StandardTabel.hxqp", "monitors"}));
+    EXPECT_EQ(text("dspCurrentComportUser"), "NONE SELECTED");
+    EXPECT_TRUE(w.form().Timer1->isActive());
+    EXPECT_TRUE(w.form().LogfileTimer->isActive());
+    EXPECT_EQ(w.form().state.nAliveCounter, 0);
+}
+
+TEST_F(Startups, IniWithoutFileGetsNoPortEntry)
+{
+    // setings.ini removed after the creation: the start-up timer writes Comport itself.
+    auto w = start(3, "VER=1\r\n");
+    QFile::remove(folder.file("inifiles/setings.ini"));
+    BoxCloser closer;
+    w->form().StartupTimerTimer();
+    EXPECT_TRUE(closer.shown);
+    EXPECT_EQ(IniFile(folder.file("inifiles/setings.ini")).readString("Communication", "Comport"), "NONE SELECTED");
+}
+
+TEST_F(Startups, SavedPortThatFailsShowsTheBoxWithItsText)
+{
+    auto w = start(3, "VER=1\r\nComport=/dev/hxq-no-such-port\r\n");
+    BoxCloser closer;
+    w->form().StartupTimerTimer();
+    EXPECT_TRUE(closer.shown);
+    EXPECT_NE(w->form().link->nPortState(), 1);
+    EXPECT_TRUE(w->form().link->comMemo().lines().contains(
+        "Could not open communication on the slected communication port!\r\nSelect a different communication port and hit the "
+        "button \"Use selected port\" or press the button \"Auto find HXQ PRO\".\r\nPress the cancel button to cancel."));
+    EXPECT_EQ(text("dspCurrentComportUser"), "/dev/hxq-no-such-port");
+    EXPECT_TRUE(w->form().Timer1->isActive());
+}
+
+TEST_F(Startups, ShutDownThroughTheCloseTimer)
+{
+    auto w = start(3);
+    bool stopped = false;
+    MainHooks::instance().stopFolderMonitors = [&] { stopped = true; };
+    Form1->Timer1->start();
+    Form1->close();
+    EXPECT_TRUE(Form1->CloseTimer->isActive());
+    EXPECT_FALSE(Form1->shutDownDone());
+    ASSERT_TRUE(TestSupport::waitUntil([] { return Form1->shutDownDone(); }, 3000));
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(Form1->state.bWriteAborted);
+    EXPECT_TRUE(Form1->state.bStopReadingLoggerFile);
+    EXPECT_TRUE(Sequencer->bCancel);
+    EXPECT_FALSE(Form1->Timer1->isActive());
+}
