@@ -12,15 +12,15 @@ int ConvertTempToColor(double upper, double lower, double value)
     int blue = 0, green = 0, red = 0;
     if (p < 25) {
         blue = 255;
-        green = int(p * 10.2);
+        green = int(p * 10.2L);
     } else if (p < 50) {
-        blue = 255 - int((p - 25) * 10.2);
+        blue = 255 - int((p - 25) * 10.2L);
         green = 255;
     } else if (p < 75) {
         green = 255;
-        red = int((p - 50) * 10.2);
+        red = int((p - 50) * 10.2L);
     } else {
-        green = 255 - int((p - 75) * 10.2);
+        green = 255 - int((p - 75) * 10.2L);
         red = 255;
     }
     return blue * 65536 + green * 256 + red;

@@ -1,0 +1,236 @@
+// The live display of the current unit: texts, colours, panels, shapes.
+#include "DisplayFormat.h"
+#include "MainWindowFixture.h"
+#include <QCheckBox>
+
+using namespace MwTest;
+
+TEST(TemperatureScale, BlueToRed)
+{
+    const struct { double v; int colour; } cases[] = {
+        {-3, 0xFF0000}, {5.0, 0xFF0000}, {10.0, 0xFF8E00}, {22.5, 0x00FF00}, {30.0, 0x00FFD6}, {40.0, 0x0000FF}, {55, 0x0000FF},
+    };
+    for (const auto &c : cases) EXPECT_EQ(DisplayFormat::ConvertTempToColor(40.0, 5.0, c.v), c.colour) << c.v;
+}
+
+TEST(DisplayTexts, SmallFormats)
+{
+    EXPECT_EQ(DisplayFormat::autoboostCounter(3900), "1:5");
+    EXPECT_EQ(DisplayFormat::autoboostCounter(59), "0:0");
+    EXPECT_EQ(DisplayFormat::autoboostCounter(86399), "23:59");
+    EXPECT_EQ(DisplayFormat::ventilatorType(3), "QV20/21PRO");
+    EXPECT_EQ(DisplayFormat::ventilatorType(7), "N/A");
+    EXPECT_EQ(DisplayFormat::analogInputMode(2), "Modeslection");
+    EXPECT_EQ(DisplayFormat::analogInputMode(9), "N/A");
+    EXPECT_EQ(DisplayFormat::pipeSystem(0), "4");
+    EXPECT_EQ(DisplayFormat::unsignedDecimal(-1), "4294967295");
+}
+
+class Display : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        w = start(3);
+        Form1->setConnectionStatus("CONNECTED");
+        unit().UnitInfo.nDeviceType = 1;
+        unit().UnitInfo.nShownDeviceType = 1;
+    }
+    HXQPLUSUNITS &unit() { return Form1->state.currentUnit(); }
+    std::unique_ptr<Windows> w;
+};
+
+TEST_F(Display, DisconnectedChangesNothing)
+{
+    Form1->setConnectionStatus("DISCONNECTED");
+    unit().fSetpointTemp = 21.5f;
+    Form1->bBlinkPhase = 1;
+    Form1->InfoClick();
+    EXPECT_EQ(text("dspSetpointTemp"), "0");
+    EXPECT_EQ(Form1->bBlinkPhase, 1);
+}
+
+TEST_F(Display, ValuesTemperaturesAndSensors)
+{
+    auto &u = unit();
+    auto &i = u.UnitInfo;
+    u.fSetpointTemp = 21.25f;
+    i.fRoomTemperature = 22.5f;
+    i.bRoomSensorConnected = 1;
+    i.fInletTemperature = 50.f;
+    i.bInletSensorConnected = 0;
+    i.nProdYear = 13, i.nProdWeek = 7, i.nProdBatch = 5, i.nProdSerialNr = 1234;
+    i.nTestInfo = {1, 2, 3, 4, 5};
+    i.bTestResultPass = 1;
+    i.nUnitPipeSystem = 0;
+    u.fTemperatureDipswitch = 3.7f;
+    i.nAutoboostCounter = 3900;
+    u.fUnitFrostprotectionTemp = 8.5f;
+    i.cNetworkGroup = 'A';
+    i.nNetworkID = 5;
+    u.nUnitAnalogInputMode = 4;
+    i.nWindowContact = 1;
+    u.fTInletMin = 30.f;
+    u.fInletDeadband = 1.5f;
+    i.nVentilatorSpeed = 850;
+    Form1->InfoClick();
+    EXPECT_EQ(text("dspSetpointTemp"), "21.3");
+    EXPECT_EQ(color("dspRoomTemerature"), 0x00FF00u);
+    EXPECT_EQ(text("dspRoomTemerature"), "22.5");
+    EXPECT_EQ(text("dspInletTemperature"), "NOT CONNECTED");
+    EXPECT_EQ(color("dspInletTemperature"), 0x0000FFu);
+    EXPECT_EQ(text("dspProdYearWeek"), "1307");
+    EXPECT_EQ(text("dspProdBatch"), "005");
+    EXPECT_EQ(text("dpsProdSerialNr"), "01234");
+    EXPECT_EQ(text("dspTestinfo"), "0102030405");
+    EXPECT_EQ(text("dspTestresult"), "PASS");
+    EXPECT_EQ(text("dspPipesystem"), "4");
+    EXPECT_EQ(text("dspTemperatureDipswitchSelected"), "4");
+    EXPECT_EQ(text("dspAutoboostCounter"), "1:5");
+    EXPECT_EQ(text("dspFrostprotectionTemp"), "8");
+    EXPECT_EQ(text("dspMyNetworkGroupID"), "A");
+    EXPECT_EQ(text("dspMyNetworkID"), "5");
+    EXPECT_EQ(text("dspAnalogInput"), "WindowContact");
+    EXPECT_EQ(text("dspInletDeadband"), "1.50");
+    EXPECT_EQ(text("dspVentilatorSpeed2"), "850.0");
+    EXPECT_EQ(text("panelblowresidualheat"), "");  // a setting-page control, not on this window yet
+    EXPECT_TRUE(visible("dspVentilatorSpeed"));
+    EXPECT_FALSE(visible("dspWindowContact"));
+    // Window contact open: the yellow note covers the speed.
+    i.nWindowContact = 0;
+    Form1->InfoClick();
+    EXPECT_TRUE(visible("dspWindowContact"));
+    EXPECT_FALSE(visible("dspVentilatorSpeed"));
+}
+
+TEST_F(Display, ErrorPanelPriorityAndIgnore)
+{
+    auto &i = unit().UnitInfo;
+    const struct { int act, water, room, out; const char *shown; } cases[] = {
+        {0, 1, 1, 0, "dspErrorPanel2"}, {1, 1, 1, 1, "dspErrorPanel"}, {0, 0, 1, 1, "dspErrorPanel3"},
+        {0, 0, 0, 1, "dspErrorPanel4"}, {0, 0, 0, 0, nullptr},
+    };
+    for (const auto &c : cases) {
+        i.bActivatorTypeError = c.act, i.bWaterSensorError = c.water, i.bRoomSensorError = c.room, i.bActivatorOutputError = c.out;
+        Form1->InfoClick();
+        for (const char *p : {"dspErrorPanel", "dspErrorPanel2", "dspErrorPanel3", "dspErrorPanel4"})
+            EXPECT_EQ(visible(p), c.shown && QByteArray(p) == c.shown) << p;
+    }
+    i.bWaterSensorError = 1;
+    Form1->InfoClick();
+    // Ticking the box on the panel ticks all five; the next refresh hides every panel.
+    Form1->ctl<QCheckBox>("bFlagIgnoreErrors4")->click();
+    for (const char *b : {"bFlagIgnoreErrors", "bFlagIgnoreErrors2", "bFlagIgnoreErrors3", "bFlagIgnoreErrors5"})
+        EXPECT_TRUE(Form1->ctl<QCheckBox>(b)->isChecked()) << b;
+    Form1->InfoClick();
+    EXPECT_FALSE(visible("dspErrorPanel2"));
+}
+
+TEST_F(Display, VentilatorTypesAndRefreshButtons)
+{
+    auto &i = unit().UnitInfo;
+    unit().nPWMCoolingStand1 = 60;
+    const struct { int dip; const char *type; bool buttons; } cases[] = {
+        {0, "N/A", true}, {1, "QV16/20/21", false}, {2, "QV25/26/30/31", false}, {3, "QV20/21PRO", true},
+        {4, "QV25/26/30/31PRO", true}, {7, "N/A", true},
+    };
+    for (const auto &c : cases) {
+        i.nVentilatorDipswitch = c.dip;
+        Form1->InfoClick();
+        EXPECT_EQ(text("sdpVentilatorTypeSelected"), c.type);
+        EXPECT_EQ(text("dspPWMCoolingStand1"), c.buttons ? "60" : "DISABLED");
+        EXPECT_EQ(enabled("btnCooling2"), c.buttons) << c.dip;
+    }
+    // During a replay the refresh buttons are off.
+    i.nVentilatorDipswitch = 3;
+    Form1->setConnectionStatus("READINGFILE");
+    Form1->InfoClick();
+    EXPECT_FALSE(enabled("btnCooling1"));
+}
+
+TEST_F(Display, ModeShapesAndBlink)
+{
+    auto &u = unit();
+    auto &i = u.UnitInfo;
+    auto shapes = [&] {
+        QString s;
+        for (const char *n : {"HP0", "HP1", "HP2", "CM0", "CM1", "CM2"}) s += visible(n) ? '1' : '0';
+        return s;
+    };
+    i.nOperatingMode = 4;
+    Form1->InfoClick();
+    EXPECT_EQ(shapes(), "100000");
+    EXPECT_EQ(color("HP0"), 0x0000FFu);
+    u.bComfortStateActive = 1;
+    Form1->InfoClick();
+    EXPECT_EQ(shapes(), "110000");
+    i.nOperatingMode = 8;
+    Form1->InfoClick();
+    EXPECT_EQ(shapes(), "000111");
+    EXPECT_EQ(color("CM2"), 0xDBCB02u);
+    i.nOperatingMode = 9;   // unknown: visibility kept, base colours
+    Form1->InfoClick();
+    EXPECT_EQ(shapes(), "000111");
+    EXPECT_EQ(color("CM0"), 0x800000u);
+    // Boost queued: the three heating shapes alternate.
+    i.nOperatingMode = 5;
+    i.nBoostStatus = 14;
+    QList<quint32> seen;
+    for (int k = 0; k < 3; ++k) {
+        Form1->InfoClick();
+        seen << color("HP2");
+    }
+    EXPECT_EQ(shapes(), "111000");
+    EXPECT_NE(seen[0], seen[1]);
+    EXPECT_EQ(seen[0], seen[2]);
+    i.nBoostStatus = 13;
+    Form1->InfoClick();
+    EXPECT_EQ(color("HP1"), 0x0000FFu);
+    i.nOperatingMode = 1;
+    Form1->InfoClick();
+    EXPECT_EQ(shapes(), "000000");
+}
+
+TEST_F(Display, ConnectorConfiguration)
+{
+    auto &i = unit().UnitInfo;
+    i.nConnectorConfig = 3;
+    Form1->InfoClick();
+    EXPECT_EQ(text("dspConnectorPins"), "FET Outputs");
+    EXPECT_TRUE(visible("dspOutput11"));
+    i.bOutput1 = 1;
+    Form1->InfoClick();
+    EXPECT_EQ(text("dspOutput11"), "ON");
+    EXPECT_EQ(color("dspOutput11"), 0x00FFFFu);
+    EXPECT_EQ(color("dspOutput22"), 0xE4E4E4u);
+    i.nConnectorConfig = 9;   // unknown: everything stays
+    Form1->InfoClick();
+    EXPECT_EQ(text("dspConnectorPins"), "FET Outputs");
+    i.nConnectorConfig = 1;
+    Form1->InfoClick();
+    EXPECT_EQ(text("dspConnectorPins"), "Inputs");
+    EXPECT_FALSE(visible("dspOutput11"));
+}
+
+TEST_F(Display, DeadLinkBlanksTheDisplays)
+{
+    auto &u = unit();
+    u.fSetpointTemp = 21.f;
+    u.UnitInfo.bWaterSensorError = 1;
+    u.UnitInfo.nOperatingMode = 5;
+    Form1->InfoClick();
+    ASSERT_EQ(text("dspSetpointTemp"), "21.0");
+    Form1->state.nAliveCounter = 1;
+    Form1->state.nUserLevel = 1;
+    Form1->Timer1Timer();
+    EXPECT_EQ(Form1->connectionStatus(), "DISCONNECTED");
+    EXPECT_EQ(color("dspConnectionStatus"), 0x0000FFu);
+    EXPECT_EQ(text("dspSetpointTemp"), "0");
+    EXPECT_EQ(text("dspTestresult"), "0");
+    EXPECT_EQ(color("dspSetpointTemp"), 0xFFFFFFu);
+    EXPECT_FALSE(visible("dspErrorPanel2"));
+    EXPECT_FALSE(visible("HP0"));
+    EXPECT_FALSE(enabled("btnModeStby"));
+    EXPECT_EQ(unit().fSetpointTemp, 0.f);
+    EXPECT_EQ(unit().UnitInfo.nDeviceType, 0);
+}

@@ -1,0 +1,145 @@
+// Window layout per device variant and the variant chosen by hand.
+#include "MainWindowFixture.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTabWidget>
+
+using namespace MwTest;
+
+namespace {
+// Stand-ins for the setting-page controls that the layout touches.
+struct SettingPages {
+    explicit SettingPages(QWidget *page)
+    {
+        for (const char *n : {"StaticText70", "StaticText71", "StaticText72", "act1", "act2", "act3", "act4", "act5", "act6",
+                              "Edit140", "Edit141", "Edit142", "Panel14", "Shape16", "GroupBox9", "StaticText73"}) {
+            auto *l = new QLabel(page);
+            l->setObjectName(n);
+        }
+        page->findChild<QWidget *>("Shape16")->move(417, 55);
+        page->findChild<QWidget *>("Edit140")->setGeometry(10, 200, 50, 20);
+        auto *combo = new QComboBox(page);
+        combo->setObjectName("nAnalogInputMode");
+        for (int r = 0; r < 10; ++r) {
+            for (int c = 0; c < 9; ++c) temp[r][c] = new QWidget(page);
+            for (int c = 0; c < 8; ++c) vent[r][c] = new QWidget(page);
+        }
+        MainHooks::instance().tempSettingEdit = [this](int r, int c) { return temp[r][c]; };
+        MainHooks::instance().ventilatorSettingEdit = [this](int r, int c) { return vent[r][c]; };
+        MainHooks::instance().readSettingsFromFile = [this](const QString &p) { tables << QFileInfo(p).fileName(); };
+    }
+    QWidget *temp[10][9];
+    QWidget *vent[10][8];
+    QStringList tables;
+};
+}
+
+using Variants = MainWindowTest;
+
+TEST_F(Variants, LayoutPerDeviceType)
+{
+    auto w = start(3);
+    SettingPages pages(Form1->ctl("PanelTabTemperatureSettings"));
+    Form1->setConnectionStatus("CONNECTED");
+    auto &info = Form1->state.currentUnit().UnitInfo;
+    auto *tabs = Form1->ctl<QTabWidget>("PageControl2");
+    auto *analog = Form1->ctl<QComboBox>("nAnalogInputMode");
+
+    const struct {
+        int type; const char *tab, *frame; int modes; bool heat, ref, setpoint, tset, tmod, trdb, boostCol, comfort, calc;
+        const char *heading, *act1; int edit140Left; int analogItems; const char *table;
+    } cases[] = {
+        {3, "HXQ PRO TH", "HXQ PRO with Thermostate mode", 63, true, true, true, true, true, true, false, true, true, "Temp 1", "", 348, 6, "StandardTabel.hxqp"},
+        {2, "SOLMARO H", "SOLMARO HEATING", 63, true, false, false, false, false, false, false, false, false, "Tsetpoint", "4 vent 8cm", 348, 7, "Solmaro2_H.hxqp"},
+        {4, "SOLMARO HC", "SOLMARO HEATING REFRESCH", 63, true, true, false, false, false, false, false, false, false, "Tsetpoint", "4 vent 8cm", 348, 7, "Solmaro2_HC.hxqp"},
+        {5, "SOLMARO TH", "SOLMARO THERMOSTATE MODE", 63, true, true, true, false, false, true, false, false, false, "Tsetpoint", "4 vent 8cm", 348, 7, nullptr},
+        {1, "HXQ PRO", "HXQ PRO", 198, false, false, true, true, true, true, true, true, true, "Tsetpoint", "QV16/20/21", 172, 6, "StandardTabel.hxqp"},
+        {0, "HXQ PRO", "HXQ PRO", 198, false, false, true, true, true, true, true, true, true, "Tsetpoint", "QV16/20/21", 172, 6, "StandardTabel.hxqp"},
+    };
+    for (const auto &c : cases) {
+        pages.tables.clear();
+        info.nDeviceType = c.type;
+        Form1->InfoClick();
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(info.nShownDeviceType, c.type);
+        EXPECT_EQ(tabs->tabText(0), c.tab);
+        EXPECT_EQ(text("GroupBox16"), c.frame);
+        EXPECT_EQ(Form1->ctl("GroupBox1")->height(), c.modes);
+        EXPECT_EQ(visible("btnHeating"), c.modes == 198);
+        EXPECT_EQ(visible("GBHeat"), c.heat);
+        EXPECT_EQ(visible("GBRef"), c.ref);
+        EXPECT_EQ(visible("GroupBox6"), c.setpoint);
+        EXPECT_EQ(visible("dspSetpointTemp"), c.setpoint);
+        EXPECT_EQ(visible("BitBtn4"), c.calc);
+        EXPECT_EQ(visible("StaticText146"), c.type == 3);
+        EXPECT_EQ(!pages.temp[4][0]->isHidden(), c.tset);
+        EXPECT_EQ(!pages.temp[9][1]->isHidden(), c.tmod);
+        EXPECT_EQ(!pages.temp[0][2]->isHidden(), c.trdb);
+        EXPECT_EQ(!pages.temp[3][6]->isHidden(), c.boostCol);
+        EXPECT_EQ(!pages.temp[3][7]->isHidden(), c.boostCol);
+        EXPECT_EQ(!pages.vent[5][0]->isHidden(), c.comfort);
+        EXPECT_EQ(!pages.vent[5][1]->isHidden(), c.boostCol);
+        EXPECT_EQ(text("StaticText70"), c.heading);
+        EXPECT_EQ(text("act1"), c.act1);
+        EXPECT_EQ(Form1->ctl("Edit140")->x(), c.edit140Left);
+        EXPECT_EQ(visible("Edit141"), c.type <= 1);
+        EXPECT_EQ(visible("GroupBox9"), c.type == 3);
+        EXPECT_EQ(visible("Panel14"), c.type >= 2);
+        if (c.type == 2 || c.type >= 4) {
+            EXPECT_EQ(Form1->ctl("Panel14")->pos(), QPoint(417, 55));
+        }
+        EXPECT_EQ(enabled("StaticText23"), c.type != 3);
+        EXPECT_EQ(color("StaticText23"), c.type == 3 ? 0xFFFFFFu : 0x0000FFu);
+        EXPECT_EQ(enabled("dspAutoboostCounter"), c.type != 3);
+        EXPECT_EQ(analog->count(), c.analogItems);
+        EXPECT_EQ(analog->currentIndex(), -1);
+        EXPECT_EQ(pages.tables, c.table ? QStringList{c.table} : QStringList{});
+    }
+}
+
+TEST_F(Variants, SameTypeNoLayoutAndOtherTypesOnlyRemember)
+{
+    auto w = start(3);
+    SettingPages pages(Form1->ctl("PanelTabTemperatureSettings"));
+    Form1->setConnectionStatus("CONNECTED");
+    auto &info = Form1->state.currentUnit().UnitInfo;
+    info.nDeviceType = 2;
+    Form1->InfoClick();
+    ASSERT_EQ(pages.tables.size(), 1);
+    Form1->InfoClick();
+    EXPECT_EQ(pages.tables.size(), 1);   // nothing changes while the type stays
+    EXPECT_FALSE(Form1->state.bAutoReadEEPromRequest);
+
+    Form1->ctl<QCheckBox>("CheckBox2")->setChecked(true);
+    info.nDeviceType = 6;
+    Form1->InfoClick();
+    EXPECT_EQ(info.nShownDeviceType, 6);
+    EXPECT_TRUE(Form1->state.bAutoReadEEPromRequest);
+    EXPECT_EQ(pages.tables.size(), 1);
+    EXPECT_EQ(Form1->ctl<QTabWidget>("PageControl2")->tabText(0), "SOLMARO H");
+}
+
+TEST_F(Variants, ModeBoxLaysOutWithoutAController)
+{
+    auto w = start(3);
+    SettingPages pages(Form1->ctl("PanelTabTemperatureSettings"));
+    {
+        BoxCloser closer;
+        Form1->StartupTimerTimer();
+    }
+    Form1->Timer1->stop();
+    pages.tables.clear();
+    EXPECT_EQ(Form1->connectionStatus(), "DISCONNECTED");
+    Form1->ctl<TRadioGroup>("ModeBox")->setItemIndex(1);
+    EXPECT_EQ(Form1->connectionStatus(), "CONNECTED");
+    EXPECT_EQ(Form1->state.currentUnit().UnitInfo.nDeviceType, 4);
+    EXPECT_TRUE(pages.tables.isEmpty());   // nothing at the click itself
+    Form1->Timer1Timer();
+    EXPECT_EQ(pages.tables, QStringList{"Solmaro2_HC.hxqp"});
+    EXPECT_EQ(Form1->connectionStatus(), "DISCONNECTED");
+    Form1->Timer1Timer();
+    EXPECT_EQ(pages.tables.size(), 1);
+    EXPECT_EQ(Form1->ctl<QTabWidget>("PageControl2")->tabText(0), "SOLMARO HC");
+}
