@@ -4,6 +4,9 @@
 // (first match wins), values trimmed with one pair of surrounding quotes removed,
 // no escapes and no inline comments. Writes edit the file in place and keep every
 // other byte; a file that is not changed is never rewritten.
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -14,18 +17,38 @@ public:
     const QString &fileName() const { return m_path; }
 
     QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
-    // Throws ConvertError ("'x' is not a valid integer value") when present but not a number.
+    // Missing key: def. Present but not a whole number (empty included): throws ConvertError
+    // with "'x' is not a valid integer value".
     int readInteger(const QString &section, const QString &key, int def) const;
     bool sectionExists(const QString &section) const;
     bool valueExists(const QString &section, const QString &key) const;
-    QStringList sections() const;              // in file order
-    QStringList keys(const QString &section) const;  // in file order
+    QStringList sections() const;                    // in file order
+    QStringList keys(const QString &section) const;  // in file order, first section of that name
 
-    // Each write goes to disk at once (creating the file when missing).
-    void writeString(const QString &section, const QString &key, const QString &value);
-    void writeInteger(const QString &section, const QString &key, int value);
-    void eraseSection(const QString &section);
+    // Each write goes to disk at once (creating the file when missing). Returns false when the
+    // file cannot be written.
+    bool writeString(const QString &section, const QString &key, const QString &value);
+    bool writeInteger(const QString &section, const QString &key, int value);
+    bool eraseSection(const QString &section);
 
 private:
+    struct Line {
+        QByteArray raw;   // without line end
+        QByteArray eol;   // "\r\n", "\r", "\n" or "" (last line)
+        enum Kind { Other, Section, Entry } kind = Other;
+        QString name;     // section or key name, lower case
+        QString value;    // entry value, trimmed and unquoted
+        int section = -1; // index of the owning section header line, -1 before any
+    };
+    void load() const;
+    bool store(const QList<Line> &lines);
+    int findSection(const QString &lowerName) const;
+    int findEntry(int sectionLine, const QString &lowerKey) const;
+    static void classify(Line &line);
+
     QString m_path;
+    mutable QList<Line> m_lines;
+    mutable bool m_loaded = false;
+    mutable QDateTime m_stamp;
+    mutable qint64 m_size = -1;
 };

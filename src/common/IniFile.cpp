@@ -1,0 +1,218 @@
+#include "IniFile.h"
+#include "ConvertError.h"
+#include "Cp1252.h"
+#include "Numbers.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+IniFile::IniFile(const QString &path) : m_path(path) {}
+
+void IniFile::classify(Line &line)
+{
+    const QString text = Cp1252::decode(line.raw).trimmed();
+    line.kind = Line::Other;
+    if (text.isEmpty() || text.startsWith(u';'))
+        return;
+    if (text.startsWith(u'[')) {
+        const int close = text.indexOf(u']');
+        line.kind = Line::Section;
+        line.name = (close < 0 ? text.mid(1) : text.mid(1, close - 1)).trimmed().toLower();
+        return;
+    }
+    const int eq = text.indexOf(u'=');
+    if (eq < 0)
+        return;
+    line.kind = Line::Entry;
+    line.name = text.left(eq).trimmed().toLower();
+    QString v = text.mid(eq + 1).trimmed();
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+    line.value = v;
+}
+
+void IniFile::load() const
+{
+    const QFileInfo fi(m_path);
+    const QDateTime stamp = fi.exists() ? fi.lastModified() : QDateTime();
+    const qint64 size = fi.exists() ? fi.size() : -1;
+    if (m_loaded && stamp == m_stamp && size == m_size)
+        return;
+    m_lines.clear();
+    m_loaded = true;
+    m_stamp = stamp;
+    m_size = size;
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = f.readAll();
+    qsizetype start = 0;
+    int section = -1;
+    const qsizetype n = bytes.size();
+    while (start < n) {
+        qsizetype i = start;
+        while (i < n && bytes[i] != '\r' && bytes[i] != '\n')
+            ++i;
+        Line line;
+        line.raw = bytes.mid(start, i - start);
+        if (i < n) {
+            if (bytes[i] == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+                line.eol = "\r\n";
+            else
+                line.eol = bytes.mid(i, 1);
+        }
+        classify(line);
+        if (line.kind == Line::Section)
+            section = int(m_lines.size());
+        line.section = line.kind == Line::Section ? -1 : section;
+        m_lines.append(line);
+        start = i + line.eol.size();
+    }
+}
+
+bool IniFile::store(const QList<Line> &lines)
+{
+    QByteArray out;
+    for (const Line &l : lines)
+        out += l.raw + l.eol;
+    QFile cur(m_path);
+    if (cur.open(QIODevice::ReadOnly) && cur.readAll() == out)
+        return true;
+    cur.close();
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(out);
+    if (!f.commit())
+        return false;
+    m_loaded = false;
+    return true;
+}
+
+int IniFile::findSection(const QString &lowerName) const
+{
+    for (int i = 0; i < m_lines.size(); ++i)
+        if (m_lines[i].kind == Line::Section && m_lines[i].name == lowerName)
+            return i;
+    return -1;
+}
+
+int IniFile::findEntry(int sectionLine, const QString &lowerKey) const
+{
+    for (int i = sectionLine + 1; i < m_lines.size() && m_lines[i].kind != Line::Section; ++i)
+        if (m_lines[i].kind == Line::Entry && m_lines[i].name == lowerKey)
+            return i;
+    return -1;
+}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
+{
+    load();
+    const int s = findSection(section.trimmed().toLower());
+    if (s < 0)
+        return def;
+    const int e = findEntry(s, key.trimmed().toLower());
+    return e < 0 ? def : m_lines[e].value;
+}
+
+int IniFile::readInteger(const QString &section, const QString &key, int def) const
+{
+    if (!valueExists(section, key))
+        return def;
+    return Numbers::strToInt(readString(section, key));
+}
+
+bool IniFile::sectionExists(const QString &section) const
+{
+    load();
+    return findSection(section.trimmed().toLower()) >= 0;
+}
+
+bool IniFile::valueExists(const QString &section, const QString &key) const
+{
+    load();
+    const int s = findSection(section.trimmed().toLower());
+    return s >= 0 && findEntry(s, key.trimmed().toLower()) >= 0;
+}
+
+QStringList IniFile::sections() const
+{
+    load();
+    QStringList out;
+    for (const Line &l : m_lines)
+        if (l.kind == Line::Section) {
+            const QString text = Cp1252::decode(l.raw).trimmed();
+            const int close = text.indexOf(u']');
+            out << (close < 0 ? text.mid(1) : text.mid(1, close - 1)).trimmed();
+        }
+    return out;
+}
+
+QStringList IniFile::keys(const QString &section) const
+{
+    load();
+    QStringList out;
+    const int s = findSection(section.trimmed().toLower());
+    if (s < 0)
+        return out;
+    for (int i = s + 1; i < m_lines.size() && m_lines[i].kind != Line::Section; ++i)
+        if (m_lines[i].kind == Line::Entry) {
+            const QString text = Cp1252::decode(m_lines[i].raw).trimmed();
+            out << text.left(text.indexOf(u'=')).trimmed();
+        }
+    return out;
+}
+
+bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    load();
+    QList<Line> lines = m_lines;
+    Line entry;
+    entry.raw = Cp1252::encode(key.trimmed() + u'=' + value);
+    entry.eol = "\r\n";
+    const int s = findSection(section.trimmed().toLower());
+    auto terminateLast = [&lines]() {
+        if (!lines.isEmpty() && lines.back().eol.isEmpty())
+            lines.back().eol = "\r\n";
+    };
+    if (s < 0) {
+        terminateLast();
+        Line header;
+        header.raw = Cp1252::encode(u'[' + section.trimmed() + u']');
+        header.eol = "\r\n";
+        lines << header << entry;
+        return store(lines);
+    }
+    const int e = findEntry(s, key.trimmed().toLower());
+    if (e >= 0) {
+        lines[e].raw = entry.raw;  // the line end stays as it was
+        return store(lines);
+    }
+    int after = s;
+    for (int i = s + 1; i < lines.size() && lines[i].kind != Line::Section; ++i)
+        if (lines[i].kind == Line::Entry)
+            after = i;
+    if (lines[after].eol.isEmpty())
+        lines[after].eol = "\r\n";
+    lines.insert(after + 1, entry);
+    return store(lines);
+}
+
+bool IniFile::writeInteger(const QString &section, const QString &key, int value)
+{
+    return writeString(section, key, QString::number(value));
+}
+
+bool IniFile::eraseSection(const QString &section)
+{
+    load();
+    const int s = findSection(section.trimmed().toLower());
+    if (s < 0)
+        return true;
+    QList<Line> lines = m_lines;
+    int end = s + 1;
+    while (end < lines.size() && lines[end].kind != Line::Section)
+        ++end;
+    lines.remove(s, end - s);
+    return store(lines);
+}

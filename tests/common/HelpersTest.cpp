@@ -1,0 +1,88 @@
+#include "Colors.h"
+#include "DateTimeFormat.h"
+#include "Platform.h"
+#include "Sleep.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+TEST(Colors, BgrConstants)
+{
+    EXPECT_EQ(bgr(0x0080FF), QColor(255, 128, 0));    // orange
+    EXPECT_EQ(bgr(0xEBFFDF), QColor(0xDF, 0xFF, 0xEB)); // light green
+    EXPECT_EQ(toBgr(QColor(0xED, 0xB9, 0xAF)), 0xAFB9EDu);
+}
+
+TEST(DateTimeFormat, ProcessWidePatterns)
+{
+    const QDateTime dt(QDate(2026, 3, 7), QTime(9, 5, 4));
+    DateTimeFormat::setDateSeparator(u'/');
+    DateTimeFormat::setTimeSeparator(u':');
+    DateTimeFormat::setShortDatePattern("YYYY/MM/DD");
+    EXPECT_EQ(DateTimeFormat::dateToStr(dt.date()), "2026/03/07");
+    EXPECT_EQ(DateTimeFormat::timeToStr(dt.time()), "09:05:04");
+    EXPECT_EQ(DateTimeFormat::dateTimeToStr(dt), "2026/03/07 09:05:04");
+    DateTimeFormat::setShortDatePattern("YYYY_MM_DD");
+    EXPECT_EQ(DateTimeFormat::dateToStr(dt.date()), "2026_03_07");
+    DateTimeFormat::setDateSeparator(u'-');
+    EXPECT_EQ(DateTimeFormat::formatDateTime("dd/mm/yy hh:nn", dt), "07-03-26 09:05");
+    EXPECT_EQ(DateTimeFormat::formatDateTime("hh:mm", dt), "09:05");
+    DateTimeFormat::resetDefaults();
+}
+
+TEST(Sleep, PumpsEventsWithoutSpinning)
+{
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    SleepForXTime(0);  // one pass even for 0 ms
+    EXPECT_TRUE(fired);
+
+    QElapsedTimer wall;
+    wall.start();
+    const std::clock_t cpu0 = std::clock();
+    SleepForXTime(100);
+    const double cpuMs = 1000.0 * double(std::clock() - cpu0) / CLOCKS_PER_SEC;
+    EXPECT_GE(wall.elapsed(), 100);
+    EXPECT_LT(cpuMs, 60.0) << "busy wait";
+}
+
+TEST(Platform, SingleInstanceLock)
+{
+    const QString name = QStringLiteral("hxq-test-%1.lock").arg(QCoreApplication::applicationPid());
+    {
+        Platform::InstanceLock first(name), second(name);
+        EXPECT_TRUE(first.tryLock());
+        EXPECT_FALSE(second.tryLock());
+        first.unlock();
+        EXPECT_TRUE(second.tryLock());
+    }
+    // A lock left by a killed process does not block the next start.
+    QProcess p;
+    p.start("sleep", {"30"});
+    ASSERT_TRUE(p.waitForStarted());
+    const qint64 deadPid = p.processId();
+    p.kill();
+    p.waitForFinished();
+    const QString path = QDir(QDir::tempPath()).filePath(name);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray::number(deadPid) + "\nsleep\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    f.close();
+    Platform::InstanceLock next(name);
+    EXPECT_TRUE(next.tryLock());
+}
+
+TEST(Platform, NamesVersionsAndPorts)
+{
+    EXPECT_LE(Platform::computerName().size(), 15);
+    EXPECT_FALSE(Platform::userName().isEmpty());
+    EXPECT_EQ(Platform::fileVersion(), "1.9.0.2");
+    EXPECT_EQ(Platform::productVersion(), "1.9.0.0");
+    const QStringList ports = Platform::serialPorts({"/dev/null", "/no/such/device"});
+    EXPECT_TRUE(ports.contains("/dev/null"));
+    EXPECT_FALSE(ports.contains("/no/such/device"));
+}

@@ -1,0 +1,136 @@
+#include "ConvertError.h"
+#include "IniFile.h"
+#include "TestSupport.h"
+#include <QFileInfo>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using TestSupport::readFile;
+using TestSupport::writeFile;
+
+namespace {
+struct IniFixture : ::testing::Test {
+    TestSupport::StartFolder folder;
+    QString path = folder.file("t.ini");
+};
+}
+
+TEST_F(IniFixture, ReadRules)
+{
+    writeFile(path,
+              "; comment=not a key\r\n"
+              "orphan=before any section\n"
+              "[Communication]\r"
+              "  Comport = ttyUSB0  \r\n"
+              "Quoted=\"  spaced  \"\r\n"
+              "Single='x'\r\n"
+              "Mismatch=\"abc'\r\n"
+              "Empty=\r\n"
+              "Inline=5 ; not a comment\r\n"
+              "no equals sign here\r\n"
+              "comport=second\r\n"
+              "Path=C:\\temp\\n\r\n"
+              "[communication]\r\n"
+              "Extra=1\r\n"
+              "[Other]\n"
+              "Key=v");
+    IniFile ini(path);
+    struct Case { const char *section, *key, *expect; } cases[] = {
+        {"Communication", "Comport", "ttyUSB0"},
+        {"COMMUNICATION", "COMPORT", "ttyUSB0"},   // names case-insensitive, first match wins
+        {"Communication", "Quoted", "  spaced  "}, // one pair of quotes removed, inside kept
+        {"Communication", "Single", "x"},
+        {"Communication", "Mismatch", "\"abc'"},
+        {"Communication", "Empty", ""},
+        {"Communication", "Inline", "5 ; not a comment"},
+        {"Communication", "Path", "C:\\temp\\n"},  // no escapes
+        {"Communication", "Extra", "<def>"},       // second section of the same name is not read
+        {"Other", "Key", "v"},
+        {"Other", "Missing", "<def>"},
+        {"Missing", "Key", "<def>"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ini.readString(c.section, c.key, "<def>"), QString::fromUtf8(c.expect)) << c.section << "/" << c.key;
+    EXPECT_EQ(ini.sections(), (QStringList{"Communication", "communication", "Other"}));
+    EXPECT_EQ(ini.keys("communication"),
+              (QStringList{"Comport", "Quoted", "Single", "Mismatch", "Empty", "Inline", "comport", "Path"}));
+    EXPECT_TRUE(ini.valueExists("Communication", "Empty"));
+    EXPECT_FALSE(ini.valueExists("Communication", "orphan"));
+}
+
+TEST_F(IniFixture, IntegersDefaultOnlyWhenMissing)
+{
+    writeFile(path, "[S]\r\nA=12\r\nB=\r\nC=1x\r\nD= -3 \r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInteger("S", "A", 7), 12);
+    EXPECT_EQ(ini.readInteger("S", "D", 7), -3);
+    EXPECT_EQ(ini.readInteger("S", "Z", 7), 7);
+    EXPECT_EQ(ini.readInteger("T", "A", 7), 7);
+    try {
+        ini.readInteger("S", "C", 7);
+        FAIL() << "no exception";
+    } catch (const ConvertError &e) {
+        EXPECT_EQ(e.message(), "'1x' is not a valid integer value");
+    }
+    EXPECT_THROW(ini.readInteger("S", "B", 7), ConvertError);
+}
+
+TEST_F(IniFixture, WritesKeepForeignBytes)
+{
+    const QByteArray original = "; header comment\r\n"
+                                "[A]\n"
+                                "x=1\n"
+                                "; inner comment\r\n"
+                                "y = 2\r"
+                                "\r\n"
+                                "[B]\r\n"
+                                "z=3";
+    writeFile(path, original);
+    IniFile ini(path);
+    ini.writeString("a", "Y", "20");  // replaced in place, line end kept
+    EXPECT_EQ(readFile(path), "; header comment\r\n[A]\nx=1\n; inner comment\r\nY=20\r\r\n[B]\r\nz=3");
+    ini.writeString("A", "new", "n");  // after the last entry of its section
+    EXPECT_EQ(readFile(path), "; header comment\r\n[A]\nx=1\n; inner comment\r\nY=20\rnew=n\r\n\r\n[B]\r\nz=3");
+    ini.writeString("B", "w", "4");  // last line had no line end
+    EXPECT_TRUE(readFile(path).endsWith("\r\n[B]\r\nz=3\r\nw=4\r\n"));
+    ini.writeString("C", "k", "v");  // new section at the end
+    EXPECT_TRUE(readFile(path).endsWith("w=4\r\n[C]\r\nk=v\r\n"));
+    EXPECT_EQ(ini.readString("C", "k"), "v");
+    ini.eraseSection("a");
+    EXPECT_EQ(readFile(path), "; header comment\r\n[B]\r\nz=3\r\nw=4\r\n[C]\r\nk=v\r\n");
+}
+
+TEST_F(IniFixture, CreatesFileAndNeverRewritesUnchanged)
+{
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("S", "K", "d"), "d");
+    EXPECT_FALSE(QFileInfo::exists(path));
+    ini.writeInteger("Communication", "VER", 1);
+    EXPECT_EQ(readFile(path), "[Communication]\r\nVER=1\r\n");
+
+    const QDateTime before = QFileInfo(path).lastModified();
+    QThread::msleep(20);
+    ini.writeInteger("communication", "VER", 1);
+    ini.eraseSection("NotThere");
+    EXPECT_EQ(QFileInfo(path).lastModified(), before);
+}
+
+TEST_F(IniFixture, Windows1252Bytes)
+{
+    IniFile ini(path);
+    ini.writeString("Units", "Temp", QString::fromUtf8("21 ºC €"));
+    EXPECT_EQ(readFile(path), QByteArray("[Units]\r\nTemp=21 \xBA" "C \x80\r\n"));
+    writeFile(path, "[Units]\r\nTemp=\xBA\x93q\x94\r\n");
+    IniFile again(path);
+    EXPECT_EQ(again.readString("units", "temp"), QString::fromUtf8("º“q”"));
+}
+
+TEST_F(IniFixture, SeesChangesMadeByOthers)
+{
+    writeFile(path, "[S]\r\nK=1\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("S", "K"), "1");
+    QThread::msleep(20);
+    writeFile(path, "[S]\r\nK=22\r\n");
+    EXPECT_EQ(ini.readString("S", "K"), "22");
+}
