@@ -665,8 +665,8 @@ void Simulator::stop()
 {
     {
         std::lock_guard<std::mutex> lk(d->m);
-        if (!d->running)
-            return;
+        if (!d->running || d->stopFlag)
+            return;   // not running, or another thread is stopping it
         d->stopFlag = true;
         d->poke();
     }

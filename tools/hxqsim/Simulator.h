@@ -5,7 +5,8 @@
 // optional stable symlink) and answers frames like one or more controllers on one line. It serves
 // from its own thread; every public call is thread-safe and may be made from any thread.
 //
-// Units are addressed in this API by their index (the order in which they were added, from 0);
+// Units are addressed in this API by their index (the order in which they were added, from 0;
+// an index that names no unit throws std::out_of_range);
 // their network ID and group live in their settings memory (cells 231 and 230) and may change
 // through the line (WEA, WEG, WEE) or through the API.
 #include <array>
@@ -130,6 +131,7 @@ public:
     void setUnitGroup(int unit, char group);      // writes memory cell 230
     UnitState state(int unit) const;
     void setState(int unit, const UnitState &s);
+    // Runs change on the unit's state under the simulator's lock: it must not call the simulator.
     void updateState(int unit, const std::function<void(UnitState &)> &change);
     Memory memory(int unit) const;
     uint8_t memoryCell(int unit, int address) const;
