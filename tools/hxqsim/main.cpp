@@ -2,11 +2,14 @@
 #include "Control.h"
 #include "Simulator.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <pthread.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -31,8 +34,54 @@ void usage()
         "  --memory FILE         load a list of 256 cell values into every unit's memory\n"
         "  --transcript FILE     append every frame, both ways, to FILE\n"
         "  --daemon              keep running after the end of standard input, until killed\n"
+        "  --control PATH        also take control commands on a local socket at PATH\n"
         "Prints the device path on the first line, then answers control commands read from\n"
         "standard input, one per line (\"help\" lists them).\n";
+}
+
+// Control commands on a local socket: one client at a time, one answer per line.
+int openControlSocket(const std::string &path)
+{
+    sockaddr_un addr{};
+    if (path.size() >= sizeof addr.sun_path)
+        return -1;
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    addr.sun_family = AF_UNIX;
+    std::copy(path.begin(), path.end(), addr.sun_path);
+    ::unlink(path.c_str());
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(fd, 4) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void serveControlSocket(int listenFd, hxqsim::Simulator &sim)
+{
+    for (;;) {
+        int c = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c < 0)
+            continue;
+        std::string buf;
+        char chunk[512];
+        ssize_t n;
+        while ((n = ::read(c, chunk, sizeof chunk)) > 0) {
+            buf.append(chunk, static_cast<size_t>(n));
+            size_t nl;
+            while ((nl = buf.find('\n')) != std::string::npos) {
+                std::string line = buf.substr(0, nl);
+                buf.erase(0, nl + 1);
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                std::string answer = sim.command(line) + "\n";
+                if (::send(c, answer.data(), answer.size(), MSG_NOSIGNAL) < 0)
+                    break;
+            }
+        }
+        ::close(c);
+    }
 }
 
 bool needValue(int i, int argc, const char *opt)
@@ -48,7 +97,7 @@ bool needValue(int i, int argc, const char *opt)
 
 int main(int argc, char **argv)
 {
-    std::string symlink, unitsSpec, table, memoryFile, transcriptFile;
+    std::string symlink, unitsSpec, table, memoryFile, transcriptFile, controlPath;
     bool pace = false, daemon = false, autolog = false, acceptBad = false;
     int latency = 0, resetMs = -1, autologMs = -1;
     for (int i = 1; i < argc; ++i) {
@@ -80,6 +129,7 @@ int main(int argc, char **argv)
         else if (a == "--memory") value(memoryFile);
         else if (a == "--transcript") value(transcriptFile);
         else if (a == "--daemon") daemon = true;
+        else if (a == "--control") value(controlPath);
         else if (a == "--help" || a == "-h") { usage(); return 0; }
         else {
             std::cerr << "hxqsim: unknown option " << a << "\n";
@@ -139,15 +189,28 @@ int main(int argc, char **argv)
         std::cerr << "hxqsim: " << sim.lastError() << "\n";
         return 1;
     }
+    int controlFd = -1;
+    if (!controlPath.empty()) {
+        controlFd = openControlSocket(controlPath);
+        if (controlFd < 0) {
+            std::cerr << "hxqsim: cannot listen on " << controlPath << "\n";
+            sim.stop();
+            return 1;
+        }
+    }
     std::cout << sim.devicePath() << std::endl;
 
-    std::thread signals([&sim, sigs] {
+    std::thread signals([&sim, sigs, controlPath] {
         int sig = 0;
         sigwait(&sigs, &sig);
         sim.stop();
+        if (!controlPath.empty())
+            ::unlink(controlPath.c_str());
         std::_Exit(0);
     });
     signals.detach();
+    if (controlFd >= 0)
+        std::thread([controlFd, &sim] { serveControlSocket(controlFd, sim); }).detach();
 
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -160,5 +223,7 @@ int main(int argc, char **argv)
             pause();
     }
     sim.stop();
-    return 0;
+    if (!controlPath.empty())
+        ::unlink(controlPath.c_str());
+    std::_Exit(0);   // the control thread may still be waiting for a client
 }
