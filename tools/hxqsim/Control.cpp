@@ -160,47 +160,47 @@ void setField(Simulator &sim, int u, const std::string &f, const std::string &v)
         sim.setUnitGroup(u, v[0]);
         return;
     }
-    UnitState s = sim.state(u);
     auto i = [&v] { return static_cast<int>(toInt(v)); };
-    if (f == "version") s.version = v;
-    else if (f == "type") s.deviceType = i();
-    else if (f == "mode") s.mode = i();
-    else if (f == "status") s.status = i();
-    else if (f == "room") s.roomTemp = toDouble(v);
-    else if (f == "avgroom") s.avgRoomTemp = toDouble(v);
-    else if (f == "avgroomx") s.avgRoomTempXTime = toDouble(v);
-    else if (f == "water") s.waterTemp = toDouble(v);
-    else if (f == "avgwater") s.avgWaterTemp = toDouble(v);
-    else if (f == "roomsensor") s.roomSensorConnected = toBool(v);
-    else if (f == "watersensor") s.waterSensorConnected = toBool(v);
-    else if (f == "trend") s.trend = i();
-    else if (f == "booststatus") s.boostStatus = i();
-    else if (f == "sp1") s.setpoint1 = toDouble(v);
-    else if (f == "sp2") s.setpoint2 = toDouble(v);
-    else if (f == "sp3") s.setpoint3 = toDouble(v);
-    else if (f == "fan") s.fanSpeed = i();
-    else if (f == "tdip") s.tempDip = i();
-    else if (f == "vdip") s.ventDip = i();
-    else if (f == "button") s.buttonState = i();
-    else if (f == "board") s.boardType = i();
-    else if (f == "opto1") s.opto1 = toBool(v);
-    else if (f == "opto2") s.opto2 = toBool(v);
-    else if (f == "sensord") s.sensorD = toBool(v);
-    else if (f == "autolog") s.autolog = toBool(v);
-    else if (f == "samples") s.sampleCounter = i();
-    else if (f == "testresult") s.testResult = i();
-    else if (f.rfind("analog", 0) == 0) s.analog.at(static_cast<size_t>(toInt(f.substr(6)))) = i();
-    else if (f.rfind("testinfo", 0) == 0) s.testInfo.at(static_cast<size_t>(toInt(f.substr(8)) - 1)) = i();
-    else if (f.rfind("out", 0) == 0) s.outputReadings[static_cast<int>(toInt(f.substr(3)))] = i();
-    else if (f.rfind("inf", 0) == 0) {
-        int item = static_cast<int>(toInt(f.substr(3)));
-        if (v == "-") s.infOverride.erase(item); else s.infOverride[item] = v;
-    } else if (f.rfind("ndi", 0) == 0) {
-        int item = static_cast<int>(toInt(f.substr(3)));
-        if (v == "-") s.ndiOverride.erase(item); else s.ndiOverride[item] = v;
-    } else
-        throw Error{"unknown field " + f};
-    sim.setState(u, s);
+    sim.updateState(u, [&](UnitState &s) {
+        if (f == "version") s.version = v;
+        else if (f == "type") s.deviceType = i();
+        else if (f == "mode") s.mode = i();
+        else if (f == "status") s.status = i();
+        else if (f == "room") s.roomTemp = toDouble(v);
+        else if (f == "avgroom") s.avgRoomTemp = toDouble(v);
+        else if (f == "avgroomx") s.avgRoomTempXTime = toDouble(v);
+        else if (f == "water") s.waterTemp = toDouble(v);
+        else if (f == "avgwater") s.avgWaterTemp = toDouble(v);
+        else if (f == "roomsensor") s.roomSensorConnected = toBool(v);
+        else if (f == "watersensor") s.waterSensorConnected = toBool(v);
+        else if (f == "trend") s.trend = i();
+        else if (f == "booststatus") s.boostStatus = i();
+        else if (f == "sp1") s.setpoint1 = toDouble(v);
+        else if (f == "sp2") s.setpoint2 = toDouble(v);
+        else if (f == "sp3") s.setpoint3 = toDouble(v);
+        else if (f == "fan") s.fanSpeed = i();
+        else if (f == "tdip") s.tempDip = i();
+        else if (f == "vdip") s.ventDip = i();
+        else if (f == "button") s.buttonState = i();
+        else if (f == "board") s.boardType = i();
+        else if (f == "opto1") s.opto1 = toBool(v);
+        else if (f == "opto2") s.opto2 = toBool(v);
+        else if (f == "sensord") s.sensorD = toBool(v);
+        else if (f == "autolog") s.autolog = toBool(v);
+        else if (f == "samples") s.sampleCounter = i();
+        else if (f == "testresult") s.testResult = i();
+        else if (f.rfind("analog", 0) == 0) s.analog.at(static_cast<size_t>(toInt(f.substr(6)))) = i();
+        else if (f.rfind("testinfo", 0) == 0) s.testInfo.at(static_cast<size_t>(toInt(f.substr(8)) - 1)) = i();
+        else if (f.rfind("out", 0) == 0) s.outputReadings[static_cast<int>(toInt(f.substr(3)))] = i();
+        else if (f.rfind("inf", 0) == 0) {
+            int item = static_cast<int>(toInt(f.substr(3)));
+            if (v == "-") s.infOverride.erase(item); else s.infOverride[item] = v;
+        } else if (f.rfind("ndi", 0) == 0) {
+            int item = static_cast<int>(toInt(f.substr(3)));
+            if (v == "-") s.ndiOverride.erase(item); else s.ndiOverride[item] = v;
+        } else
+            throw Error{"unknown field " + f};
+    });
 }
 
 std::string transcriptText(const Simulator &sim, size_t last)
