@@ -5,7 +5,8 @@
 // optional stable symlink) and answers frames like one or more controllers on one line. It serves
 // from its own thread; every public call is thread-safe and may be made from any thread.
 //
-// Units are addressed in this API by their index (the order in which they were added, from 0);
+// Units are addressed in this API by their index (the order in which they were added, from 0;
+// an index that names no unit throws std::out_of_range);
 // their network ID and group live in their settings memory (cells 231 and 230) and may change
 // through the line (WEA, WEG, WEE) or through the API.
 #include <array>
@@ -34,7 +35,8 @@ struct TranscriptEntry {
     Direction direction = Direction::FromProgram;
     std::string frame;        // the frame as on the line, "<" ... ">" (received: CR/LF removed)
     std::string note;         // empty, or what happened to it: "bad checksum", "not addressed",
-                              // "unknown command", "ack dropped", "garbage", "oversize", ...
+                              // "unknown command", "garbage", "oversize", ...
+    bool accepted = false;    // received: a command frame whose checksum is good (or accepted)
     // Received command frames: the body between "<" and the checksum, e.g. "PCU999HXQ999ZINF".
     std::string body() const;
     // Received command frames: the command code (body characters 13 to 15), else "".
@@ -129,6 +131,7 @@ public:
     void setUnitGroup(int unit, char group);      // writes memory cell 230
     UnitState state(int unit) const;
     void setState(int unit, const UnitState &s);
+    // Runs change on the unit's state under the simulator's lock: it must not call the simulator.
     void updateState(int unit, const std::function<void(UnitState &)> &change);
     Memory memory(int unit) const;
     uint8_t memoryCell(int unit, int address) const;
@@ -181,6 +184,9 @@ public:
     size_t transcriptSize() const;
     void clearTranscript();
     void setTranscriptFile(const std::string &path);   // appended line by line; "" = off
+    // Keep at most this many entries in memory (0 = all, the default). Indexes (`from`,
+    // transcriptSize()) count every entry ever made, also the ones no longer kept.
+    void setTranscriptLimit(size_t entries);
     // Received command frames (checksum good or accepted) from index `from` on.
     std::vector<TranscriptEntry> received(size_t from = 0) const;
     // Blocks until an entry at index >= from satisfies pred, or timeout. Do not call it on the

@@ -1,0 +1,540 @@
+// The simulated controller, seen through a plain reader on its pseudo-terminal.
+#include "PtyPeer.h"
+#include "Simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using hxqsim::AckFault;
+using hxqsim::Direction;
+using hxqsim::Simulator;
+using hxqsim::TranscriptEntry;
+using hxqsim::UnitConfig;
+using hxqsim_test::PtyPeer;
+using hxqsim_test::Reply;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+class SimulatorTest : public ::testing::Test {
+protected:
+    Simulator sim;
+    std::unique_ptr<PtyPeer> peer;
+
+    void start(const std::vector<UnitConfig> &units = {{5, 'A', "2.2", 1}}, const std::string &link = {})
+    {
+        for (const UnitConfig &u : units)
+            sim.addUnit(u);
+        sim.setResetSilenceMs(200);
+        ASSERT_TRUE(sim.start(link)) << sim.lastError();
+        peer = std::make_unique<PtyPeer>(sim.devicePath());
+        ASSERT_TRUE(peer->isOpen());
+    }
+
+    // Sends body and collects the replies that come within a short time.
+    std::vector<Reply> ask(const std::string &body, size_t expect, int timeoutMs = 1000)
+    {
+        peer->send(body);
+        return peer->replies(expect, timeoutMs);
+    }
+};
+
+TEST(Checksum, FoldsAddThenXor)
+{
+    EXPECT_EQ(hxqsim::checksum("abc"), 84);
+    EXPECT_EQ(hxqsim::checksum(""), 0);
+}
+
+TEST_F(SimulatorTest, RepliesCarryTheLayoutAndAValidChecksum)
+{
+    start();
+    sim.updateState(0, [](hxqsim::UnitState &s) { s.status = 0x41; });
+    std::vector<Reply> r = ask("PCU999HXQ999ZSTA", 1);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].text.substr(0, 13), "HXQ005PCU999A");
+    EXPECT_EQ(r[0].code, "STA");
+    EXPECT_EQ(r[0].item, 0x41);
+    EXPECT_TRUE(r[0].checksumOk) << r[0].text;
+}
+
+TEST_F(SimulatorTest, OnlyAddressedUnitsAnswer)
+{
+    start({{5, 'A', "2.2", 1}, {7, 'B', "2.2", 1}});
+    struct Case {
+        const char *address;   // ID and group
+        std::vector<int> ids;  // units that answer, in order
+    };
+    const Case cases[] = {
+        {"999Z", {5, 7}}, {"005A", {5}}, {"007B", {7}}, {"005Z", {5}},
+        {"999B", {7}},    {"005B", {}},  {"009Z", {}},  {"999C", {}},
+    };
+    for (const Case &c : cases) {
+        peer->send(std::string("PCU999HXQ") + c.address + "STA");
+        std::vector<Reply> r = peer->replies(c.ids.size(), 500);
+        std::vector<int> ids;
+        for (const Reply &x : r)
+            ids.push_back(x.id);
+        EXPECT_EQ(ids, c.ids) << c.address;
+        EXPECT_TRUE(peer->frames(1, 60).empty()) << c.address;
+    }
+    // A bad checksum is logged and ignored; the switch makes it count.
+    size_t mark = sim.transcriptSize();
+    peer->sendRaw("<PCU999HXQ999ZSTA000>");
+    EXPECT_TRUE(peer->frames(1, 150).empty());
+    auto e = sim.findEntry([](const TranscriptEntry &t) { return t.direction == Direction::FromProgram; }, mark);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->note, "bad checksum");
+    sim.setAcceptBadChecksum(true);
+    peer->sendRaw("<PCU999HXQ999ZSTA000>");
+    EXPECT_EQ(peer->frames(2, 1000).size(), 2u);
+}
+
+TEST_F(SimulatorTest, InformationSetRunsFromOneTo99AndFollowsTheMemory)
+{
+    start();
+    sim.setMemoryCell(0, 220, 5);    // start-up mode
+    sim.setMemoryCell(0, 249, 4);    // pipe system
+    std::vector<Reply> r = ask("PCU999HXQ999ZINF", 99, 2000);
+    ASSERT_EQ(r.size(), 99u);
+    EXPECT_TRUE(peer->frames(1, 100).empty());
+    for (int i = 0; i < 99; ++i) {
+        EXPECT_EQ(r[i].code, "INF");
+        EXPECT_EQ(r[i].item, i + 1);
+        EXPECT_TRUE(r[i].checksumOk) << r[i].text;
+    }
+    EXPECT_EQ(r[50].value, "5");                        // 51: network ID
+    EXPECT_EQ(r[51].value, std::to_string(int('A')));   // 52: group as a character code
+    EXPECT_EQ(r[53].value, "2.2");                      // 54: version
+    EXPECT_EQ(r[41].value, "5");                        // 42: start-up mode
+    EXPECT_EQ(r[68].value, "4");                        // 69: pipe system
+    EXPECT_EQ(r[32].value, "1");                        // 33: mode (off)
+
+    // A network-ID change is what the next replies carry, and item 51 agrees.
+    peer->send("PCU999HXQ999ZWEA012");
+    r = ask("PCU999HXQ012ZINF", 99, 2000);
+    ASSERT_EQ(r.size(), 99u);
+    EXPECT_EQ(r[0].id, 12);
+    EXPECT_EQ(r[50].value, "12");
+    EXPECT_EQ(sim.memoryCell(0, 231), 12);
+}
+
+TEST_F(SimulatorTest, NetworkInformationItems)
+{
+    start();
+    std::vector<Reply> r = ask("PCU999HXQ999ZNDI", 11);
+    EXPECT_TRUE(peer->frames(1, 100).empty());
+    std::vector<int> items;
+    for (const Reply &x : r)
+        items.push_back(x.item);
+    EXPECT_EQ(items, (std::vector<int>{80, 81, 82, 83, 84, 91, 92, 93, 94, 95, 96}));
+    ASSERT_EQ(r.size(), 11u);
+    EXPECT_EQ(r[8].value, "12.345");   // serial number 12345 from cells 144-146
+    EXPECT_EQ(r[9].value, "165");
+    EXPECT_EQ(r[10].value, "1");       // device type
+}
+
+TEST_F(SimulatorTest, ReadDumpIs256FramesMatchingMemoryEndingWith255)
+{
+    start();
+    sim.setMemoryCell(0, 17, 99);
+    std::vector<Reply> r = ask("PCU999HXQ005APEE", 256, 3000);
+    ASSERT_EQ(r.size(), 256u);
+    EXPECT_TRUE(peer->frames(1, 100).empty());
+    hxqsim::Memory mem = sim.memory(0);
+    for (int a = 0; a < 256; ++a) {
+        EXPECT_EQ(r[a].code, "PEE");
+        EXPECT_EQ(r[a].item, a);
+        EXPECT_EQ(r[a].value, std::to_string(mem[a]));
+        EXPECT_TRUE(r[a].checksumOk);
+    }
+    EXPECT_EQ(r[17].value, "99");
+    EXPECT_EQ(r[250].value, "165");   // settings marker of the default image
+}
+
+TEST_F(SimulatorTest, WriteIsStoredAndEveryCopyAcknowledged)
+{
+    start();
+    for (int copy = 0; copy < 3; ++copy) {
+        std::vector<std::string> f = (peer->send("PCU999HXQ999ZWEE100042"), peer->frames(1));
+        ASSERT_EQ(f.size(), 1u);
+        EXPECT_EQ(f[0], "OK");
+    }
+    EXPECT_EQ(sim.memoryCell(0, 100), 42);
+    EXPECT_EQ(sim.countReceived("WEE"), 3u);
+}
+
+TEST_F(SimulatorTest, GroupChangeIsAcknowledgedAndTakesEffect)
+{
+    start();
+    std::vector<std::string> f = (peer->send("PCU999HXQ999ZWEGC"), peer->frames(1));
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0], "IIWEGOK");
+    EXPECT_EQ(sim.unitGroup(0), 'C');
+    EXPECT_TRUE(ask("PCU999HXQ005ASTA", 1, 150).empty());
+    std::vector<Reply> r = ask("PCU999HXQ005CSTA", 1);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].group, 'C');
+}
+
+TEST_F(SimulatorTest, ModeCommandsAndResetShowInTheNextInformationSet)
+{
+    start();
+    auto mode = [this] {
+        std::vector<Reply> r = ask("PCU999HXQ999ZINF", 99, 2000);
+        return r.size() == 99 ? r[32].value : std::string("none");
+    };
+    const std::pair<const char *, const char *> modes[] = {
+        {"MHN", "4"}, {"MHB", "5"}, {"MC2", "7"}, {"MH3", "17"}, {"MSB", "1"}};
+    for (auto [code, expected] : modes) {
+        peer->send(std::string("PCU999HXQ005A") + code);
+        EXPECT_EQ(mode(), expected) << code;
+    }
+    // Reset: silent for its time, then back with the start-up mode of the memory.
+    sim.setMemoryCell(0, 220, 6);
+    peer->send("PCU999HXQ999ZRST");
+    EXPECT_TRUE(ask("PCU999HXQ999ZSTA", 1, 100).empty());
+    usleep(200 * 1000);
+    EXPECT_EQ(mode(), "6");
+    // Start-up code 10 keeps the mode from before the reset.
+    sim.setMemoryCell(0, 220, 10);
+    peer->send("PCU999HXQ005AMHB");
+    peer->send("PCU999HXQ999ZRST");
+    usleep(300 * 1000);
+    EXPECT_EQ(mode(), "5");
+}
+
+TEST_F(SimulatorTest, TestRequestsGetTheRepliesTheSequencerWaitsFor)
+{
+    start();
+    sim.updateState(0, [](hxqsim::UnitState &s) {
+        s.opto1 = true;
+        s.sensorD = true;
+        s.boardType = 3;
+        s.roomTemp = 21.5;
+        s.waterTemp = 48.25;
+        s.analog[3] = 512;
+        s.analog[1] = 100;
+        s.outputReadings[11] = 900;
+        s.tempDip = 4;
+        s.ventDip = 7;
+        s.buttonState = 1;
+    });
+    struct Case {
+        const char *body;
+        const char *code;
+        int item;
+        const char *value;
+    };
+    const Case cases[] = {
+        {"PCU999HXQ999ZTSI", "TSI", 5, "3"},      {"PCU999HXQ005ARRT", "RRT", 0, "21.50"},
+        {"PCU999HXQ005ARWT", "RWT", 0, "48.25"},  {"PCU999HXQ999ZRAI3", "RAI", 3, "512"},
+        {"PCU999HXQ999ZTSO10", "TSO", 1, "100"},  {"PCU999HXQ999ZTSO11", "TSO", 1, "900"},
+        {"PCU999HXQ999ZRDS", "RDS", 4, "7"},      {"PCU999HXQ999ZTBF", "TBF", 1, "1"},
+    };
+    for (const Case &c : cases) {
+        std::vector<Reply> r = ask(c.body, 1);
+        ASSERT_EQ(r.size(), 1u) << c.body;
+        EXPECT_EQ(r[0].code, c.code);
+        EXPECT_EQ(r[0].item, c.item) << c.body;
+        EXPECT_EQ(r[0].value, c.value) << c.body;
+    }
+    // The speed command is acknowledged (its group is '1': give the unit that group).
+    sim.setUnitGroup(0, '1');
+    std::vector<std::string> f = (peer->send("PCU999HXQ9991SVS050"), peer->frames(1));
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0], "OK");
+    EXPECT_EQ(sim.state(0).lastSvsSpeed, 50);
+    // LED commands, autolog off and unknown commands: no reply; the unknown one is noted.
+    size_t mark = sim.transcriptSize();
+    for (const char *body : {"PCU999HXQ999ZDIV100", "PCU999HXQ999ZTRL", "PCU999HXQ999ZAL0", "PCU999HXQ999ZXYZ"})
+        peer->send(body);
+    EXPECT_TRUE(peer->frames(1, 200).empty());
+    EXPECT_EQ(sim.state(0).pwmLed, 100);
+    auto unknown = sim.findEntry([](const TranscriptEntry &e) { return e.code() == "XYZ"; }, mark);
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->note, "unknown command");
+}
+
+TEST_F(SimulatorTest, AutologSendsInformationSetsUntilSwitchedOff)
+{
+    start();
+    sim.setAutologIntervalMs(100);
+    sim.updateState(0, [](hxqsim::UnitState &s) { s.autolog = true; });
+    std::vector<Reply> r = peer->replies(99, 1500);
+    ASSERT_EQ(r.size(), 99u);
+    EXPECT_EQ(r[85].value, "1");   // item 86 reports the autolog mode
+    peer->send("PCU999HXQ999ZAL0");
+    peer->drain(150);
+    EXPECT_TRUE(peer->frames(1, 300).empty());
+    EXPECT_FALSE(sim.state(0).autolog);
+}
+
+TEST_F(SimulatorTest, AcknowledgementFaults)
+{
+    start();
+    auto acked = [this](int address) {
+        char body[32];
+        std::snprintf(body, sizeof body, "PCU999HXQ999ZWEE%03d001", address);
+        peer->send(body);
+        return !peer->frames(1, 150).empty();
+    };
+    AckFault first;
+    first.drop = true;
+    first.count = 2;
+    sim.setAckFault(first);
+    EXPECT_FALSE(acked(10));
+    EXPECT_FALSE(acked(10));
+    EXPECT_TRUE(acked(10));
+    EXPECT_EQ(sim.memoryCell(0, 10), 1);   // stored although not acknowledged
+
+    AckFault one;
+    one.drop = true;
+    one.address = 20;
+    sim.setAckFault(one);
+    EXPECT_FALSE(acked(20));
+    EXPECT_TRUE(acked(21));
+    EXPECT_FALSE(acked(20));
+
+    AckFault late;
+    late.delayMs = 150;
+    sim.setAckFault(late);
+    auto t = Clock::now();
+    peer->send("PCU999HXQ999ZWEE030001");
+    EXPECT_EQ(peer->frames(1, 1000).size(), 1u);
+    EXPECT_GE(msSince(t), 145);
+
+    sim.clearAckFault();
+    EXPECT_TRUE(acked(40));
+}
+
+TEST_F(SimulatorTest, LineFaults)
+{
+    start();
+    // Bad checksums on the next two frames only.
+    sim.corruptChecksums(2);
+    std::vector<Reply> r = ask("PCU999HXQ999ZNDI", 11);
+    ASSERT_EQ(r.size(), 11u);
+    EXPECT_FALSE(r[0].checksumOk);
+    EXPECT_FALSE(r[1].checksumOk);
+    EXPECT_TRUE(r[2].checksumOk);
+
+    // Garbage between frames, CR/LF inside them.
+    sim.setGarbage("xx");
+    sim.setCrLfInFrames(true);
+    peer->send("PCU999HXQ999ZWEE001001");
+    std::string raw = peer->rawUntil(1, 1000);
+    EXPECT_EQ(raw.substr(0, 3), "xx<");
+    EXPECT_NE(raw.find("\r\n"), std::string::npos);
+    sim.clearFaults();
+
+    // A frame split across two writes 80 ms apart.
+    sim.setSplitFrames(true, 80);
+    peer->send("PCU999HXQ999ZSTA");
+    std::string first = peer->drain(50);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first.find('>'), std::string::npos);
+    std::string second = peer->rawUntil(1, 500);
+    EXPECT_EQ(second.back(), '>');
+    EXPECT_TRUE(hxqsim_test::decode((first + second).substr(1, first.size() + second.size() - 2)).checksumOk);
+    sim.clearFaults();
+
+    // A one-character frame right after the next acknowledgement.
+    sim.oneCharFrameAfterOk(1, 'X');
+    peer->send("PCU999HXQ999ZWEE001001");
+    EXPECT_EQ(peer->frames(3, 300), (std::vector<std::string>{"OK", "X"}));
+
+    // Oversize frame without ">", short data frame, an information text.
+    sim.sendOversizeFrame(2000);
+    sim.sendShortFrame(0, "STA", 7);
+    sim.sendInfoText("HELLO");
+    raw = peer->rawUntil(2, 1000);
+    EXPECT_EQ(raw.substr(0, 2001), "<" + std::string(2000, 'A'));
+    EXPECT_NE(raw.find("<HXQ005PCU999ASTA007>"), std::string::npos);
+    EXPECT_NE(raw.find("<IIHELLO>"), std::string::npos);
+}
+
+TEST_F(SimulatorTest, SilenceWholeLineOrOneUnit)
+{
+    start({{5, 'A', "2.2", 1}, {7, 'B', "2.2", 1}});
+    sim.setUnitSilent(0, true);
+    std::vector<Reply> r = ask("PCU999HXQ999ZSTA", 2, 200);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].id, 7);
+    sim.setSilent(true);
+    EXPECT_TRUE(ask("PCU999HXQ999ZSTA", 1, 150).empty());
+    sim.clearFaults();
+    EXPECT_EQ(ask("PCU999HXQ999ZSTA", 2, 500).size(), 2u);
+}
+
+TEST_F(SimulatorTest, UnitIdAboveLimitAndBadGroupAreReported)
+{
+    start();
+    sim.setUnitId(0, 200);
+    sim.setUnitGroup(0, 'Z');
+    std::vector<Reply> r = ask("PCU999HXQ999ZINF", 99, 2000);
+    ASSERT_EQ(r.size(), 99u);
+    EXPECT_EQ(r[0].id, 200);
+    EXPECT_EQ(r[51].value, std::to_string(int('Z')));
+    // The program's repair: all units take ID 1 and group '1'.
+    peer->send("PCU999HXQ999ZWEA001");
+    EXPECT_EQ(peer->frames(1, 150).size(), 0u);
+    std::vector<std::string> f = (peer->send("PCU999HXQ999ZWEG1"), peer->frames(1));
+    EXPECT_EQ(f, std::vector<std::string>{"IIWEGOK"});
+    EXPECT_EQ(sim.unitId(0), 1);
+    EXPECT_EQ(sim.unitGroup(0), '1');
+}
+
+TEST_F(SimulatorTest, PacingAndLatency)
+{
+    start();
+    sim.setLatencyMs(120);
+    auto t = Clock::now();
+    EXPECT_EQ(ask("PCU999HXQ999ZSTA", 1).size(), 1u);
+    EXPECT_GE(msSince(t), 115);
+
+    sim.setLatencyMs(0);
+    sim.setPacing(true);
+    t = Clock::now();
+    std::string raw = (peer->send("PCU999HXQ999ZNDI"), peer->rawUntil(11, 2000));
+    double elapsed = msSince(t);
+    // 38400 baud: about 3.84 bytes per ms.
+    EXPECT_GE(elapsed, raw.size() / 3.84 * 0.8) << raw.size();
+    EXPECT_LE(elapsed, raw.size() / 3.84 * 1.5 + 50) << raw.size();
+}
+
+TEST_F(SimulatorTest, ClosingThePortIsNotTheEnd)
+{
+    start();
+    EXPECT_EQ(ask("PCU999HXQ999ZSTA", 1).size(), 1u);
+    peer->close();
+    usleep(50 * 1000);
+    EXPECT_FALSE(sim.programConnected());
+    peer = std::make_unique<PtyPeer>(sim.devicePath());
+    ASSERT_TRUE(peer->isOpen());
+    EXPECT_EQ(ask("PCU999HXQ999ZSTA", 1).size(), 1u);
+    EXPECT_TRUE(sim.programConnected());
+}
+
+TEST_F(SimulatorTest, UnplugFailsTheReadAndReplugServesOnTheSameSymlink)
+{
+    QTemporaryDir dir;
+    std::string link = dir.filePath("hxq").toStdString();
+    start({{5, 'A', "2.2", 1}}, link);
+    char target[256] = {};
+    ASSERT_GT(readlink(link.c_str(), target, sizeof target - 1), 0);
+    EXPECT_EQ(std::string(target), sim.devicePath());
+
+    sim.unplug();
+    EXPECT_LE(peer->readOnce(500), 0);   // end of file or error, not "nothing yet"
+    struct stat st{};
+    EXPECT_NE(lstat(link.c_str(), &st), 0);
+
+    ASSERT_TRUE(sim.replug());
+    peer = std::make_unique<PtyPeer>(link);
+    ASSERT_TRUE(peer->isOpen());
+    EXPECT_EQ(ask("PCU999HXQ999ZSTA", 1).size(), 1u);
+    sim.stop();
+    EXPECT_NE(lstat(link.c_str(), &st), 0);
+}
+
+TEST_F(SimulatorTest, TranscriptRecordsBothWaysInOrder)
+{
+    start();
+    size_t mark = sim.transcriptSize();
+    ask("PCU999HXQ999ZSTA", 1);
+    peer->send("PCU999HXQ999ZWEE005009");
+    auto wee = sim.waitForReceived("WEE", 1000, mark);
+    ASSERT_TRUE(wee);
+    EXPECT_EQ(wee->body(), "PCU999HXQ999ZWEE005009");
+    auto ok = sim.waitFor([](const TranscriptEntry &e) { return e.frame == "<OK>"; }, 1000, mark);
+    ASSERT_TRUE(ok);
+    std::vector<TranscriptEntry> t = sim.transcript();
+    ASSERT_GE(t.size(), mark + 4);
+    EXPECT_EQ(t[mark].direction, Direction::FromProgram);
+    EXPECT_EQ(t[mark].code(), "STA");
+    EXPECT_EQ(t[mark + 1].direction, Direction::ToProgram);
+    EXPECT_EQ(t[mark + 1].frame.substr(0, 17), "<HXQ005PCU999ASTA");
+    EXPECT_EQ(t[mark + 2].code(), "WEE");
+    EXPECT_LE(t[mark].ms, t[mark + 1].ms);
+    sim.clearTranscript();
+    EXPECT_TRUE(sim.transcript().empty());
+    EXPECT_EQ(sim.transcriptSize(), t.size());
+}
+
+TEST_F(SimulatorTest, ControlCommandsDriveTheSameState)
+{
+    start();
+    struct Case {
+        const char *line;
+        const char *answer;
+    };
+    const Case cases[] = {
+        {"set 5 room 19.5", "OK"}, {"get 5 room", "19.50"},  {"mem 5 249 4", "OK"},
+        {"mem #0 249", "4"},       {"set 5 inf33 9", "OK"},  {"add 9:C:2.1:4", "OK #1"},
+        {"get 9 version", "2.1"},  {"get 9 group", "C"},     {"mem 5 300", "ERR address out of range"},
+        {"get 8 room", "ERR no unit 8"}, {"bogus", "ERR unknown command bogus (try help)"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sim.command(c.line), c.answer) << c.line;
+    EXPECT_EQ(sim.state(0).roomTemp, 19.5);
+    std::vector<Reply> r = ask("PCU999HXQ005AINF", 99, 2000);
+    ASSERT_EQ(r.size(), 99u);
+    EXPECT_EQ(r[28].value, "19.5");
+    EXPECT_EQ(r[32].value, "9");
+    EXPECT_EQ(sim.command("ack drop count 1"), "OK");
+    peer->send("PCU999HXQ005AWEE001001");
+    EXPECT_TRUE(peer->frames(1, 150).empty());
+}
+
+TEST(SimulatorMemory, SettingsTableIsEncodedLikeAWrite)
+{
+    QTemporaryDir dir;
+    std::string path = dir.filePath("t.hxqp").toStdString();
+    std::ofstream(path) << "[TEMPPROFILE9]\r\nTSET=21.5\r\nTMOD=0.7\r\nBOOSTTIME=30\r\n"
+                           "[ventilatorrofile0]\r\nCOMFORT=10\r\n[VENTILATORROFILE9]\r\nCOMFORT=65\r\n"
+                           "[COMMONSETTINGS]\r\nSTARTUPSTATE=3\r\nTHERMOSTATHEATINGDEADBAND=0.5\r\n"
+                           "FROSTPROTECTIONTEMP=8.25\r\nPIPESYSTEM=4\r\nHEATINGENABLED=2\r\n";
+    Simulator sim;
+    int u = sim.addUnit({3, 'B', "2.2", 1});
+    ASSERT_TRUE(sim.loadSettingsTable(u, path));
+    hxqsim::Memory m = sim.memory(u);
+    EXPECT_EQ(m[126], 21);
+    EXPECT_EQ(m[127], 5);
+    EXPECT_EQ(m[128], 0);
+    EXPECT_EQ(m[129], 7);
+    EXPECT_EQ(m[139], 30);
+    EXPECT_EQ(m[150], 255);   // ventilator profile 0 is never written
+    EXPECT_EQ(m[204], 65);
+    EXPECT_EQ(m[220], 1);     // a code without an item becomes standby
+    EXPECT_EQ(m[241], 5);
+    EXPECT_EQ(m[226], 8);
+    EXPECT_EQ(m[227], 2);
+    EXPECT_EQ(m[249], 4);
+    EXPECT_EQ(m[221], 1);
+    EXPECT_EQ(m[231], 3);     // ID and group untouched
+    EXPECT_EQ(m[230], 'B');
+    EXPECT_EQ(m[250], 165);
+    EXPECT_FALSE(sim.loadSettingsTable(u, dir.filePath("missing").toStdString()));
+
+    std::string list;
+    for (int a = 0; a < 256; ++a)
+        list += std::to_string(255 - a) + (a % 2 ? "," : " ");
+    ASSERT_TRUE(sim.loadMemoryList(u, list));
+    EXPECT_EQ(sim.memoryCell(u, 0), 255);
+    EXPECT_EQ(sim.memoryCell(u, 255), 0);
+    EXPECT_FALSE(sim.loadMemoryList(u, "1 2 3"));
+}
+
+}  // namespace
