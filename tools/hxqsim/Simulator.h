@@ -34,7 +34,8 @@ struct TranscriptEntry {
     Direction direction = Direction::FromProgram;
     std::string frame;        // the frame as on the line, "<" ... ">" (received: CR/LF removed)
     std::string note;         // empty, or what happened to it: "bad checksum", "not addressed",
-                              // "unknown command", "ack dropped", "garbage", "oversize", ...
+                              // "unknown command", "garbage", "oversize", ...
+    bool accepted = false;    // received: a command frame whose checksum is good (or accepted)
     // Received command frames: the body between "<" and the checksum, e.g. "PCU999HXQ999ZINF".
     std::string body() const;
     // Received command frames: the command code (body characters 13 to 15), else "".
@@ -181,6 +182,9 @@ public:
     size_t transcriptSize() const;
     void clearTranscript();
     void setTranscriptFile(const std::string &path);   // appended line by line; "" = off
+    // Keep at most this many entries in memory (0 = all, the default). Indexes (`from`,
+    // transcriptSize()) count every entry ever made, also the ones no longer kept.
+    void setTranscriptLimit(size_t entries);
     // Received command frames (checksum good or accepted) from index `from` on.
     std::vector<TranscriptEntry> received(size_t from = 0) const;
     // Blocks until an entry at index >= from satisfies pred, or timeout. Do not call it on the
