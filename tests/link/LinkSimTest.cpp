@@ -2,6 +2,7 @@
 #include "Frame.h"
 #include "LinkController.h"
 #include "Simulator.h"
+#include "Sleep.h"
 #include "TestSupport.h"
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -226,4 +227,23 @@ TEST_F(LinkSim, FullMemoryDumpAtLineRateArrivesComplete)
     for (int a = 0; a < 256; ++a)
         ASSERT_EQ(st.Units[1].UnitInfo.EEPromImage[size_t(a)], m[size_t(a)]) << "address " << a;
     EXPECT_TRUE(link.comInfo().lines().isEmpty());
+}
+
+TEST_F(LinkSim, FramesArrivingDuringALongParseWaitTheirTurn)
+{
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(informationSet());
+    st.Units[1].nPWMComfort = 0;
+    int during = -1;
+    link.hooks().fillSettingFieldsFromImage = [&] {
+        // The fill pumps events for a while; a reply arriving now must not be parsed inside it.
+        sim.sendReply(0, "INF", 1, "42");
+        SleepForXTime(300);
+        during = st.Units[1].nPWMComfort;
+    };
+    st.bEEPromReadWaiting = true;
+    sim.sendReply(0, "PEE", 255, "7");
+    ASSERT_TRUE(waitUntil([&] { return st.Units[1].nPWMComfort == 42; }, 3000));
+    EXPECT_EQ(during, 0);
+    link.hooks().fillSettingFieldsFromImage = nullptr;
 }
