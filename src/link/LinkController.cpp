@@ -178,6 +178,8 @@ void LinkController::onPass()
         stopLoop();
         return;
     }
+    if (!m_parsing)
+        onReadyRead();   // nothing may stay behind in the port's buffer
     if (m_nBlinkCounter < BlinkPasses - 1) {
         ++m_nBlinkCounter;
         return;
@@ -193,11 +195,15 @@ void LinkController::onPass()
 
 void LinkController::onReadyRead()
 {
-    if (m_portState != PortState::Open || !m_port)
-        return;
-    const QByteArray bytes = m_port->readAll();
-    m_cutter.feed(bytes, m_queue);
-    drainQueue();
+    // The port does not signal again for bytes that come in while its own signal is being
+    // handled (a parse may pump events), so keep reading until it is empty.
+    while (m_portState == PortState::Open && m_port && m_port->bytesAvailable() > 0) {
+        const QByteArray bytes = m_port->readAll();
+        m_cutter.feed(bytes, m_queue);
+        drainQueue();
+        if (m_parsing)
+            return;   // nested: the outer call goes on reading
+    }
 }
 
 void LinkController::drainQueue()
