@@ -1,0 +1,264 @@
+#include "LinkController.h"
+#include "DialogService.h"
+#include "Frame.h"
+#include "Numbers.h"
+#include "Platform.h"
+#include "Sleep.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSerialPort>
+#include <QThread>
+#include <QTimer>
+#include <exception>
+
+LinkController::LinkController(MainState &state, SequencerFlags &seq, QObject *parent)
+    : QObject(parent), m_state(state), m_seq(seq), m_parser(state, seq, m_comMemo, m_comInfo)
+{
+    m_parser.setSender([this](const QByteArray &f) { SendFrame(f); });
+    m_parser.setPollSwitchSetter([this](bool on) { setPollSwitch(on); });
+}
+
+LinkController::~LinkController()
+{
+    stopLoop();
+    releasePort();
+}
+
+void LinkController::pumpEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// ---- Sender ---------------------------------------------------------------------------
+
+void LinkController::SendFrame(const QByteArray &frame)
+{
+    m_lastSentFrame = frame;
+    const QByteArray out = Frame::complete(frame, &m_frameChecksum);
+    m_lastSentFrame = out;
+    for (char c : out) {
+        if (m_portState != PortState::Open || !m_port || !m_port->isOpen())
+            break;
+        m_port->write(&c, 1);
+        m_port->flush();
+        QThread::usleep(1000);
+    }
+    m_comMemo.add(QString::fromLatin1(out));
+}
+
+// ---- Poll switch ----------------------------------------------------------------------
+
+void LinkController::setPollSwitch(bool on)
+{
+    if (m_state.bPollSwitch == on)
+        return;
+    m_state.bPollSwitch = on;
+    m_state.nInfoCounter = 0;
+    emit pollSwitchChanged(on);
+}
+
+// ---- Port -----------------------------------------------------------------------------
+
+QStringList LinkController::FillComportList(const QStringList &extraPaths)
+{
+    return Platform::serialPorts(extraPaths);
+}
+
+void LinkController::startLoop()
+{
+    m_state.bStopComThread = false;
+    m_nBlinkCounter = 0;
+    if (!m_passTimer) {
+        m_passTimer = new QTimer(this);
+        m_passTimer->setInterval(PassMs);
+        connect(m_passTimer, &QTimer::timeout, this, &LinkController::onPass);
+    }
+    m_passTimer->start();
+}
+
+void LinkController::stopLoop()
+{
+    if (m_passTimer)
+        m_passTimer->stop();
+}
+
+void LinkController::releasePort()
+{
+    if (m_port) {
+        m_port->disconnect(this);
+        if (m_port->isOpen())
+            m_port->close();
+        m_port->deleteLater();
+        m_port = nullptr;
+    }
+    m_cutter.reset();
+}
+
+bool LinkController::OpenRelaisBoxCommunictionPortClick(const LineSettings &settings)
+{
+    int baud = 0;
+    try {
+        baud = Numbers::strToInt(settings.baudRate);
+    } catch (const ConvertError &e) {
+        DialogService::instance().showMessage(nullptr, e.message());
+        return m_state.bPortOpen;
+    }
+
+    // One port and one receive loop at a time.
+    stopLoop();
+    releasePort();
+    m_portState = PortState::Closed;
+
+    m_state.sComPortPath = settings.port;
+    emit currentPortChanged(settings.port);
+    m_state.sComPortSettings = settings.baudRate + ',' + settings.parity + ',' + settings.dataBits + ','
+                               + settings.stopBits;
+
+    startLoop();
+    SleepForXTime(100);
+
+    m_state.bPortOpen = false;
+    auto *port = new QSerialPort(this);
+    port->setPortName(settings.port);
+    if (!port->open(QIODevice::ReadWrite)) {
+        delete port;
+        m_portState = PortState::Failed;
+        emit linkTextChanged(QStringLiteral("Not connected"), LinkColour::Red);
+        return false;
+    }
+    m_port = port;
+    emit linkTextChanged(QStringLiteral("Connected"), LinkColour::Green);
+    port->clear();
+    m_state.bPortNotRS232 = false;
+
+    port->setBaudRate(baud);
+    const QString parity = settings.parity.trimmed().toUpper();
+    port->setParity(parity == QLatin1String("E")   ? QSerialPort::EvenParity
+                    : parity == QLatin1String("O") ? QSerialPort::OddParity
+                                                   : QSerialPort::NoParity);
+    port->setDataBits(settings.dataBits.trimmed() == QLatin1String("7") ? QSerialPort::Data7 : QSerialPort::Data8);
+    port->setStopBits(settings.stopBits.trimmed() == QLatin1String("2") ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    port->setFlowControl(QSerialPort::NoFlowControl);
+
+    connect(port, &QSerialPort::readyRead, this, &LinkController::onReadyRead);
+    connect(port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { onPortError(int(e)); });
+
+    m_portState = PortState::Open;
+    m_state.bPortOpen = true;
+    emit portOpened();
+    // Bytes that came in before the notifier was connected.
+    if (port->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &LinkController::onReadyRead, Qt::QueuedConnection);
+    return true;
+}
+
+void LinkController::CloseRelaisBoxCommunictionPortClick()
+{
+    if (m_portState != PortState::Open)
+        return;
+    m_state.bStopComThread = true;
+    // The loop ends at its next pass; what arrives meanwhile is still parsed.
+    SleepForXTime(std::max(250, PassMs));
+    stopLoop();
+    m_portState = PortState::Closed;
+    emit linkTextChanged(QStringLiteral("Not connected"), LinkColour::Red);
+
+    // ClosePort: let pending work finish, settle, close.
+    pumpEvents();
+    QThread::msleep(250);
+    pumpEvents();
+    releasePort();
+    m_queue.clear();
+    emit portClosed();
+}
+
+void LinkController::onPass()
+{
+    if (m_state.bStopComThread && m_portState != PortState::Open) {
+        stopLoop();
+        return;
+    }
+    if (!m_parsing)
+        onReadyRead();   // nothing may stay behind in the port's buffer
+    if (m_nBlinkCounter < BlinkPasses - 1) {
+        ++m_nBlinkCounter;
+        return;
+    }
+    m_nBlinkCounter = 0;
+    m_lampColour = m_lampColour == LinkColour::Green ? LinkColour::Purple : LinkColour::Green;
+    emit lampColourChanged(m_lampColour);
+    if (m_portState == PortState::Open)
+        emit linkTextChanged(QStringLiteral("connected"), LinkColour::Green);
+    else
+        emit linkTextChanged(QStringLiteral("Not connected"), LinkColour::Red);
+}
+
+void LinkController::onReadyRead()
+{
+    // The port does not signal again for bytes that come in while its own signal is being
+    // handled (a parse may pump events), so keep reading until it is empty.
+    while (m_portState == PortState::Open && m_port && m_port->bytesAvailable() > 0) {
+        const QByteArray bytes = m_port->readAll();
+        m_cutter.feed(bytes, m_queue);
+        drainQueue();
+        if (m_parsing)
+            return;   // nested: the outer call goes on reading
+    }
+}
+
+void LinkController::drainQueue()
+{
+    if (m_parsing)
+        return;   // the running parse picks the new frames up when it returns
+    m_parsing = true;
+    while (!m_queue.isEmpty()) {
+        const QByteArray frame = m_queue.takeFirst();
+        try {
+            m_parser.ProcessReply(frame);
+        } catch (const std::exception &e) {
+            DialogService::instance().messageBox(nullptr, QStringLiteral("Error"), QString::fromLocal8Bit(e.what()));
+        }
+        emit frameParsed();
+    }
+    m_parsing = false;
+}
+
+void LinkController::onPortError(int error)
+{
+    const auto e = QSerialPort::SerialPortError(error);
+    if (e == QSerialPort::NoError || e == QSerialPort::TimeoutError || m_portState != PortState::Open || !m_port)
+        return;
+    if (e == QSerialPort::WriteError) {   // writes are not checked
+        m_port->clearError();
+        return;
+    }
+    portLostNow(m_port->errorString());
+}
+
+void LinkController::portLostNow(const QString &reason)
+{
+    m_portState = PortState::Lost;
+    m_comMemo.add(reason);
+    m_port->clearError();
+    // Release the device so it can be opened again; not from inside the port's own signal.
+    QSerialPort *port = m_port;
+    m_port = nullptr;
+    port->disconnect(this);
+    QMetaObject::invokeMethod(port, [port] {
+        port->close();
+        port->deleteLater();
+    }, Qt::QueuedConnection);
+    m_cutter.reset();
+    setPollSwitch(false);
+    emit portLost();
+}
+
+qint64 LinkController::clock() const
+{
+    if (m_clock)
+        return m_clock();
+    static QElapsedTimer since;
+    if (!since.isValid())
+        since.start();
+    return since.elapsed();
+}

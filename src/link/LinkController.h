@@ -1,0 +1,145 @@
+#pragma once
+// The controller link as the main window uses it: the sender, the serial port and its receive
+// side, the reply parser, the poll switch and the waits. Lives on the window thread.
+//
+// TForm1 owns one MainState and one LinkController (and the sequencer one SequencerFlags) and:
+//  - shows linkTextChanged / lampColourChanged in its comEdit / ComStatus (the communication box
+//    TRS232 connects itself), currentPortChanged in dspCurrentComportUser;
+//  - mirrors pollSwitchChanged into CheckBox1 (caption "ON" on 0x00FF00 / "OFF" on 0x0000FF), and
+//    calls setPollSwitch() when the user ticks CheckBox1;
+//  - shows waitBoxVisible / waitBoxText in its yellow StaticText2;
+//  - fills hooks() (display refresh, logger, time line, settings fill and comparison);
+//  - sends every frame through SendFrame and waits through the four waits below.
+#include "FrameCutter.h"
+#include "LinkHooks.h"
+#include "MainState.h"
+#include "ReplyParser.h"
+#include "SequencerFlags.h"
+#include "TextLog.h"
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QSerialPort;
+class QTimer;
+
+// Colours of the link text and lamp (0x00BBGGRR).
+namespace LinkColour {
+constexpr quint32 Green = 0x008000, Purple = 0x800080, Red = 0x0000FF;
+}
+
+class LinkController : public QObject {
+    Q_OBJECT
+public:
+    // Closed: no port, no receive loop. Open: port open and read. Failed: an open failed, the
+    // receive loop keeps blinking "Not connected". Lost: the port failed while open and has been
+    // released; the loop keeps blinking "Not connected". Failed and Lost end at the next open.
+    enum class PortState { Closed, Open, Failed, Lost };
+
+    struct LineSettings {
+        QString port;                         // device name (ttyUSB0) or path (/dev/pts/3)
+        QString baudRate = QStringLiteral("38400");
+        QString parity = QStringLiteral("N");  // N, E, O
+        QString dataBits = QStringLiteral("8");  // 7, 8
+        QString stopBits = QStringLiteral("1");  // 1, 2
+    };
+
+    static constexpr int PassMs = 150;        // receive-loop pass (lamp cadence)
+    static constexpr int BlinkPasses = 5;     // the lamp changes every fifth pass
+
+    LinkController(MainState &state, SequencerFlags &seq, QObject *parent = nullptr);
+    ~LinkController() override;
+
+    MainState &state() { return m_state; }
+    SequencerFlags &sequencer() { return m_seq; }
+    TextLog &comMemo() { return m_comMemo; }   // traffic: frames sent and received, read errors
+    TextLog &comInfo() { return m_comInfo; }   // information texts and "error : " lines
+    ReplyParser &parser() { return m_parser; }
+    LinkHooks &hooks() { return m_parser.hooks; }
+
+    // --- Sender -------------------------------------------------------------------------
+    // frame = "<" + body + ">": inserts the checksum before the last character, writes the frame
+    // byte by byte (1 ms after each) while a port is open, and logs it in comMemo.
+    void SendFrame(const QByteArray &frame);
+    const QByteArray &LastSentFrame() const { return m_lastSentFrame; }
+    quint8 FrameChecksum() const { return m_frameChecksum; }
+
+    // --- Port ---------------------------------------------------------------------------
+    // Opens the port with the given line settings (closing whatever is open first). Returns
+    // MainState::bPortOpen. A baud rate that is not a number shows the standard conversion
+    // message and opens nothing.
+    bool OpenRelaisBoxCommunictionPortClick(const LineSettings &settings);
+    // Closes the port if it is open (and parses what arrives meanwhile); otherwise nothing.
+    void CloseRelaisBoxCommunictionPortClick();
+    PortState portState() const { return m_portState; }
+    int nPortState() const { return m_portState == PortState::Open ? 1 : 0; }
+    // Serial ports of the machine plus the given device paths that exist.
+    static QStringList FillComportList(const QStringList &extraPaths = {});
+
+    // A frame of a remote-logger recording (without brackets), parsed as if received.
+    void ProcessFileFrame(const QByteArray &frame) { m_parser.ProcessFileFrame(frame); }
+
+    // --- Poll switch --------------------------------------------------------------------
+    // Sets the poll switch; a change restarts the poll cycle (nInfoCounter := 0) and emits
+    // pollSwitchChanged. Setting the state it already has does nothing.
+    void setPollSwitch(bool on);
+
+    // --- Waits (all pump events) --------------------------------------------------------
+    // Until bCommandCompleted (true) or 10 s (false); countdown in the wait box and, while a
+    // test runs, in the sequencer's TimeoutText.
+    bool WaitForCommandCompletion();
+    // Sends the frame every 50 ms until acknowledged (true) or 7 s / bWaitTimedOut (false, and
+    // bWriteAborted := true).
+    bool WriteAndCheckTimeout(const QByteArray &frame);
+    // Sends the frame every delayMs until acknowledged (true) or 7 s (false).
+    bool WriteSetRepeatDelayAndCheckTimeout(const QByteArray &frame, int delayMs);
+    // Millisecond clock of the waits (default: since the program started). Tests may speed it up.
+    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+    qint64 clock() const;
+
+signals:
+    void linkTextChanged(const QString &text, quint32 colour);  // comEdit (both windows)
+    void lampColourChanged(quint32 colour);                      // ComStatus (both windows)
+    void currentPortChanged(const QString &name);                // dspCurrentComportUser
+    void portOpened();   // disable "Open Com" and the line combos, enable "Close com"
+    void portClosed();   // enable "Open Com" and dspComport, disable "Close com"
+    void portLost();     // enable "Open Com", disable "Close com"
+    void pollSwitchChanged(bool on);
+    void waitBoxVisible(bool visible);       // StaticText2
+    void waitBoxText(const QString &text);   // StaticText2
+    void frameParsed();  // after each received frame has been handled (diagnostics, benchmarks)
+
+private:
+    void onReadyRead();
+    void onPortError(int error);
+    void onPass();
+    void drainQueue();
+    void startLoop();
+    void stopLoop();
+    void releasePort();
+    void portLostNow(const QString &reason);
+    void pumpEvents();
+
+    MainState &m_state;
+    SequencerFlags &m_seq;
+    TextLog m_comMemo;
+    TextLog m_comInfo;
+    ReplyParser m_parser;
+
+    QByteArray m_lastSentFrame;
+    quint8 m_frameChecksum = 0;
+
+    QSerialPort *m_port = nullptr;
+    QTimer *m_passTimer = nullptr;
+    PortState m_portState = PortState::Closed;
+    int m_nBlinkCounter = 0;
+    quint32 m_lampColour = 0;
+    FrameCutter m_cutter;
+    QList<QByteArray> m_queue;
+    bool m_parsing = false;
+
+    std::function<qint64()> m_clock;
+};

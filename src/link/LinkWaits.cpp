@@ -1,0 +1,81 @@
+// The four waits of the link; all keep handling events while they wait.
+#include "LinkController.h"
+#include "Numbers.h"
+#include "Sleep.h"
+
+namespace {
+QString remaining(float timeout, float elapsed)
+{
+    return Numbers::formatFloat(QStringLiteral("0.00"), double(timeout - elapsed));
+}
+}
+
+bool LinkController::WaitForCommandCompletion()
+{
+    emit waitBoxVisible(true);
+    pumpEvents();
+    MainState &s = m_state;
+    s.bWriteAcknowledged = false;
+    s.bWaitTimedOut = false;
+    s.fWaitTimeout = 10.0f;
+    s.nWaitStartTick = qint32(clock());
+    while (!s.bWaitTimedOut && !s.bCommandCompleted) {
+        pumpEvents();
+        SleepForXTime(100);
+        s.nWaitNowTick = qint32(clock());
+        s.fWaitElapsed = float(s.nWaitNowTick - s.nWaitStartTick) * 0.001f;
+        if (s.fWaitElapsed >= s.fWaitTimeout)
+            s.bWaitTimedOut = true;
+        const QString text = QStringLiteral("Waiting for command completion : ") + remaining(s.fWaitTimeout, s.fWaitElapsed)
+                             + QStringLiteral(" seconds before timeout");
+        emit waitBoxText(text);
+        if (m_seq.runActive() && m_seq.setTimeoutText)
+            m_seq.setTimeoutText(text);
+    }
+    emit waitBoxVisible(false);
+    return !s.bWaitTimedOut;
+}
+
+bool LinkController::WriteAndCheckTimeout(const QByteArray &frame)
+{
+    MainState &s = m_state;
+    pumpEvents();
+    s.bWriteAcknowledged = false;
+    s.bWaitTimedOut = false;
+    s.fWaitTimeout = 7.0f;
+    s.nWaitStartTick = qint32(clock());
+    while (!s.bWaitTimedOut && !s.bWriteAcknowledged) {
+        SendFrame(frame);
+        pumpEvents();
+        SleepForXTime(50);
+        s.nWaitNowTick = qint32(clock());
+        s.fWaitElapsed = float(s.nWaitNowTick - s.nWaitStartTick) * 0.001f;
+        if (s.fWaitElapsed >= s.fWaitTimeout)
+            s.bWaitTimedOut = true;
+        emit waitBoxText(QStringLiteral("Writing data to HXQ PRO...Waiting for reply... ")
+                         + remaining(s.fWaitTimeout, s.fWaitElapsed) + QStringLiteral(" seconds before timeout"));
+    }
+    if (s.bWaitTimedOut)
+        s.bWriteAborted = true;
+    return !s.bWaitTimedOut;
+}
+
+bool LinkController::WriteSetRepeatDelayAndCheckTimeout(const QByteArray &frame, int delayMs)
+{
+    MainState &s = m_state;
+    pumpEvents();
+    s.bWriteAcknowledged = false;
+    s.bWaitTimedOut = false;
+    s.fWaitTimeout = 7.0f;
+    s.nWaitStartTick = qint32(clock());
+    while (!s.bWaitTimedOut && !s.bWriteAcknowledged) {
+        SendFrame(frame);
+        pumpEvents();
+        SleepForXTime(delayMs);
+        s.nWaitNowTick = qint32(clock());
+        s.fWaitElapsed = float(s.nWaitNowTick - s.nWaitStartTick) * 0.001f;
+        if (s.fWaitElapsed >= s.fWaitTimeout)
+            s.bWaitTimedOut = true;
+    }
+    return !s.bWaitTimedOut;
+}

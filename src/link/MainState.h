@@ -1,0 +1,118 @@
+#pragma once
+// The main window's shared state, without widgets. TForm1 owns one MainState and hands it
+// (by reference) to the link, the poll cycle and the settings code. Everything here lives on
+// the window thread; there are no locks.
+#include "UnitRecord.h"
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <array>
+
+namespace Status {
+inline const QString Connected = QStringLiteral("CONNECTED");
+inline const QString Disconnected = QStringLiteral("DISCONNECTED");
+inline const QString ReadingFile = QStringLiteral("READINGFILE");
+}
+
+// Layout of the program settings file setings.ini (in MainState::sInifilesDir).
+namespace SetingsIni {
+inline const QString FileName = QStringLiteral("setings.ini");
+inline const QString Section = QStringLiteral("Communication");
+inline const QString KeyComport = QStringLiteral("Comport");
+inline const QString KeyAutoReadEEProm = QStringLiteral("AUTOREADEEPROM");
+inline const QString KeyVer = QStringLiteral("VER");
+inline const QString NoComport = QStringLiteral("NONE SELECTED");  // Comport default
+inline const QString AutoReadDefault = QStringLiteral("0");
+inline const QString VerDefault = QStringLiteral("0");
+}
+
+class MainState {
+public:
+    static constexpr int UnitCount = 250;
+
+    // Units and link watchdog
+    std::array<HXQPLUSUNITS, UnitCount> Units{};
+    qint32 nCurrentUnit = 0;     // unit whose data reply was parsed last (written by the parser)
+    qint32 nInfoCounter = 0;     // poll step counter
+    qint32 nAliveCounter = 0;    // 10 on every accepted reply; above 0 = link alive
+    bool bSendNDI = true;        // next status step asks for the network information
+
+    // Poll switch (CheckBox1, one switch shown on the main window and the communication box).
+    // Change it through LinkController::setPollSwitch so every view and nInfoCounter follow.
+    bool bPollSwitch = true;
+
+    // Link status text: exactly one of Status::Connected / Disconnected / ReadingFile.
+    QString sConnectionStatus = Status::Disconnected;
+
+    // Waits and acknowledgements
+    bool bCommandCompleted = false;
+    bool bWriteAcknowledged = false;
+    bool bWaitTimedOut = false;
+    bool bWriteAborted = false;
+    qint32 nWaitStartTick = 0;   // ms
+    qint32 nWaitNowTick = 0;     // ms
+    float fWaitElapsed = 0;      // s
+    float fWaitTimeout = 0;      // s
+
+    // Serial link
+    QString sComPortPath;        // device name or path that was opened
+    QString sComPortSettings;    // "38400,N,8,1"
+    bool bStopComThread = false; // receive loop stop request
+    bool bPortOpen = false;      // true after a successful open
+    bool bPortNotRS232 = false;  // open port is not a true serial line
+
+    // Program
+    qint32 nUserLevel = 0;
+    qint32 nIniVersion = 0;
+    QString sBaseDir;            // start folder, ends with '/'
+    QString sSettingsDir;        // sBaseDir + "settings/"
+    QString sLogfilesDir;        // sBaseDir + "logfiles/"
+    QString sInifilesDir;        // sBaseDir + "inifiles/"
+    QString sUserManualsDir;     // sBaseDir + "usermanuals/"
+    QString sUpdateDir;          // copy of sBaseDir
+
+    // Remote-logger replay
+    bool bReadingLoggerFile = false;
+    bool bStopReadingLoggerFile = false;
+    QByteArray LoggerFrame;      // replayed frame (at most 200 characters)
+    QDateTime fReplayClock;
+    QDateTime fReplayDayEnd;
+    qint32 nReplayDay = 0;
+
+    // Settings read and comparison
+    bool bAutoReadEEPromRequest = false;
+    bool bEEPromReadComplete = false;
+    bool bEEPromCompareComplete = false;
+    bool bEEPromCompareMode = false;
+    bool bEEPromDifferenceFound = false;
+    // Set by the read and compare clicks while they wait for the memory dump. The hand-off at
+    // address 255 runs only while it is set (and clears it); otherwise the bytes are just stored.
+    bool bEEPromReadWaiting = false;
+    QString sCompareReport;
+
+    // Values of the test replies (read by the test sequencer)
+    std::array<qint32, 20> nTestAnalog{};
+    qint32 nTestDipVentilator = 0;
+    qint32 nTestDipTemperature = 0;
+    qint32 nTestButtonState = 0;
+    qint32 nTestPCBType = 0;
+    qint32 nTestOpto1 = 0;
+    qint32 nTestOpto2 = 0;
+    qint32 nTestSensorD = 0;
+    double dTestRoomTemp = 0;
+    double dTestWaterTemp = 0;
+
+    // Information items 91, 92, 93, 97, 98 (logged)
+    float CO2Average = 0;
+    float CO2 = 0;
+    float VentilationPWM = 0;
+    float VOCAverage = 0;
+    float VOC = 0;
+
+    HXQPLUSUNITS &currentUnit() { return Units[size_t(nCurrentUnit)]; }
+    const HXQPLUSUNITS &currentUnit() const { return Units[size_t(nCurrentUnit)]; }
+
+    // Sets sBaseDir and the folders below it (paths end with '/'); creates nothing.
+    void setBaseDir(const QString &startFolder);
+    QString setingsIniPath() const { return sInifilesDir + SetingsIni::FileName; }
+};

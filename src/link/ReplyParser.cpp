@@ -1,0 +1,417 @@
+#include "ReplyParser.h"
+#include "DateTimeFormat.h"
+#include "Frame.h"
+#include "Numbers.h"
+#include "TextLog.h"
+#include <QDateTime>
+#include <cmath>
+#include <limits>
+
+ReplyParser::ReplyParser(MainState &state, SequencerFlags &seq, TextLog &comMemo, TextLog &comInfo)
+    : m_state(state), m_seq(seq), m_comMemo(comMemo), m_comInfo(comInfo)
+{
+}
+
+qint32 ReplyParser::toInt(float v)
+{
+    if (std::isnan(v))
+        return 0;
+    const double t = std::trunc(double(v));
+    if (t >= 9.2e18 || t <= -9.2e18)
+        return t > 0 ? std::numeric_limits<qint32>::max() : std::numeric_limits<qint32>::min();
+    return qint32(quint32(quint64(qint64(t))));  // low 32 bits, as a 32-bit store keeps them
+}
+
+void ReplyParser::send(const char *frame)
+{
+    if (m_send)
+        m_send(QByteArray(frame));
+}
+
+void ReplyParser::info(const QString &line)
+{
+    m_comInfo.add(line);
+}
+
+void ReplyParser::ProcessFileFrame(const QByteArray &frame)
+{
+    m_state.bReadingLoggerFile = true;
+    ProcessReply(frame);
+}
+
+void ReplyParser::ProcessReply(const QByteArray &frame)
+{
+    const QString text = QString::fromLatin1(frame);
+    m_comMemo.add(text);
+    if (m_comMemo.count() > MemoLimit)
+        m_comMemo.clear();
+
+    // A frame of fewer than 2 characters has no kind of its own: dropped.
+    if (frame.size() < 2)
+        return;
+    ReplyPrefix = frame.left(2);
+
+    if (ReplyPrefix == "II") {
+        m_state.nAliveCounter = 10;
+        const QDateTime now = QDateTime::currentDateTime();
+        info(DateTimeFormat::dateToStr(now.date()) + ' ' + DateTimeFormat::timeToStr(now.time()) + ' ' + text);
+        if (frame == "IIWEGOK")
+            m_state.bWriteAcknowledged = true;
+        return;
+    }
+    if (ReplyPrefix == "OK") {
+        m_state.nAliveCounter = 10;
+        m_state.bWriteAcknowledged = true;
+        m_seq.bStepDone = 1;
+        return;
+    }
+
+    const qsizetype len = frame.size();
+    if (len < 16)
+        return;
+    m_state.nAliveCounter = 10;
+    if (frame.contains(Frame::InfEcho))
+        return;
+
+    const QByteArray addressField = frame.mid(3, 3);
+    ReplyCommand = frame.mid(13, 3);
+    const QByteArray itemField = frame.mid(16, 3);
+    QByteArray valueField;
+    QByteArray checksumField;
+    if (len >= 22) {
+        valueField = frame.mid(19, len - 22);
+        checksumField = frame.right(3);
+    }
+
+    if (double(m_state.currentUnit().UnitInfo.fVersionInfo) >= 2.2) {
+        FrameChecksum = Frame::checksum(QByteArrayView(frame).first(len >= 3 ? len - 3 : 0));
+        if (checksumField.size() == 3) {
+            int sent = 0;
+            const QString fields = QString::number(FrameChecksum) + ' ' + QString::fromLatin1(checksumField);
+            if (!Numbers::tryStrToInt(QString::fromLatin1(checksumField), sent)) {
+                info(QStringLiteral("error : CRC conversion bad"));
+                info(fields);
+                return;
+            }
+            if (sent != FrameChecksum) {
+                info(QStringLiteral("error : CRC bad"));
+                info(fields);
+            }
+        }
+    }
+
+    // Fields in order; an empty one ends the parse quietly, one that is not a number with the
+    // conversion-error lines. A value text longer than the field holds counts as not a number.
+    const auto conversionError = [&] {
+        info(QStringLiteral("error : conversion error data1 data2 data3"));
+        info(QString::fromLatin1(addressField + ' ' + itemField + ' ' + valueField));
+    };
+    int address = 0, item = 0;
+    double value = 0;
+    if (addressField.isEmpty())
+        return;
+    if (!Numbers::tryStrToInt(QString::fromLatin1(addressField), address))
+        return conversionError();
+    if (itemField.isEmpty())
+        return;
+    if (!Numbers::tryStrToInt(QString::fromLatin1(itemField), item))
+        return conversionError();
+    if (valueField.isEmpty())
+        return;
+    if (valueField.size() > MaxValueText || !Numbers::tryStrToFloat(QString::fromLatin1(valueField), value))
+        return conversionError();
+    ReplyAddress = address;
+    ReplyItem = item;
+    ReplyValue = float(value);
+
+    bResetUnitAddress = false;
+    if (ReplyAddress > 128) {
+        ReplyAddress = 1;
+        bResetUnitAddress = true;
+    }
+    if (ReplyAddress < 0)
+        return;   // names no unit
+    m_state.nCurrentUnit = ReplyAddress;
+
+    handleItem();
+}
+
+void ReplyParser::applyStatus(HXQPLUSINFO &i, int status)
+{
+    status &= 0xFF;
+    i.bWaterSensorError = (status >> 7) & 1;
+    i.bRoomSensorError = (status >> 6) & 1;
+    i.bActivatorTypeError = (status >> 5) & 1;
+    i.bStatusBit4 = (status >> 4) & 1;
+    i.bStatusBit3 = (status >> 3) & 1;
+    i.bActivatorOutputError = (status >> 2) & 1;
+    if ((status & 0x0F) <= 3) {
+        i.bOutput1 = (status >> 1) & 1;
+        i.bOutput2 = status & 1;
+    }
+}
+
+void ReplyParser::handleItem()
+{
+    HXQPLUSUNITS &u = m_state.currentUnit();
+    const int item = ReplyItem;
+    const float v = ReplyValue;
+    m_state.nAliveCounter = 10;
+
+    if (ReplyCommand == "STA") {
+        applyStatus(u.UnitInfo, item);
+        m_state.bCommandCompleted = true;
+    } else if (ReplyCommand == "NDI") {
+        handleNdi(u.UnitInfo, item, v);
+    } else if (ReplyCommand == "INF") {
+        handleInf(u, item, v);
+        if (item == 99)
+            endOfInformationSet();
+    } else if (ReplyCommand == "TBF") {
+        if (item == 1) {
+            m_state.nTestButtonState = toInt(v);
+            m_seq.bStepDone = 1;
+        }
+    } else if (ReplyCommand == "TSI") {
+        m_state.nTestPCBType = toInt(v);
+        m_state.nTestSensorD = item & 4;
+        m_state.nTestOpto2 = item & 2;
+        m_state.nTestOpto1 = item & 1;
+        m_seq.bReplyTsi.fill(1);
+    } else if (ReplyCommand == "RRT") {
+        m_state.dTestRoomTemp = double(v);
+        m_seq.bReplyRoomTemp = 1;
+    } else if (ReplyCommand == "RWT") {
+        m_state.dTestWaterTemp = double(v);
+        m_seq.bReplyWaterTemp = 1;
+    } else if (ReplyCommand == "TSO" || ReplyCommand == "RAI") {
+        if (item < 0 || item >= int(m_state.nTestAnalog.size()))
+            return;
+        m_state.nTestAnalog[size_t(item)] = toInt(v);
+        m_seq.bReplyAnalog = 1;
+    } else if (ReplyCommand == "RDS") {
+        m_state.nTestDipTemperature = item;
+        m_state.nTestDipVentilator = toInt(v);
+        m_seq.bReplyDip = 1;
+    } else if (ReplyCommand == "PEE") {
+        if (item < 0 || item > 255)
+            return;
+        m_state.bWriteAcknowledged = true;
+        u.UnitInfo.EEPromImage[size_t(item)] = toInt(v);
+        if (item == 255)
+            endOfMemoryRead();
+    }
+}
+
+void ReplyParser::handleNdi(HXQPLUSINFO &i, int item, float v)
+{
+    switch (item) {
+    case 80: case 81: case 82: case 83: case 84:
+        i.nTestInfo[size_t(item - 80)] = toInt(v);
+        break;
+    case 91: i.nProdYear = toInt(v); break;
+    case 92: i.nProdWeek = toInt(v); break;
+    case 93: i.nProdBatch = toInt(v); break;
+    case 94: i.nProdSerialNr = qint32(std::llround(double(v) * 1000.0)); break;
+    case 95: i.bTestResultPass = toInt(v) == 165 ? 1 : 0; break;
+    case 96: {
+        const int t = toInt(v);
+        i.nDeviceType = (t == 2 || t == 3 || t == 4 || t == 5) ? t : 1;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ReplyParser::handleInf(HXQPLUSUNITS &u, int item, float v)
+{
+    HXQPLUSINFO &i = u.UnitInfo;
+    switch (item) {
+    case 1: u.nPWMComfort = toInt(v); break;
+    case 2: u.nPWMBoost = toInt(v); break;
+    case 3: u.fSetpointTemp = v; break;
+    case 4: u.fTModulateTemperature = v; break;
+    case 5: u.fHeatingDeadband = v; break;
+    case 6: u.fTInletMin = v; break;
+    case 7: u.fInletDeadband = v; break;
+    case 8: u.bDeadbandRoomActive = notZero(v); break;
+    case 9: u.bDeadBandInletActive = notZero(v); break;
+    case 10: u.bInfoItem10 = notZero(v); break;
+    case 11: u.bInfoItem11 = notZero(v); break;
+    case 12: u.bComfortStateActive = notZero(v); break;
+    case 13: u.bInfoItem13 = notZero(v); break;
+    case 14: u.nBoostTime = toInt(v); break;
+    case 15: u.fTemperatureDipswitch = v; break;
+    case 16: u.fInfoItem16 = v; break;
+    case 17: u.nHeatingBoostTimeToGo = toInt(v); break;
+    case 18: u.nHeatingBoostTime1 = toInt(v); break;
+    case 19: u.nHeatingBoostTime2 = toInt(v); break;
+    case 20: u.nBoostQueTime = toInt(v); break;
+    case 21: u.bBoostQueTimeLoaded = intNotZero(v); break;
+    case 22: u.nBoostQueTimeToGo = toInt(v); break;
+    case 23: u.fMinDTTroomTinlet = v; break;
+    case 24: u.bCoolingDeadbandTInletActive = notZero(v); break;
+    case 25: u.bInfoItem25 = notZero(v); break;
+    case 26: u.nPWMCoolingStand1 = toInt(v); break;
+    case 27: u.nPWMCoolingStand2 = toInt(v); break;
+    case 28: u.nPWMCoolingStand3 = toInt(v); break;
+    case 29: i.fRoomTemperature = v; break;
+    case 30: i.fAvgRoomTemperature = v; break;
+    case 31: {
+        i.nTemperatureTrend = toInt(v);
+        static const char *const trend[] = {"STIJGEND", "DALEND", "NOTAPPLICABLE", "STABIEL"};
+        if (i.nTemperatureTrend >= 1 && i.nTemperatureTrend <= 4)
+            i.sTemperatureTrend = QLatin1String(trend[i.nTemperatureTrend - 1]);
+        break;
+    }
+    case 32: i.bRoomSensorConnected = isOne(v); break;
+    case 33: {
+        i.nOperatingMode = toInt(v);
+        switch (i.nOperatingMode) {
+        case 1: i.sOperatingMode = QStringLiteral("OFF"); break;
+        case 4: i.sOperatingMode = QStringLiteral("HEATING"); break;
+        case 5: i.sOperatingMode = QStringLiteral("HEATINGBOOST"); break;
+        case 6: i.sOperatingMode = QStringLiteral("REFRESH 1"); break;
+        case 7: i.sOperatingMode = QStringLiteral("REFRESH 2"); break;
+        case 8: i.sOperatingMode = QStringLiteral("REFRESH 3"); break;
+        case 15: i.sOperatingMode = QStringLiteral("MODEHEATING 1"); break;
+        case 16: i.sOperatingMode = QStringLiteral("MODEHEATING 2"); break;
+        case 17: i.sOperatingMode = QStringLiteral("MODEHEATING 3"); break;
+        default: break;
+        }
+        break;
+    }
+    case 34:
+        i.nBoostStatus = toInt(v);
+        if (v == 11.0f)
+            i.sBoostStatus = QStringLiteral("COUNTDWN1");
+        else if (v == 12.0f)
+            i.sBoostStatus = QStringLiteral("COUNTDWN2");
+        else if (v == 13.0f)
+            i.sBoostStatus = QStringLiteral("NOT ACTIVE");
+        else if (v == 14.0f)
+            i.sBoostStatus = QStringLiteral("IN QUE");
+        break;
+    case 35: i.fInletTemperature = v; break;
+    case 36: i.fAvgInletTemperature = v; break;
+    case 37: i.bInletSensorConnected = isOne(v); break;
+    case 38: i.nVentilatorSpeed = toInt(v); break;
+    case 39: i.nSampleCounter = toInt(v); break;
+    case 40:
+        if (v >= 0.0f && v <= 9.0f)
+            i.nVentilatorDipswitch = toInt(v);
+        break;
+    case 41: i.nMinVentilatorPWM = toInt(v); break;
+    case 42: u.nUnitStartupMode = toInt(v); break;
+    case 43: i.bDeadbandFrostprotectionActive = isOne(v); break;
+    case 44: u.bUnitHeatingEnabled = notZero(v); break;
+    case 45: u.bUnitCoolingEnabled = notZero(v); break;
+    case 46: u.bUnitButtonEnabled = notZero(v); break;
+    case 47: u.bUnitBlowResidualHeat = notZero(v); break;
+    case 48: u.bUnitFrostprotectionEnabled = notZero(v); break;
+    case 49: u.fUnitFrostprotectionTemp = v; break;
+    case 50: u.fUnitFrostprotectionDeadband = v; break;
+    case 51: i.nNetworkID = toInt(v); break;
+    case 52:
+        i.cNetworkGroup = char(toInt(v));
+        if (!validGroup(i.cNetworkGroup))
+            bResetUnitGroup = true;
+        break;
+    case 53: u.bUnitSendChangeToNetwork = notZero(v); break;
+    case 54: i.fVersionInfo = v; break;
+    case 55:
+        i.nStatus = toInt(v);
+        applyStatus(i, i.nStatus);
+        break;
+    case 56: u.nUnitAnalogInputMode = toInt(v); break;
+    case 57: u.bThermostatModeHeatingActive = isOne(v); break;
+    case 58: u.fThermostatHeatingDeadband = v; break;
+    case 59: u.bThermostatHeatingDeadbandActive = isOne(v); break;
+    case 60: u.bThermostatModeCoolingActive = isOne(v); break;
+    case 61: u.fThermostatCoolingDeadband = v; break;
+    case 62: u.bThermostatCoolingDeadbandActive = isOne(v); break;
+    case 63: i.nConnectorConfig = toInt(v); break;
+    case 64: i.bRemoteModeActive = isOne(v); break;
+    case 65: u.fRemoteSetpoint = v; break;
+    case 66: u.fRemoteTemperature = v; break;
+    case 67: i.bRemoteValve = isOne(v); break;
+    case 68: i.nRemoteCounter = toInt(v); break;
+    case 69: i.nUnitPipeSystem = toInt(v); break;
+    case 75: i.nAnalogInputValue = toInt(v); break;
+    case 76: i.nWindowContact = intNotZero(v); break;
+    case 77: i.nAutoboostCounter = toInt(v); break;
+    case 78: i.bInfoItem78 = isOne(v); break;
+    case 79: i.bAutoboostStartEnabled = isOne(v); break;
+    case 80: i.fUnitAutoboostDeadband = v; break;
+    case 81: i.bUnitAutoboostEnabled = isOne(v); break;
+    case 82: i.nAutoboostWaitTime = toInt(v) / 3600; break;
+    case 83: i.nAutoTSetCounter1 = toInt(v); break;
+    case 84: i.bAutoTSetModeActive = isOne(v); break;
+    case 85: i.fAutoTSetMem = v; break;
+    case 86: i.bAutologModeActive = notZero(v); break;
+    case 87: i.fAvgRoomTemperatureXTime = v; break;
+    case 88: i.nAutoTSetCounter2 = toInt(v); break;
+    case 89: i.fAutoTSetPWMExtra = float(toInt(v)); break;
+    case 90: i.fAutoTSetTKMin = float(toInt(v)); break;
+    case 91: m_state.CO2Average = v; break;
+    case 92: m_state.CO2 = v; break;
+    case 93: m_state.VentilationPWM = v; break;
+    case 94: u.fSetpointTemp1 = v; break;
+    case 95: u.fSetpointTemp2 = v; break;
+    case 96: u.fSetpointTemp3 = v; break;
+    case 97: m_state.VOCAverage = v; break;
+    case 98: m_state.VOC = v; break;
+    default: break;   // 70 to 74, 99 and anything outside 1..99
+    }
+}
+
+void ReplyParser::endOfInformationSet()
+{
+    m_state.nInfoCounter = 1;
+    m_state.bCommandCompleted = true;
+    if (m_state.bReadingLoggerFile) {
+        m_state.sConnectionStatus = Status::ReadingFile;
+        if (hooks.connectionStatusChanged)
+            hooks.connectionStatusChanged(m_state.sConnectionStatus);
+        if (hooks.infoClick)
+            hooks.infoClick();
+        if (hooks.logfileTimerTimer)
+            hooks.logfileTimerTimer();
+        m_state.bReadingLoggerFile = false;
+        if (hooks.timeLineTracking && hooks.timeLineTracking() && hooks.timeLineTimer1Timer)
+            hooks.timeLineTimer1Timer();
+    }
+    if (bResetUnitAddress) {
+        send(Frame::WEA001);
+        bResetUnitAddress = false;
+    }
+    if (bResetUnitGroup) {
+        send(Frame::WEG1);
+        bResetUnitGroup = false;
+    }
+    if (m_state.sConnectionStatus == Status::Connected && m_state.bAutoReadEEPromRequest) {
+        m_state.bAutoReadEEPromRequest = false;
+        m_state.nInfoCounter = 7;
+    }
+}
+
+void ReplyParser::endOfMemoryRead()
+{
+    if (!m_state.bEEPromReadWaiting)
+        return;   // nobody asked for this dump: the bytes are only stored
+    m_state.bEEPromReadWaiting = false;
+    m_state.bEEPromReadComplete = true;
+    if (m_setPollSwitch)
+        m_setPollSwitch(true);
+    else
+        m_state.bPollSwitch = true;
+    m_state.bEEPromDifferenceFound = false;
+    if (m_state.bEEPromCompareMode) {
+        m_state.bEEPromCompareMode = false;
+        if (hooks.compareSettingFieldsWithImage)
+            hooks.compareSettingFieldsWithImage();
+    } else if (hooks.fillSettingFieldsFromImage) {
+        hooks.fillSettingFieldsFromImage();
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Turns one received frame (the text between "<" and ">") into effects on MainState, the
+// test sequencer's flags and the two memos: information texts, acknowledgements, data replies
+// with their checksum test, the unit records, the end of an information set and of a memory read.
+#include "LinkHooks.h"
+#include "MainState.h"
+#include "SequencerFlags.h"
+#include <QByteArray>
+#include <functional>
+
+class TextLog;
+
+class ReplyParser {
+public:
+    static constexpr int MemoLimit = 10000;   // ComMemo is emptied when it passes this
+    static constexpr int MaxValueText = 19;
+
+    ReplyParser(MainState &state, SequencerFlags &seq, TextLog &comMemo, TextLog &comInfo);
+
+    // Where the parser's own frames go (the link's SendFrame) and how it switches the poll on.
+    void setSender(std::function<void(const QByteArray &)> send) { m_send = std::move(send); }
+    void setPollSwitchSetter(std::function<void(bool)> set) { m_setPollSwitch = std::move(set); }
+    LinkHooks hooks;
+
+    // Parses one frame without its brackets.
+    void ProcessReply(const QByteArray &frame);
+    // A frame replayed from a remote-logger file: marks the replay and parses it.
+    void ProcessFileFrame(const QByteArray &frame);
+
+    // What the last frames left behind (read by tests and diagnostics).
+    QByteArray ReplyPrefix;
+    QByteArray ReplyCommand;
+    qint32 ReplyAddress = 0;
+    qint32 ReplyItem = 0;
+    float ReplyValue = 0;
+    quint8 FrameChecksum = 0;
+    bool bResetUnitAddress = false;
+    bool bResetUnitGroup = false;
+
+    // Value conversions of the reply items.
+    static qint32 toInt(float v);              // truncated toward zero
+    static quint8 isOne(float v) { return v == 1.0f ? 1 : 0; }
+    static quint8 notZero(float v) { return v != 0.0f ? 1 : 0; }
+    static quint8 intNotZero(float v) { return toInt(v) != 0 ? 1 : 0; }
+    static bool validGroup(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Y'); }
+
+private:
+    void handleItem();
+    void handleInf(HXQPLUSUNITS &u, int item, float v);
+    void handleNdi(HXQPLUSINFO &i, int item, float v);
+    static void applyStatus(HXQPLUSINFO &i, int status);
+    void endOfInformationSet();
+    void endOfMemoryRead();
+    void send(const char *frame);
+    void info(const QString &line);
+
+    MainState &m_state;
+    SequencerFlags &m_seq;
+    TextLog &m_comMemo;
+    TextLog &m_comInfo;
+    std::function<void(const QByteArray &)> m_send;
+    std::function<void(bool)> m_setPollSwitch;
+};

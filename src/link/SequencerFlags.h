@@ -1,0 +1,25 @@
+#pragma once
+// The test sequencer's members that the link sets and reads. The sequencer owns one of these
+// (its own window fills in the two hooks); the reply parser and the waits get a reference.
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <functional>
+
+struct SequencerFlags {
+    // Set to 1 by the reply parser, cleared by the sequencer's steps.
+    quint8 bStepDone = 0;        // every "OK" frame; TBF item 1
+    quint8 bReplyAnalog = 0;     // TSO, RAI
+    quint8 bReplyDip = 0;        // RDS
+    quint8 bReplyRoomTemp = 0;   // RRT
+    quint8 bReplyWaterTemp = 0;  // RWT
+    std::array<quint8, 4> bReplyTsi{};  // TSI (all four)
+
+    // True exactly while a test run is active (the sequencer's StatusPanel is yellow 0x00FFFF).
+    // Unset means no run is active.
+    std::function<bool()> statusPanelIsYellow;
+    // Writes the sequencer's TimeoutText; the completion wait mirrors its countdown here.
+    std::function<void(const QString &)> setTimeoutText;
+
+    bool runActive() const { return statusPanelIsYellow && statusPanelIsYellow(); }
+};

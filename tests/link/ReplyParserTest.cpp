@@ -1,0 +1,407 @@
+#include "ReplyBuilder.h"
+#include "ReplyParser.h"
+#include "TextLog.h"
+#include <gtest/gtest.h>
+#include <functional>
+
+using TestReply::data;
+
+namespace {
+struct Parser {
+    MainState st;
+    SequencerFlags seq;
+    TextLog memo, info;
+    ReplyParser p{st, seq, memo, info};
+    QList<QByteArray> sent;
+    QList<bool> pollSets;
+    Parser()
+    {
+        p.setSender([this](const QByteArray &f) { sent.append(f); });
+        p.setPollSwitchSetter([this](bool on) { pollSets.append(on); st.bPollSwitch = on; });
+    }
+    void operator()(const QByteArray &f) { p.ProcessReply(f); }
+    HXQPLUSUNITS &unit(int id) { return st.Units[size_t(id)]; }
+};
+
+struct ItemCase {
+    const char *code;
+    int item;
+    const char *value;
+    std::function<double(Parser &)> field;
+    double expected;
+};
+#define U(f) [](Parser &x) { return double(x.unit(7).f); }
+#define I(f) [](Parser &x) { return double(x.unit(7).UnitInfo.f); }
+#define S(f) [](Parser &x) { return double(x.st.f); }
+#define Q(f) [](Parser &x) { return double(x.seq.f); }
+}
+
+TEST(ReplyParser, EveryConversionClassOfTheReplyItems)
+{
+    const ItemCase cases[] = {
+        // copy
+        {"INF", 3, "21.5", U(fSetpointTemp), 21.5},
+        {"INF", 29, "-3.25", I(fRoomTemperature), -3.25},
+        {"INF", 54, "2.3", I(fVersionInfo), double(2.3f)},
+        {"INF", 87, "19.75", I(fAvgRoomTemperatureXTime), 19.75},
+        {"INF", 96, "22", U(fSetpointTemp3), 22},
+        // int: truncated toward zero
+        {"INF", 1, "55.9", U(nPWMComfort), 55},
+        {"INF", 38, "-7.9", I(nVentilatorSpeed), -7},
+        {"INF", 51, "12", I(nNetworkID), 12},
+        // int, stored as float
+        {"INF", 89, "3.7", I(fAutoTSetPWMExtra), 3},
+        {"INF", 90, "-2.5", I(fAutoTSetTKMin), -2},
+        // =1
+        {"INF", 32, "1", I(bRoomSensorConnected), 1},
+        {"INF", 32, "1.5", I(bRoomSensorConnected), 0},
+        {"INF", 32, "2", I(bRoomSensorConnected), 0},
+        {"INF", 57, "1.0", U(bThermostatModeHeatingActive), 1},
+        // not 0
+        {"INF", 8, "0.5", U(bDeadbandRoomActive), 1},
+        {"INF", 8, "0", U(bDeadbandRoomActive), 0},
+        {"INF", 86, "-1", I(bAutologModeActive), 1},
+        // int not 0
+        {"INF", 21, "0.5", U(bBoostQueTimeLoaded), 0},
+        {"INF", 76, "1.5", I(nWindowContact), 1},
+        // special rules
+        {"INF", 82, "7199", I(nAutoboostWaitTime), 1},
+        {"INF", 82, "7200", I(nAutoboostWaitTime), 2},
+        {"INF", 40, "7", I(nVentilatorDipswitch), 7},
+        {"INF", 52, "65", I(cNetworkGroup), 'A'},
+        {"INF", 55, "130", I(nStatus), 130},
+        {"INF", 55, "130", I(bWaterSensorError), 1},
+        {"INF", 55, "130", I(bOutput1), 1},
+        // main window members
+        {"INF", 91, "450.5", S(CO2Average), 450.5},
+        {"INF", 92, "460", S(CO2), 460},
+        {"INF", 93, "33", S(VentilationPWM), 33},
+        {"INF", 97, "1.5", S(VOCAverage), 1.5},
+        {"INF", 98, "2.5", S(VOC), 2.5},
+        // network information
+        {"NDI", 80, "11", I(nTestInfo[0]), 11},
+        {"NDI", 84, "15.9", I(nTestInfo[4]), 15},
+        {"NDI", 91, "2024", I(nProdYear), 2024},
+        {"NDI", 92, "33", I(nProdWeek), 33},
+        {"NDI", 93, "700", I(nProdBatch), 700},
+        {"NDI", 94, "12.345", I(nProdSerialNr), 12345},
+        {"NDI", 94, "1.234", I(nProdSerialNr), 1234},
+        {"NDI", 95, "165", I(bTestResultPass), 1},
+        {"NDI", 95, "164", I(bTestResultPass), 0},
+        {"NDI", 96, "4", I(nDeviceType), 4},
+        {"NDI", 96, "3.9", I(nDeviceType), 3},
+        {"NDI", 96, "6", I(nDeviceType), 1},
+        {"NDI", 96, "0", I(nDeviceType), 1},
+        // status reply: item is the status byte
+        {"STA", 0x40, "0", I(bRoomSensorError), 1},
+        {"STA", 3, "0", I(bOutput2), 1},
+        {"STA", 3, "0", S(bCommandCompleted), 1},
+        // test replies
+        {"TBF", 1, "1", S(nTestButtonState), 1},
+        {"TBF", 1, "1", Q(bStepDone), 1},
+        {"TSI", 5, "7", S(nTestPCBType), 7},
+        {"TSI", 5, "7", S(nTestSensorD), 4},
+        {"TSI", 5, "7", S(nTestOpto2), 0},
+        {"TSI", 5, "7", S(nTestOpto1), 1},
+        {"TSI", 5, "7", Q(bReplyTsi[3]), 1},
+        {"RRT", 0, "20.25", S(dTestRoomTemp), 20.25},
+        {"RRT", 0, "20.25", Q(bReplyRoomTemp), 1},
+        {"RWT", 0, "44.5", S(dTestWaterTemp), 44.5},
+        {"RWT", 0, "44.5", Q(bReplyWaterTemp), 1},
+        {"TSO", 19, "812.6", S(nTestAnalog[19]), 812},
+        {"RAI", 0, "5", S(nTestAnalog[0]), 5},
+        {"RAI", 0, "5", Q(bReplyAnalog), 1},
+        {"RDS", 6, "2", S(nTestDipTemperature), 6},
+        {"RDS", 6, "2", S(nTestDipVentilator), 2},
+        {"RDS", 6, "2", Q(bReplyDip), 1},
+        // memory read
+        {"PEE", 17, "200.9", I(EEPromImage[17]), 200},
+        {"PEE", 17, "200", S(bWriteAcknowledged), 1},
+    };
+    for (const auto &c : cases) {
+        Parser x;
+        x(data(7, c.code, c.item, c.value));
+        EXPECT_EQ(c.field(x), c.expected) << c.code << ' ' << c.item << " = " << c.value;
+        EXPECT_EQ(x.st.nCurrentUnit, 7);
+        EXPECT_EQ(x.st.nAliveCounter, 10);
+        EXPECT_TRUE(x.info.lines().isEmpty()) << x.info.last().toStdString();
+    }
+}
+
+TEST(ReplyParser, CodedTextsAndFieldsThatKeepTheirValue)
+{
+    Parser x;
+    x(data(2, "INF", 31, "2"));
+    x(data(2, "INF", 33, "16"));
+    x(data(2, "INF", 34, "14"));
+    auto &i = x.unit(2).UnitInfo;
+    EXPECT_EQ(i.sTemperatureTrend, "DALEND");
+    EXPECT_EQ(i.sOperatingMode, "MODEHEATING 2");
+    EXPECT_EQ(i.sBoostStatus, "IN QUE");
+
+    // A code outside its list changes the number and leaves the text.
+    x(data(2, "INF", 31, "9"));
+    x(data(2, "INF", 33, "2"));
+    x(data(2, "INF", 34, "11.5"));
+    EXPECT_EQ(i.nTemperatureTrend, 9);
+    EXPECT_EQ(i.sTemperatureTrend, "DALEND");
+    EXPECT_EQ(i.nOperatingMode, 2);
+    EXPECT_EQ(i.sOperatingMode, "MODEHEATING 2");
+    EXPECT_EQ(i.nBoostStatus, 11);
+    EXPECT_EQ(i.sBoostStatus, "IN QUE");
+
+    // The ventilator DIP switch takes 0 to 9 only.
+    x(data(2, "INF", 40, "4"));
+    x(data(2, "INF", 40, "12"));
+    x(data(2, "INF", 40, "-1"));
+    EXPECT_EQ(i.nVentilatorDipswitch, 4);
+
+    // Status with low nibble 4..15 leaves the outputs as they were.
+    x(data(2, "STA", 3, "0"));
+    x(data(2, "STA", 5, "0"));
+    EXPECT_EQ(i.bActivatorOutputError, 1);
+    EXPECT_EQ(i.bOutput1, 1);
+    EXPECT_EQ(i.bOutput2, 1);
+    x(data(2, "INF", 55, "0"));
+    EXPECT_EQ(i.bOutput1, 0);
+    EXPECT_EQ(i.bActivatorOutputError, 0);
+    EXPECT_TRUE(x.st.bCommandCompleted) << "STA sets it";
+
+    // Items 70 to 74, 99 and unknown codes only keep the link alive.
+    const HXQPLUSUNITS before = x.unit(2);
+    x.st.nAliveCounter = 0;
+    x(data(2, "INF", 72, "5"));
+    x(data(2, "XYZ", 1, "5"));
+    x(data(2, "NDI", 50, "5"));
+    EXPECT_EQ(x.st.nAliveCounter, 10);
+    EXPECT_EQ(x.unit(2).UnitInfo.nNetworkID, before.UnitInfo.nNetworkID);
+    EXPECT_EQ(x.unit(2).nPWMComfort, before.nPWMComfort);
+}
+
+TEST(ReplyParser, InformationTextsAndAcknowledgements)
+{
+    Parser x;
+    x("IIWEGOK");
+    EXPECT_TRUE(x.st.bWriteAcknowledged);
+    EXPECT_EQ(x.st.nAliveCounter, 10);
+    ASSERT_EQ(x.info.count(), 1);
+    EXPECT_TRUE(x.info.last().endsWith(" IIWEGOK"));
+
+    x.st.bWriteAcknowledged = false;
+    x("IIWEGOKX");
+    EXPECT_FALSE(x.st.bWriteAcknowledged);
+    EXPECT_EQ(x.info.count(), 2);
+
+    for (const char *ok : {"OK", "OKAY"}) {
+        x.st.bWriteAcknowledged = false;
+        x.seq.bStepDone = 0;
+        x(ok);
+        EXPECT_TRUE(x.st.bWriteAcknowledged) << ok;
+        EXPECT_EQ(x.seq.bStepDone, 1) << ok;
+    }
+    EXPECT_EQ(x.memo.count(), 4);   // every frame is logged
+}
+
+TEST(ReplyParser, FramesThatAreDropped)
+{
+    Parser x;
+    // Too short to have a kind: never inherits the kind before (here "OK").
+    x("OK");
+    x.st.bWriteAcknowledged = false;
+    x.seq.bStepDone = 0;
+    x("X");
+    x("");
+    EXPECT_FALSE(x.st.bWriteAcknowledged);
+    EXPECT_EQ(x.seq.bStepDone, 0);
+
+    // Data frame shorter than 16: nothing but the log.
+    x.st.nAliveCounter = 0;
+    x("HXQ007PCU999ZIN");
+    EXPECT_EQ(x.st.nAliveCounter, 0);
+
+    // Echo of the own information request: alive, nothing else.
+    x("PCU999HXQ999ZINF123");
+    EXPECT_EQ(x.st.nAliveCounter, 10);
+    EXPECT_EQ(x.st.nCurrentUnit, 0);
+
+    // A data frame without value text does not reuse the value of the frame before.
+    x(data(7, "INF", 1, "42"));
+    x("HXQ007PCU999ZINF002");            // 19 characters: item, no value
+    x(data(7, "INF", 2, ""));            // 22 characters: empty value
+    EXPECT_EQ(x.unit(7).nPWMComfort, 42);
+    EXPECT_EQ(x.unit(7).nPWMBoost, 0);
+
+    // Negative ID, address and channel outside their tables: dropped after the alive counter.
+    x.st.nCurrentUnit = 3;
+    for (const QByteArray &f : {QByteArray("HXQ-01PCU999ZINF001") + "5" + "000",
+                                data(3, "PEE", 256, "9"), data(3, "TSO", 20, "9"), QByteArray("HXQ003PCU999ZRAI-01") + "9" + "000"}) {
+        x.st.nAliveCounter = 0;
+        x.st.bWriteAcknowledged = false;
+        x(f);
+        EXPECT_EQ(x.st.nAliveCounter, 10) << f.constData();
+        EXPECT_FALSE(x.st.bWriteAcknowledged) << f.constData();
+        EXPECT_EQ(x.st.nCurrentUnit, 3) << f.constData();
+    }
+    EXPECT_EQ(x.seq.bReplyAnalog, 0);
+    EXPECT_TRUE(x.info.lines().isEmpty());
+}
+
+TEST(ReplyParser, ConversionErrorLines)
+{
+    struct Case { QByteArray frame; QString fields; } cases[] = {
+        {data(7, "INF", 1, "1x2"), "007 001 1x2"},
+        {"HXQ0a7PCU999ZINF001" + QByteArray("5") + "000", "0a7 001 5"},
+        {"HXQ007PCU999ZINF0b1" + QByteArray("5") + "000", "007 0b1 5"},
+        // a value text longer than 19 characters
+        {data(7, "INF", 1, "12345678901234567890"), "007 001 12345678901234567890"},
+    };
+    for (const auto &c : cases) {
+        Parser x;
+        x(c.frame);
+        ASSERT_EQ(x.info.count(), 2) << c.frame.constData();
+        EXPECT_EQ(x.info.lines()[0], "error : conversion error data1 data2 data3");
+        EXPECT_EQ(x.info.lines()[1], c.fields);
+        EXPECT_EQ(x.unit(7).nPWMComfort, 0);
+    }
+    // 19 characters of value are still taken.
+    Parser x;
+    x(data(7, "INF", 3, "0000000000000021.25"));
+    EXPECT_FLOAT_EQ(x.unit(7).fSetpointTemp, 21.25f);
+}
+
+TEST(ReplyParser, ChecksumIsTestedFromVersion22OfTheUnitBefore)
+{
+    Parser x;
+    // Version unknown: a bad checksum goes unnoticed.
+    x(data(4, "INF", 1, "10", false));
+    EXPECT_TRUE(x.info.lines().isEmpty());
+    EXPECT_EQ(x.unit(4).nPWMComfort, 10);
+
+    x(data(4, "INF", 54, "2.1"));
+    x(data(4, "INF", 1, "11", false));
+    EXPECT_TRUE(x.info.lines().isEmpty());
+
+    x(data(4, "INF", 54, "2.2"));
+    const QByteArray bad = data(4, "INF", 1, "12", false);
+    x(bad);
+    ASSERT_EQ(x.info.count(), 2);
+    EXPECT_EQ(x.info.lines()[0], "error : CRC bad");
+    const int fold = Frame::checksum(bad.left(bad.size() - 3));
+    EXPECT_EQ(x.info.lines()[1], QString::number(fold) + " " + QString::fromLatin1(bad.right(3)));
+    EXPECT_EQ(x.unit(4).nPWMComfort, 12) << "a bad checksum is reported and the frame still used";
+
+    // A checksum field that is not a number drops the frame.
+    x.info.clear();
+    QByteArray notNumber = data(4, "INF", 1, "13");
+    notNumber.replace(notNumber.size() - 3, 3, "1z3");
+    x(notNumber);
+    ASSERT_EQ(x.info.count(), 2);
+    EXPECT_EQ(x.info.lines()[0], "error : CRC conversion bad");
+    EXPECT_EQ(x.unit(4).nPWMComfort, 12);
+
+    // The test keys on the unit that answered before: unit 5 (unknown version) after unit 4.
+    x.info.clear();
+    x(data(5, "INF", 1, "1", false));
+    EXPECT_EQ(x.info.count(), 2);   // tested, because unit 4 answered before
+    x.info.clear();
+    x(data(5, "INF", 1, "2", false));
+    EXPECT_TRUE(x.info.lines().isEmpty());   // unit 5 is current now: no test
+}
+
+TEST(ReplyParser, EndOfInformationSetAndUnitResets)
+{
+    Parser x;
+    x.st.sConnectionStatus = Status::Connected;
+    x.st.bAutoReadEEPromRequest = true;
+    x(data(200, "INF", 52, "90"));   // 'Z': not a unit group
+    EXPECT_EQ(x.st.nCurrentUnit, 1) << "IDs above 128 are filed under 1";
+    EXPECT_EQ(x.unit(1).UnitInfo.cNetworkGroup, 'Z');
+    EXPECT_TRUE(x.sent.isEmpty());
+    x(data(200, "INF", 99, "0"));
+    EXPECT_EQ(x.sent, (QList<QByteArray>{Frame::WEA001, Frame::WEG1}));
+    EXPECT_TRUE(x.st.bCommandCompleted);
+    EXPECT_EQ(x.st.nInfoCounter, 7) << "automatic settings read due";
+    EXPECT_FALSE(x.st.bAutoReadEEPromRequest);
+
+    // A normal set: counter 1, no frames.
+    x.sent.clear();
+    x(data(5, "INF", 52, "49"));
+    x(data(5, "INF", 99, "0"));
+    EXPECT_TRUE(x.sent.isEmpty());
+    EXPECT_EQ(x.st.nInfoCounter, 1);
+    EXPECT_EQ(x.st.sConnectionStatus, Status::Connected) << "a live set changes no status";
+}
+
+TEST(ReplyParser, ReplayedInformationSetRunsTheReplayHooks)
+{
+    Parser x;
+    QStringList calls;
+    x.p.hooks.connectionStatusChanged = [&](const QString &s) { calls << "status " + s; };
+    x.p.hooks.infoClick = [&] { calls << "info"; };
+    x.p.hooks.logfileTimerTimer = [&] { calls << "log"; };
+    bool tracking = true;
+    x.p.hooks.timeLineTracking = [&] { return tracking; };
+    x.p.hooks.timeLineTimer1Timer = [&] { calls << "timeline"; };
+
+    x.p.ProcessFileFrame(data(3, "INF", 29, "20.5"));
+    EXPECT_TRUE(x.st.bReadingLoggerFile);
+    x.p.ProcessFileFrame(data(3, "INF", 99, "0"));
+    EXPECT_EQ(calls, (QStringList{"status READINGFILE", "info", "log", "timeline"}));
+    EXPECT_FALSE(x.st.bReadingLoggerFile);
+    EXPECT_EQ(x.st.sConnectionStatus, Status::ReadingFile);
+
+    calls.clear();
+    tracking = false;
+    x.p.ProcessFileFrame(data(3, "INF", 99, "0"));
+    EXPECT_EQ(calls, (QStringList{"status READINGFILE", "info", "log"}));
+    calls.clear();
+    x(data(3, "INF", 99, "0"));
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST(ReplyParser, EndOfMemoryReadHandsOffOnlyWhenAwaited)
+{
+    Parser x;
+    int fills = 0, compares = 0;
+    x.p.hooks.fillSettingFieldsFromImage = [&] { ++fills; };
+    x.p.hooks.compareSettingFieldsWithImage = [&] { ++compares; };
+    x.st.bPollSwitch = false;
+
+    // Nobody waits: the bytes are only stored.
+    for (int a = 0; a < 256; ++a)
+        x(data(9, "PEE", a, QByteArray::number(a % 200)));
+    EXPECT_EQ(x.unit(9).UnitInfo.EEPromImage[199], 199);
+    EXPECT_EQ(x.unit(9).UnitInfo.EEPromImage[255], 55);
+    EXPECT_EQ(fills + compares, 0);
+    EXPECT_FALSE(x.st.bEEPromReadComplete);
+    EXPECT_TRUE(x.pollSets.isEmpty());
+
+    // A read waits: fill.
+    x.st.bEEPromReadWaiting = true;
+    x.st.bEEPromDifferenceFound = true;
+    x(data(9, "PEE", 255, "7"));
+    EXPECT_EQ(fills, 1);
+    EXPECT_TRUE(x.st.bEEPromReadComplete);
+    EXPECT_FALSE(x.st.bEEPromDifferenceFound);
+    EXPECT_FALSE(x.st.bEEPromReadWaiting);
+    EXPECT_EQ(x.pollSets, QList<bool>{true});
+
+    // A comparison waits: compare, mode cleared.
+    x.st.bEEPromReadWaiting = true;
+    x.st.bEEPromCompareMode = true;
+    x(data(9, "PEE", 255, "7"));
+    EXPECT_EQ(compares, 1);
+    EXPECT_EQ(fills, 1);
+    EXPECT_FALSE(x.st.bEEPromCompareMode);
+}
+
+TEST(ReplyParser, TrafficMemoIsEmptiedWhenItPassesTheLimit)
+{
+    Parser x;
+    for (int n = 0; n < ReplyParser::MemoLimit; ++n)
+        x.memo.add("line");
+    x("OK");
+    EXPECT_EQ(x.memo.count(), 0);
+    x("OK");
+    EXPECT_EQ(x.memo.count(), 1);
+}

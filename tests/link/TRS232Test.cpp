@@ -1,0 +1,53 @@
+// The communication box follows the port state and shows the link's memos.
+#include "Frame.h"
+#include "LinkController.h"
+#include "Simulator.h"
+#include "TRS232.h"
+#include "TestSupport.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(TRS232, OpenAndCloseThroughTheBox)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hxq");
+    hxqsim::Simulator sim;
+    ASSERT_TRUE(sim.start(path.toStdString()));
+    MainState st;
+    SequencerFlags seq;
+    LinkController link(st, seq);
+    TRS232 box(link);
+
+    for (const char *name : {"dspComport", "dspBaudrate", "dspParity", "dspDatabits", "dspStopBits", "comEdit",
+                             "ComStatus", "OpenRelaisBoxCommunictionPort", "CloseRelaisBoxCommunictionPort",
+                             "ComMemo", "ComInfo"})
+        EXPECT_NE(box.findChild<QWidget *>(name), nullptr) << name;
+    EXPECT_EQ(box.dspBaudrate->currentText(), "38400");
+    EXPECT_FALSE(box.dspParity->isEnabled());
+    EXPECT_FALSE(box.CloseRelaisBoxCommunictionPort->isEnabled());
+
+    box.dspComport->setEditText(path);
+    box.OpenRelaisBoxCommunictionPort->click();
+    EXPECT_EQ(link.portState(), LinkController::PortState::Open);
+    EXPECT_EQ(box.comEdit->text(), "Connected");
+    EXPECT_FALSE(box.OpenRelaisBoxCommunictionPort->isEnabled());
+    EXPECT_TRUE(box.CloseRelaisBoxCommunictionPort->isEnabled());
+    EXPECT_FALSE(box.dspComport->isEnabled());
+    EXPECT_FALSE(box.dspBaudrate->isEnabled());
+
+    link.SendFrame(Frame::INF);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return st.bCommandCompleted; }, 3000));
+    EXPECT_EQ(box.ComMemo->toPlainText().split('\n').size(), link.comMemo().count());
+
+    box.CloseRelaisBoxCommunictionPort->click();
+    EXPECT_EQ(link.portState(), LinkController::PortState::Closed);
+    EXPECT_EQ(box.comEdit->text(), "Not connected");
+    EXPECT_TRUE(box.OpenRelaisBoxCommunictionPort->isEnabled());
+    EXPECT_TRUE(box.dspComport->isEnabled());
+    EXPECT_FALSE(box.dspBaudrate->isEnabled());
+    EXPECT_FALSE(box.CloseRelaisBoxCommunictionPort->isEnabled());
+}
