@@ -115,7 +115,8 @@ protected:
     }
     QString memo(const char *name) { return form->findChild<QPlainTextEdit *>(QLatin1String(name))->toPlainText(); }
     quint32 panel(UpdateStep s) { return form->stepColor(s); }
-    int retrCount(const QString &name) { return memo("DebugMemo").count(QStringLiteral("RETR ") + name + QLatin1Char('\n')); }
+    // Requests of a file in the FTP trace (the size query comes first).
+    int retrCount(const QString &name) { return memo("DebugMemo").count(QStringLiteral("SIZE ") + name + QLatin1Char('\n')); }
 };
 
 TEST_F(ChainTest, FullUpdateReplacesFilesAndStartsTheNewProgram)
@@ -414,12 +415,14 @@ TEST_F(ChainTest, UpdateWithoutStartEntryLeavesTheWindowOpen)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(ended, -1);
     EXPECT_TRUE(TestSupport::shell().requests.isEmpty());
-    // A second run keeps the earlier copy of the information file under its "V2.bin" name.
+    // With an earlier copy under the "V2.bin" name, the new download takes that name.
+    writeBytes(tree.prog(kInfo), "earlier copy");
     TestSupport::dialogs().clear();
     form.reset();
     run();
-    EXPECT_TRUE(QFile::exists(tree.prog(kInfo)));
+    EXPECT_EQ(TestSupport::readFile(tree.prog(kInfo)), TestSupport::readFile(tree.server(kInfo)));
     EXPECT_FALSE(QFile::exists(tree.prog(QStringLiteral("Velmo_HXQ_PROnew.bin"))));
+    EXPECT_FALSE(QFile::exists(tree.prog(QStringLiteral("Velmo_HXQ_PROV2.oldinibin"))));
 }
 
 TEST_F(ChainTest, WindowLayoutAndStatusBarToggle)

@@ -32,6 +32,7 @@ for pair in sys.argv[2:]:
     auth.add_user(user, password, root, perm="elr")
 Handler.authorizer = auth
 Handler.banner = "test server ready"
+Handler.auth_failed_timeout = 0.05
 Handler.passive_ports = None
 Handler.permit_foreign_addresses = True
 
