@@ -47,7 +47,7 @@ bool contains(const QStringList &list, const QString &part)
 }
 }
 
-class ChainTest : public ::testing::Test {
+class UpdateChainTest : public ::testing::Test {
 protected:
     Tree tree;
     Signer signer;
@@ -119,7 +119,7 @@ protected:
     int retrCount(const QString &name) { return memo("DebugMemo").count(QStringLiteral("SIZE ") + name + QLatin1Char('\n')); }
 };
 
-TEST_F(ChainTest, FullUpdateReplacesFilesAndStartsTheNewProgram)
+TEST_F(UpdateChainTest, FullUpdateReplacesFilesAndStartsTheNewProgram)
 {
     startServer();
     writeBytes(tree.prog(QStringLiteral("a.dll")), "old a");
@@ -168,7 +168,7 @@ TEST_F(ChainTest, FullUpdateReplacesFilesAndStartsTheNewProgram)
     EXPECT_EQ(form->findChild<QLineEdit *>(QStringLiteral("Edit4"))->text(), QString::number(server->port()));
 }
 
-TEST_F(ChainTest, EachFailedEntryRestoresTheOriginalFiles)
+TEST_F(UpdateChainTest, EachFailedEntryRestoresTheOriginalFiles)
 {
     startServer();
     Signer stranger;
@@ -211,7 +211,7 @@ TEST_F(ChainTest, EachFailedEntryRestoresTheOriginalFiles)
     }
 }
 
-TEST_F(ChainTest, RetryCounterIsSharedByTheWholeList)
+TEST_F(UpdateChainTest, RetryCounterIsSharedByTheWholeList)
 {
     startServer();
     writeBytes(tree.prog(QStringLiteral("keep.txt")), "kept");
@@ -231,7 +231,7 @@ TEST_F(ChainTest, RetryCounterIsSharedByTheWholeList)
     EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("keep.txt"))), QByteArray("kept"));
 }
 
-TEST_F(ChainTest, VersionQuestionsAndAnswers)
+TEST_F(UpdateChainTest, VersionQuestionsAndAnswers)
 {
     startServer();
     writeSigned(tree.server(QStringLiteral("a.dll")), "new a", signer);
@@ -268,7 +268,7 @@ TEST_F(ChainTest, VersionQuestionsAndAnswers)
     EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), QByteArray("new a"));
 }
 
-TEST_F(ChainTest, MissingLocalInformationFile)
+TEST_F(UpdateChainTest, MissingLocalInformationFile)
 {
     EXPECT_EQ(run(), -4);
     ASSERT_EQ(TestSupport::dialogs().requests.size(), 1);
@@ -282,7 +282,7 @@ TEST_F(ChainTest, MissingLocalInformationFile)
     EXPECT_TRUE(memo("DebugMemo").contains(QStringLiteral("section 0")));
 }
 
-TEST_F(ChainTest, LocalInformationFileNameIgnoresCase)
+TEST_F(UpdateChainTest, LocalInformationFileNameIgnoresCase)
 {
     writeCoded(tree.prog(QStringLiteral("VELMO_HXQ_PRO.BIN")), localInfo(QStringLiteral("no-such-host.invalid"), 21));
     EXPECT_EQ(run(), -83);
@@ -292,7 +292,7 @@ TEST_F(ChainTest, LocalInformationFileNameIgnoresCase)
     EXPECT_TRUE(TestSupport::dialogs().requests.isEmpty());
 }
 
-TEST_F(ChainTest, ServerSideFailures)
+TEST_F(UpdateChainTest, ServerSideFailures)
 {
     startServer();
     // No program folder on the server.
@@ -321,7 +321,7 @@ TEST_F(ChainTest, ServerSideFailures)
     }
 }
 
-TEST_F(ChainTest, FailedConnectionCountsDownThenTriesTheProxy)
+TEST_F(UpdateChainTest, FailedConnectionCountsDownThenTriesTheProxy)
 {
     startServer({QStringLiteral("r903316:kolvi4ne"), QStringLiteral("r903316@127.0.0.1:kolvi4ne")});
     writeCoded(tree.prog(QStringLiteral("Velmo_HXQ_PRO.bin")), localInfo(QStringLiteral("127.0.0.1"), 1));
@@ -346,7 +346,7 @@ TEST_F(ChainTest, FailedConnectionCountsDownThenTriesTheProxy)
     EXPECT_TRUE(memo("DebugMemo").contains(QStringLiteral("USER r903316@127.0.0.1")));
 }
 
-TEST_F(ChainTest, RefusedLoginAsksWhetherToRetry)
+TEST_F(UpdateChainTest, RefusedLoginAsksWhetherToRetry)
 {
     startServer();
     writeCoded(tree.prog(QStringLiteral("Velmo_HXQ_PRO.bin")),
@@ -376,7 +376,7 @@ TEST_F(ChainTest, RefusedLoginAsksWhetherToRetry)
     chain().countdownTimer().stop();
 }
 
-TEST_F(ChainTest, TimeOutOfTheInformationFileRestartsTheChain)
+TEST_F(UpdateChainTest, TimeOutOfTheInformationFileRestartsTheChain)
 {
     startServer();
     writeSigned(tree.server(QStringLiteral("a.dll")), "new a", signer);
@@ -390,7 +390,7 @@ TEST_F(ChainTest, TimeOutOfTheInformationFileRestartsTheChain)
     EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), QByteArray("new a"));
 }
 
-TEST_F(ChainTest, TimeOutOfAListedFileFailsItAndRestores)
+TEST_F(UpdateChainTest, TimeOutOfAListedFileFailsItAndRestores)
 {
     startServer();
     writeBytes(tree.prog(QStringLiteral("a.dll")), "old a");
@@ -405,7 +405,7 @@ TEST_F(ChainTest, TimeOutOfAListedFileFailsItAndRestores)
     EXPECT_FALSE(chain().retryTimer().isActive());
 }
 
-TEST_F(ChainTest, UpdateWithoutStartEntryLeavesTheWindowOpen)
+TEST_F(UpdateChainTest, UpdateWithoutStartEntryLeavesTheWindowOpen)
 {
     startServer();
     writeSigned(tree.server(QStringLiteral("a.dll")), "new a", signer);
@@ -425,7 +425,7 @@ TEST_F(ChainTest, UpdateWithoutStartEntryLeavesTheWindowOpen)
     EXPECT_FALSE(QFile::exists(tree.prog(QStringLiteral("Velmo_HXQ_PROV2.oldinibin"))));
 }
 
-TEST_F(ChainTest, WindowLayoutAndStatusBarToggle)
+TEST_F(UpdateChainTest, WindowLayoutAndStatusBarToggle)
 {
     chain();
     EXPECT_EQ(form->size(), QSize(638, 222));
@@ -459,7 +459,7 @@ TEST_F(ChainTest, WindowLayoutAndStatusBarToggle)
     EXPECT_EQ(form->height(), 647);
 }
 
-TEST_F(ChainTest, LoopEndsOnExitAndDirectStartRunsTheChain)
+TEST_F(UpdateChainTest, LoopEndsOnExitAndDirectStartRunsTheChain)
 {
     // Without settings the chain waits; EXIT ends the loop with 0.
     chain();

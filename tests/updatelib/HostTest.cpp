@@ -12,7 +12,7 @@ using namespace UpdateKit;
 namespace {
 const QByteArray kStub = "#!/bin/sh\n{ pwd; echo \"$@\"; } > \"$(dirname \"$0\")/started.txt\"\n";
 
-class HostTest : public ::testing::Test {
+class UpdateHostTest : public ::testing::Test {
 protected:
     Tree tree;
     Signer signer;
@@ -51,7 +51,7 @@ protected:
 };
 }
 
-TEST_F(HostTest, FullUpdateStartsTheNewProgramAndEndsTheHost)
+TEST_F(UpdateHostTest, FullUpdateStartsTheNewProgramAndEndsTheHost)
 {
     const QByteArray lib = content(200000, 7);
     writeBytes(tree.prog(QStringLiteral("helper.so")), "old helper");
@@ -80,7 +80,7 @@ TEST_F(HostTest, FullUpdateStartsTheNewProgramAndEndsTheHost)
     }
 }
 
-TEST_F(HostTest, FailedUpdatesReturnTheirCodeAndTheLibraryStaysLoaded)
+TEST_F(UpdateHostTest, FailedUpdatesReturnTheirCodeAndTheLibraryStaysLoaded)
 {
     writeBytes(tree.prog(QStringLiteral("helper.so")), "old helper");
     writeSigned(tree.server(QStringLiteral("helper.so")), "new helper", signer);
@@ -94,6 +94,7 @@ TEST_F(HostTest, FailedUpdatesReturnTheirCodeAndTheLibraryStaysLoaded)
     EXPECT_EQ(runHost({}, QStringLiteral("yes"), &log), 0);
     qunsetenv("UPDATEHOST_EXIT_ON");
     EXPECT_TRUE(log.contains(QStringLiteral("result|-1"))) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("still mapped")));
     EXPECT_TRUE(log.contains(QStringLiteral("after unload")));
     EXPECT_TRUE(log.first().startsWith(QLatin1String("message|Attention|New version found!")));
     EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("helper.so"))), QByteArray("old helper"));

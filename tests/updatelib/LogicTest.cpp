@@ -14,7 +14,7 @@
 
 using namespace UpdateKit;
 
-TEST(RunningSum, CodesAndDecodes)
+TEST(UpdateCoding, CodesAndDecodes)
 {
     EXPECT_EQ(RunningSum::encode("abc"), QByteArray("\x61\xC3\x26"));
     EXPECT_EQ(RunningSum::decode(QByteArray("\x61\xC3\x26")), QByteArray("abc"));
@@ -24,7 +24,7 @@ TEST(RunningSum, CodesAndDecodes)
     EXPECT_EQ(RunningSum::decode(RunningSum::encode(data)), data);
 }
 
-TEST(RunningSum, DecodesFileInPlaceOrOnlyReads)
+TEST(UpdateCoding, DecodesFileInPlaceOrOnlyReads)
 {
     TestSupport::StartFolder sf;
     writeCoded(sf.file("a.bin"), "hello world");
@@ -38,7 +38,7 @@ TEST(RunningSum, DecodesFileInPlaceOrOnlyReads)
     EXPECT_EQ(InfoFile::textOf(QByteArray("ab\0cd", 5)), QStringLiteral("ab"));
 }
 
-TEST(InfoFile, ValueLines)
+TEST(UpdateInfoFile, ValueLines)
 {
     const struct { const char *line; const char *value; } cases[] = {
         {"Host= ftp.example", "ftp.example"},
@@ -52,7 +52,7 @@ TEST(InfoFile, ValueLines)
         EXPECT_EQ(InfoFile::valueOf(QString::fromLatin1(c.line)), QString::fromLatin1(c.value)) << c.line;
 }
 
-TEST(InfoFile, LocalFileTakesValueLinesByPosition)
+TEST(UpdateInfoFile, LocalFileTakesValueLinesByPosition)
 {
     InfoRecord r;
     InfoFile::parseLocal(QStringLiteral("junk= 1\r\n[MAIN]\r\n; comment\r\nH= host.x\r\nremark\r\nP= 2121\r\n"
@@ -70,7 +70,7 @@ TEST(InfoFile, LocalFileTakesValueLinesByPosition)
     EXPECT_EQ(r2.port, 21);
 }
 
-TEST(InfoFile, PortRule)
+TEST(UpdateInfoFile, PortRule)
 {
     const struct { const char *text; int port; } cases[] = {
         {"21", 21}, {"2121", 2121}, {"65535", 65535}, {"1", 1}, {"0", 21}, {"65536", 21}, {"-5", 21}, {"x21", 21}, {"", 21}};
@@ -78,7 +78,7 @@ TEST(InfoFile, PortRule)
         EXPECT_EQ(InfoFile::portOf(QString::fromLatin1(c.text)), c.port) << c.text;
 }
 
-TEST(InfoFile, PasswordIsMaskedByPosition)
+TEST(UpdateInfoFile, PasswordIsMaskedByPosition)
 {
     const QString text = QStringLiteral("[MAIN]\r\nH= h\r\nP= 21\r\nU= u\r\nW= kolvi4ne\r\n[ENDMAIN]\r\n[FILE1]\r\nA= b\r\nB= c\r\nC= d\r\nD= e\r\n");
     const QString shown = InfoFile::maskPassword(text);
@@ -87,7 +87,7 @@ TEST(InfoFile, PasswordIsMaskedByPosition)
     EXPECT_TRUE(shown.contains(QStringLiteral("D= e")));   // only [MAIN] is masked
 }
 
-TEST(InfoFile, RemoteSections)
+TEST(UpdateInfoFile, RemoteSections)
 {
     InfoFile::FileList list;
     list[0].remotefile = QStringLiteral("earlier0");
@@ -123,7 +123,7 @@ TEST(InfoFile, RemoteSections)
         EXPECT_TRUE(list[i].remotefile.isEmpty()) << i;
 }
 
-TEST(InfoFile, NonNumericFieldRaisesConversionError)
+TEST(UpdateInfoFile, NonNumericFieldRaisesConversionError)
 {
     InfoFile::FileList list;
     QString version;
@@ -135,7 +135,7 @@ TEST(InfoFile, NonNumericFieldRaisesConversionError)
     }
 }
 
-TEST(VersionCompare, NumericForDottedNumbersElseBytes)
+TEST(UpdateVersion, NumericForDottedNumbersElseBytes)
 {
     const struct { const char *a; const char *b; int sign; } cases[] = {
         {"1.9.0.2", "1.9.0.2", 0},  {"1.9.0.2", "1.9.0.3", -1}, {"1.10.0.0", "1.9.0.2", 1},
@@ -172,7 +172,7 @@ TEST(UpdateFiles, NamesAndRefusedPaths)
     }
 }
 
-TEST(ReplaceRecord, RestorePutsBackExactlyWhatWasReplacedOrCreated)
+TEST(UpdateRecord, RestorePutsBackExactlyWhatWasReplacedOrCreated)
 {
     TestSupport::StartFolder sf;
     const QString a = sf.file("a.exe"), b = sf.file("a.exe.old"), c = sf.file("new.txt");
@@ -195,7 +195,7 @@ TEST(ReplaceRecord, RestorePutsBackExactlyWhatWasReplacedOrCreated)
     EXPECT_FALSE(QFile::exists(sf.file("t1")));
 }
 
-TEST(ReplaceRecord, RestoreNeverDeletesWhatItCannotPutBackAndSuccessDropsBackups)
+TEST(UpdateRecord, RestoreNeverDeletesWhatItCannotPutBackAndSuccessDropsBackups)
 {
     TestSupport::StartFolder sf;
     writeBytes(sf.file("x"), "orig");
@@ -213,7 +213,7 @@ TEST(ReplaceRecord, RestoreNeverDeletesWhatItCannotPutBackAndSuccessDropsBackups
     EXPECT_EQ(QDir(sf.path()).entryList(QDir::Files), QStringList{"x"});
 }
 
-TEST(Signature, VerifiesOnlyMatchingSignatures)
+TEST(UpdateSignature, VerifiesOnlyMatchingSignatures)
 {
     TestSupport::StartFolder sf;
     Signer signer, other;

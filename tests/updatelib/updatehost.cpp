@@ -118,6 +118,9 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         QThread::msleep(5);
     }
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (maps.open(QIODevice::ReadOnly) && maps.readAll().contains("fetchnova.so"))
+        logLine(QStringLiteral("still mapped"));
     logLine(QStringLiteral("after unload"));
     return 0;
 }
