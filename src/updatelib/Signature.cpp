@@ -25,6 +25,12 @@ Signature::~Signature()
     EVP_PKEY_free(static_cast<EVP_PKEY *>(m_key));
 }
 
+void Signature::clearKey()
+{
+    EVP_PKEY_free(static_cast<EVP_PKEY *>(m_key));
+    m_key = nullptr;
+}
+
 bool Signature::setRawKey(const QByteArray &raw32)
 {
     if (raw32.size() != 32)

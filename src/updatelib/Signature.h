@@ -15,6 +15,7 @@ public:
     bool loadKeyFile(const QString &path, QString *error = nullptr);
     bool setRawKey(const QByteArray &raw32);
     bool hasKey() const { return m_key != nullptr; }
+    void clearKey();
 
     // True only for a 64-byte signature that matches data under the key.
     bool verify(const QByteArray &data, const QByteArray &signature) const;

@@ -63,13 +63,12 @@ UpdateChain::UpdateChain(UpdateView *view, const UpdateSettings &settings, QObje
     versionSource = [] { return Platform::fileVersion(); };
     endProcess = [](int code) {
         std::fflush(nullptr);
-        ::sync();
         ::_exit(code);
     };
     if (!settings.publicKeyFile.isEmpty()) {
         // A key that cannot be read leaves no key at all: nothing verifies.
         if (!m_signature.loadKeyFile(settings.publicKeyFile))
-            m_signature.setRawKey(QByteArray());
+            m_signature.clearKey();
     }
     m_ftp.timeoutMs = settings.connectTimeOut;
 

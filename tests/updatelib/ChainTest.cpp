@@ -319,6 +319,13 @@ TEST_F(UpdateChainTest, ServerSideFailures)
         EXPECT_FALSE(QFile::exists(tree.prog(QStringLiteral("Velmo_HXQ_PROnew.bin"))));
         EXPECT_TRUE(memo("RemoteNovaFetchMemo1").isEmpty());
     }
+
+    // A key setting that cannot be read leaves no key: even a good signature fails.
+    writeSigned(tree.server(kInfo), remoteInfo(QStringLiteral("2.0"), {}), signer);
+    settings.publicKeyFile = tree.path(QStringLiteral("missing.pem"));
+    TestSupport::dialogs().clear();
+    form.reset();
+    EXPECT_EQ(run(), -9);
 }
 
 TEST_F(UpdateChainTest, FailedConnectionCountsDownThenTriesTheProxy)

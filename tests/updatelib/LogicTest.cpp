@@ -230,5 +230,8 @@ TEST(UpdateSignature, VerifiesOnlyMatchingSignatures)
     writeBytes(sf.file("bad.pem"), "not a key");
     EXPECT_FALSE(s.loadKeyFile(sf.file("bad.pem")));
     EXPECT_FALSE(s.loadKeyFile(sf.file("none.pem")));
+    EXPECT_TRUE(s.verify(data, signer.sign(data)));   // a failed load keeps the key
+    s.clearKey();
+    EXPECT_FALSE(s.verify(data, signer.sign(data)));
     EXPECT_EQ(Signature::builtInKey().size(), 32);
 }
