@@ -328,6 +328,34 @@ TEST_F(UpdateChainTest, ServerSideFailures)
     EXPECT_EQ(run(), -9);
 }
 
+TEST_F(UpdateChainTest, EnabledStepPanelRunsTheRestOfTheChain)
+{
+    startServer();
+    writeSigned(tree.server(QStringLiteral("a.dll")), "new a", signer);
+    publish(QStringLiteral("2.0"), {{QStringLiteral("a.dll"), QStringLiteral("a.dll")}});
+    QFile::rename(tree.server(kInfo), tree.server(QStringLiteral("hidden")));
+    EXPECT_EQ(run(), -9);
+    QFile::rename(tree.server(QStringLiteral("hidden")), tree.server(kInfo));
+    QWidget *p = form->findChild<QWidget *>(QStringLiteral("DLInfoBinFile"));
+    ASSERT_TRUE(p->isEnabled());
+    QMouseEvent press(QEvent::MouseButtonRelease, QPointF(3, 3), p->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(p, &press);
+    EXPECT_EQ(panel(StepStartDLFilelist), kGreen);
+    EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), QByteArray("new a"));
+}
+
+TEST_F(UpdateChainTest, NonNumericFieldEndsTheStepWithTheConversionMessage)
+{
+    startServer();
+    writeSigned(tree.server(kInfo), "[FILE1]\r\nR= a.dll\r\nL= a.dll\r\nD= x\r\n[ENDFILE1]\r\n", signer);
+    run();
+    ASSERT_EQ(TestSupport::dialogs().requests.size(), 1);
+    EXPECT_EQ(TestSupport::dialogs().requests.first().text, QStringLiteral("'x' is not a valid integer value"));
+    EXPECT_EQ(panel(StepDLInfoBinFile), Clr::BtnFace);
+    EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("CompareVersions"))->isEnabled());
+}
+
 TEST_F(UpdateChainTest, FailedConnectionCountsDownThenTriesTheProxy)
 {
     startServer({QStringLiteral("r903316:kolvi4ne"), QStringLiteral("r903316@127.0.0.1:kolvi4ne")});
@@ -340,6 +368,7 @@ TEST_F(UpdateChainTest, FailedConnectionCountsDownThenTriesTheProxy)
     EXPECT_EQ(panel(StepConnect), Clr::Yellow);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return contains(dialogTexts(), QStringLiteral("FTP Connection Failed|FTP Connection Failed")); }));
     EXPECT_EQ(chain().resultcode, -11);
+    EXPECT_EQ(chain().countdown, 7);   // shown 25 down to 8, then the proxy attempt
     EXPECT_FALSE(chain().countdownTimer().isActive());
     EXPECT_TRUE(memo("DebugMemo").isEmpty() == false);
 
