@@ -763,7 +763,7 @@ bool UpdateChain::ftpAuthenticationNeeded()
     bool handled = false;
     if (m_ftp.password.isEmpty()) {
         QString v;
-        if (DialogService::instance().inputQuery(m_view->dialogParent(), QStringLiteral("Password needed"),
+        if (DialogService::instance().passwordQuery(m_view->dialogParent(), QStringLiteral("Password needed"),
                                                  QStringLiteral("Enter password: "), v)) {
             m_ftp.password = v;
             handled = true;
@@ -791,8 +791,8 @@ bool UpdateChain::ftpAuthenticationFailed()
                                               QStringLiteral("Enter User ID"), user))
         user = m_ftp.userId;
     QString pass = m_ftp.password;
-    if (!DialogService::instance().inputQuery(m_view->dialogParent(), QStringLiteral("Reauthenticate"),
-                                              QStringLiteral("Enter Password"), pass))
+    if (!DialogService::instance().passwordQuery(m_view->dialogParent(), QStringLiteral("Reauthenticate"),
+                                                 QStringLiteral("Enter Password"), pass))
         pass = m_ftp.password;
     m_ftp.userId = user;
     m_ftp.password = pass;

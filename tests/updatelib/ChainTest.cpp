@@ -400,6 +400,8 @@ TEST_F(UpdateChainTest, RefusedLoginAsksWhetherToRetry)
     EXPECT_EQ(r[1].caption + r[1].text, QStringLiteral("ReauthenticateEnter User ID"));
     EXPECT_EQ(r[1].value, QStringLiteral("r903316"));
     EXPECT_EQ(r[2].caption + r[2].text, QStringLiteral("ReauthenticateEnter Password"));
+    EXPECT_EQ(r[2].type, QStringLiteral("password"));  // masked prompt, default shown as '*'
+    EXPECT_EQ(r[2].value, QStringLiteral("*****"));
     EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), QByteArray("new a"));
 
     // No: the login data stay as they were and the direct attempt counts as failed.
