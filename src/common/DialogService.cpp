@@ -53,6 +53,14 @@ public:
             value = v;
         return ok;
     }
+    bool passwordQuery(QWidget *parent, const QString &caption, const QString &prompt, QString &value) override
+    {
+        bool ok = false;
+        const QString v = QInputDialog::getText(parent, caption, prompt, QLineEdit::Password, value, &ok);
+        if (ok)
+            value = v;
+        return ok;
+    }
     QString openFile(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override
     {
         return QFileDialog::getOpenFileName(parent, caption, dir, filter);
@@ -102,6 +110,17 @@ void ScriptedDialogs::showMessage(QWidget *, const QString &text)
 bool ScriptedDialogs::inputQuery(QWidget *, const QString &caption, const QString &prompt, QString &value)
 {
     requests.append({QStringLiteral("input"), caption, prompt, value, 0});
+    if (m_inputs.isEmpty())
+        return false;
+    const auto a = m_inputs.takeFirst();
+    if (a.second)
+        value = a.first;
+    return a.second;
+}
+
+bool ScriptedDialogs::passwordQuery(QWidget *, const QString &caption, const QString &prompt, QString &value)
+{
+    requests.append({QStringLiteral("password"), caption, prompt, QString(value.size(), u'*'), 0});
     if (m_inputs.isEmpty())
         return false;
     const auto a = m_inputs.takeFirst();

@@ -15,7 +15,7 @@ enum Buttons { OkOnly, OkCancel, YesNo, YesNoCancel, AbortRetryIgnore, RetryCanc
 }
 
 struct DialogRequest {
-    QString type;      // "message", "input", "open", "save"
+    QString type;      // "message", "input", "password" (value recorded masked), "open", "save"
     QString caption;
     QString text;      // message or prompt
     QString value;     // input default or file dialog folder/filter
@@ -32,6 +32,8 @@ public:
     virtual void showMessage(QWidget *parent, const QString &text) = 0;
     // Input box: returns false when cancelled.
     virtual bool inputQuery(QWidget *parent, const QString &caption, const QString &prompt, QString &value) = 0;
+    // Input box that masks what it shows and what is typed.
+    virtual bool passwordQuery(QWidget *parent, const QString &caption, const QString &prompt, QString &value) = 0;
     // File dialogs: empty result when cancelled.
     virtual QString openFile(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) = 0;
     virtual QString saveFile(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) = 0;
@@ -46,11 +48,12 @@ public:
     int messageBox(QWidget *, const QString &text, const QString &caption, Dlg::Buttons buttons, Dlg::Kind kind) override;
     void showMessage(QWidget *, const QString &text) override;
     bool inputQuery(QWidget *, const QString &caption, const QString &prompt, QString &value) override;
+    bool passwordQuery(QWidget *, const QString &caption, const QString &prompt, QString &value) override;
     QString openFile(QWidget *, const QString &caption, const QString &dir, const QString &filter) override;
     QString saveFile(QWidget *, const QString &caption, const QString &dir, const QString &filter) override;
 
     // Queue answers: buttons for message boxes (default Ok / Yes when the queue is empty),
-    // texts for input boxes (empty queue = cancel) and file names for file dialogs (empty = cancel).
+    // texts for input and password boxes (empty queue = cancel) and file names for file dialogs (empty = cancel).
     void pushButton(int button) { m_buttons.append(button); }
     void pushInput(const QString &value, bool ok = true) { m_inputs.append({value, ok}); }
     void pushFile(const QString &path) { m_files.append(path); }

@@ -1,0 +1,74 @@
+// The four entry points the host program looks up by name.
+#include <QApplication>
+#include <QDir>
+#include "CheckForUpgradeForm.h"
+
+#define FETCHNOVA_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+TCheckForUpgradeForm *CheckForUpgradeForm = nullptr;
+
+// The host's application object serves the window; a host without one gets one here.
+bool ensureWindow()
+{
+    if (CheckForUpgradeForm)
+        return false;
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "fetchnova";
+        static char *argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    const UpdateSettings settings =
+        UpdateSettings::load(QDir(UpdateSettings::libraryFolder()).filePath(QStringLiteral("fetchnova.ini")));
+    CheckForUpgradeForm = new TCheckForUpgradeForm(settings);
+    return true;
+}
+}
+
+FETCHNOVA_EXPORT void _SetRestartParameters(const char *text)
+{
+    try {
+        ensureWindow();
+        CheckForUpgradeForm->chain().restartparameters = QString::fromLocal8Bit(text ? text : "");
+    } catch (...) {
+    }
+}
+
+FETCHNOVA_EXPORT int _SkipVersionCheck(int value)
+{
+    try {
+        ensureWindow();
+        CheckForUpgradeForm->chain().skipversioncheck = value;
+    } catch (...) {
+    }
+    return 0;
+}
+
+FETCHNOVA_EXPORT int _SetDirectStart(int value)
+{
+    try {
+        ensureWindow();
+        CheckForUpgradeForm->chain().directstart = value;
+    } catch (...) {
+    }
+    return 0;
+}
+
+FETCHNOVA_EXPORT int _CheckForNewVersion()
+{
+    if (!CheckForUpgradeForm) {
+        try {
+            ensureWindow();
+        } catch (...) {
+            return 0;
+        }
+    }
+    UpdateChain &c = CheckForUpgradeForm->chain();
+    c.resultcode = 0;
+    try {
+        return CheckForUpgradeForm->runLoop();
+    } catch (...) {
+        return c.resultcode;
+    }
+}

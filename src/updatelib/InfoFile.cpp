@@ -1,0 +1,162 @@
+#include "InfoFile.h"
+#include "Numbers.h"
+#include <map>
+
+namespace InfoFile {
+
+QString textOf(const QByteArray &decoded)
+{
+    const qsizetype zero = decoded.indexOf('\0');
+    return QString::fromLatin1(zero < 0 ? decoded : decoded.left(zero));
+}
+
+QStringList lines(const QString &text)
+{
+    QStringList out = text.split(QLatin1Char('\n'));
+    for (QString &l : out)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    if (!out.isEmpty() && out.last().isEmpty())
+        out.removeLast();
+    return out;
+}
+
+QString valueOf(const QString &line)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0 || eq + 2 > line.size())
+        return QString();
+    return line.mid(eq + 2);
+}
+
+void forEachValue(const QStringList &lines, const QString &begin, const QString &end,
+                  const std::function<void(int, const QString &)> &fn)
+{
+    bool inside = false;
+    int pos = 0;
+    for (const QString &l : lines) {
+        if (l == begin) {
+            inside = true;
+            pos = 0;
+        } else if (l == end) {
+            inside = false;
+        } else if (inside && l.contains(QLatin1Char('='))) {
+            fn(++pos, valueOf(l));
+        }
+    }
+}
+
+QString maskPassword(const QString &text)
+{
+    QStringList ls = text.split(QLatin1Char('\n'));
+    bool inside = false;
+    int pos = 0;
+    for (QString &raw : ls) {
+        const bool cr = raw.endsWith(QLatin1Char('\r'));
+        const QString l = cr ? raw.left(raw.size() - 1) : raw;
+        if (l == QLatin1String("[MAIN]")) {
+            inside = true;
+            pos = 0;
+        } else if (l == QLatin1String("[ENDMAIN]")) {
+            inside = false;
+        } else if (inside && l.contains(QLatin1Char('=')) && ++pos == 4) {
+            const qsizetype start = l.indexOf(QLatin1Char('=')) + 2;
+            if (start < l.size())
+                raw = l.left(start) + QString(l.size() - start, QLatin1Char('*')) + (cr ? QStringLiteral("\r") : QString());
+        }
+    }
+    return ls.join(QLatin1Char('\n'));
+}
+
+int portOf(const QString &text)
+{
+    int p = 0;
+    if (Numbers::tryStrToInt(text.trimmed(), p) && p >= 1 && p <= 65535)
+        return p;
+    return DefaultPort;
+}
+
+void parseLocal(const QString &text, InfoRecord &local)
+{
+    forEachValue(lines(text), QStringLiteral("[MAIN]"), QStringLiteral("[ENDMAIN]"),
+                 [&](int pos, const QString &v) {
+                     switch (pos) {
+                     case 1: local.host = v; break;
+                     case 2: local.portText = v; local.port = portOf(v); break;
+                     case 3: local.user = v; break;
+                     case 4: local.password = v; break;
+                     default: break;
+                     }
+                 });
+}
+
+static void setField(DownloadInfo &e, int pos, const QString &v)
+{
+    switch (pos) {
+    case 1: e.remotefile = v; break;
+    case 2: e.localfile = v; break;
+    case 3: e.dropsuffixflag = Numbers::strToInt(v); break;
+    case 4: e.subdir = v; break;
+    case 5: e.backupflag = Numbers::strToInt(v); break;
+    case 6: e.reserved6 = Numbers::strToInt(v); break;
+    case 7: e.startflag = Numbers::strToInt(v); break;
+    case 8: e.subdirflag = Numbers::strToInt(v); break;
+    case 9: e.retryflag = Numbers::strToInt(v); break;
+    case 10: e.maxretry = Numbers::strToInt(v); break;
+    case 11: e.reserved11 = Numbers::strToInt(v); break;
+    default: break;
+    }
+}
+
+// Section number of a line "[FILEn]" (n without leading zeros, 1..800), else 0.
+static int fileSectionNumber(const QString &l, bool end)
+{
+    const QString head = end ? QStringLiteral("[ENDFILE") : QStringLiteral("[FILE");
+    if (!l.startsWith(head) || !l.endsWith(QLatin1Char(']')))
+        return 0;
+    const QString digits = l.mid(head.size(), l.size() - head.size() - 1);
+    if (digits.isEmpty() || digits.size() > 3 || digits.startsWith(QLatin1Char('0')))
+        return 0;
+    for (QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    const int n = digits.toInt();
+    return n <= MaxEntries ? n : 0;
+}
+
+int parseRemote(const QString &text, QString &remoteVersion, FileList &list,
+                const std::function<void(int)> &afterSection)
+{
+    const QStringList ls = lines(text);
+    forEachValue(ls, QStringLiteral("[MAIN]"), QStringLiteral("[ENDMAIN]"), [&](int pos, const QString &v) {
+        if (pos == 7)
+            remoteVersion = v;
+    });
+
+    // Value lines per section number, in text order; every begin line restarts the count.
+    std::map<int, std::vector<std::pair<int, QString>>> sections;
+    int current = 0;
+    int pos = 0;
+    for (const QString &l : ls) {
+        if (const int n = fileSectionNumber(l, false)) {
+            current = n;
+            pos = 0;
+            sections[n];
+        } else if (current && fileSectionNumber(l, true) == current) {
+            current = 0;
+        } else if (current && l.contains(QLatin1Char('='))) {
+            sections[current].emplace_back(++pos, valueOf(l));
+        }
+    }
+    int highest = 0;
+    for (const auto &[n, values] : sections) {
+        for (const auto &[p, v] : values)
+            setField(list[n - 1], p, v);
+        highest = n;
+        if (afterSection)
+            afterSection(n);
+    }
+    return highest;
+}
+
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Text of the decoded information files: [MAIN] and [FILEn] sections whose value
+// lines are taken by position.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+struct InfoRecord {
+    QString infofile;
+    QString newinfofile;
+    QString programname;
+    QString host;
+    int port = 0;
+    QString portText;
+    QString user;
+    QString password;
+    QString version;
+    int filecount = 0;
+};
+
+struct DownloadInfo {
+    QString remotefile;
+    QString localfile;
+    int dropsuffixflag = 0;
+    QString subdir;
+    int backupflag = 0;
+    int reserved6 = 0;
+    int startflag = 0;
+    int subdirflag = 0;
+    int retryflag = 0;
+    int maxretry = 0;
+    int reserved11 = 0;
+};
+
+namespace InfoFile {
+constexpr int MaxEntries = 800;
+constexpr int DefaultPort = 21;
+using FileList = std::array<DownloadInfo, MaxEntries>;
+
+// 8-bit text of a decoded file (the bytes as Latin-1, stopping at a zero byte).
+QString textOf(const QByteArray &decoded);
+QStringList lines(const QString &text);
+
+// Value of a value line: starts two characters after the first '='.
+QString valueOf(const QString &line);
+
+// Calls fn(position, value) for every value line of every occurrence of the section.
+void forEachValue(const QStringList &lines, const QString &begin, const QString &end,
+                  const std::function<void(int, const QString &)> &fn);
+
+// The text with the fourth [MAIN] value replaced by as many '*'.
+QString maskPassword(const QString &text);
+
+// Port rule: a number from 1 to 65535, else 21.
+int portOf(const QString &text);
+
+// [MAIN] values 1 to 4 into host, port, user and password.
+void parseLocal(const QString &text, InfoRecord &local);
+
+// [MAIN] value 7 into remoteVersion (unchanged when absent) and the file sections
+// 1..800 into list. Returns the highest section number read (0 when none);
+// throws ConvertError for an integer field that is not a number.
+int parseRemote(const QString &text, QString &remoteVersion, FileList &list,
+                const std::function<void(int)> &afterSection = {});
+}

@@ -1,0 +1,17 @@
+#pragma once
+// A coloured step panel of the update window; a click on an enabled panel runs its step.
+#include <QLabel>
+
+class StepPanel : public QLabel {
+    Q_OBJECT
+public:
+    StepPanel(const QString &name, const QString &caption, QWidget *parent);
+    void setColor(quint32 bgr);
+    quint32 color() const { return m_color; }
+signals:
+    void clicked();
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+private:
+    quint32 m_color;
+};

@@ -1,0 +1,237 @@
+// Information-file coding and parsing, version comparison, file names, the replace
+// record and the signature check.
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include "ConvertError.h"
+#include "InfoFile.h"
+#include "RunningSum.h"
+#include "Signature.h"
+#include "TestSupport.h"
+#include "UpdateFiles.h"
+#include "UpdateTestKit.h"
+#include "VersionCompare.h"
+
+using namespace UpdateKit;
+
+TEST(UpdateCoding, CodesAndDecodes)
+{
+    EXPECT_EQ(RunningSum::encode("abc"), QByteArray("\x61\xC3\x26"));
+    EXPECT_EQ(RunningSum::decode(QByteArray("\x61\xC3\x26")), QByteArray("abc"));
+    EXPECT_EQ(RunningSum::decode(QByteArray("\x7f")), QByteArray("\x7f"));
+    EXPECT_EQ(RunningSum::decode(QByteArray()), QByteArray());
+    const QByteArray data = content(100000, 3);
+    EXPECT_EQ(RunningSum::decode(RunningSum::encode(data)), data);
+}
+
+TEST(UpdateCoding, DecodesFileInPlaceOrOnlyReads)
+{
+    TestSupport::StartFolder sf;
+    writeCoded(sf.file("a.bin"), "hello world");
+    EXPECT_TRUE(RunningSum::decodeFile(0, sf.file("a.bin")));
+    EXPECT_EQ(TestSupport::readFile(sf.file("a.bin")), RunningSum::encode("hello world"));
+    EXPECT_TRUE(RunningSum::decodeFile(1, sf.file("a.bin")));
+    EXPECT_EQ(TestSupport::readFile(sf.file("a.bin")), QByteArray("hello world"));
+    EXPECT_TRUE(RunningSum::decodeFile(1, sf.file("missing.bin")));
+    EXPECT_FALSE(QFile::exists(sf.file("missing.bin")));
+    // The text of an information file stops at a zero byte.
+    EXPECT_EQ(InfoFile::textOf(QByteArray("ab\0cd", 5)), QStringLiteral("ab"));
+}
+
+TEST(UpdateInfoFile, ValueLines)
+{
+    const struct { const char *line; const char *value; } cases[] = {
+        {"Host= ftp.example", "ftp.example"},
+        {"Host=ftp.example", "tp.example"},
+        {"Host=", ""},
+        {"Host= ", ""},
+        {"a=b=c", "=c"},
+        {"no equals", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(InfoFile::valueOf(QString::fromLatin1(c.line)), QString::fromLatin1(c.value)) << c.line;
+}
+
+TEST(UpdateInfoFile, LocalFileTakesValueLinesByPosition)
+{
+    InfoRecord r;
+    InfoFile::parseLocal(QStringLiteral("junk= 1\r\n[MAIN]\r\n; comment\r\nH= host.x\r\nremark\r\nP= 2121\r\n"
+                                        "U= usr\r\nW= secret\r\nMore= 5\r\n[ENDMAIN]\r\nX= y\r\n"),
+                         r);
+    EXPECT_EQ(r.host, QStringLiteral("host.x"));
+    EXPECT_EQ(r.port, 2121);
+    EXPECT_EQ(r.user, QStringLiteral("usr"));
+    EXPECT_EQ(r.password, QStringLiteral("secret"));
+
+    // Every [MAIN] line starts the count again; a section without its end runs to the end.
+    InfoRecord r2;
+    InfoFile::parseLocal(QStringLiteral("[MAIN]\r\nH= a\r\n[MAIN]\r\nH= b\r\nP= 0\r\n"), r2);
+    EXPECT_EQ(r2.host, QStringLiteral("b"));
+    EXPECT_EQ(r2.port, 21);
+}
+
+TEST(UpdateInfoFile, PortRule)
+{
+    const struct { const char *text; int port; } cases[] = {
+        {"21", 21}, {"2121", 2121}, {"65535", 65535}, {"1", 1}, {"0", 21}, {"65536", 21}, {"-5", 21}, {"x21", 21}, {"", 21}};
+    for (const auto &c : cases)
+        EXPECT_EQ(InfoFile::portOf(QString::fromLatin1(c.text)), c.port) << c.text;
+}
+
+TEST(UpdateInfoFile, PasswordIsMaskedByPosition)
+{
+    const QString text = QStringLiteral("[MAIN]\r\nH= h\r\nP= 21\r\nU= u\r\nW= kolvi4ne\r\n[ENDMAIN]\r\n[FILE1]\r\nA= b\r\nB= c\r\nC= d\r\nD= e\r\n");
+    const QString shown = InfoFile::maskPassword(text);
+    EXPECT_FALSE(shown.contains(QStringLiteral("kolvi4ne")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("W= ********\r\n")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("D= e")));   // only [MAIN] is masked
+}
+
+TEST(UpdateInfoFile, RemoteSections)
+{
+    InfoFile::FileList list;
+    list[0].remotefile = QStringLiteral("earlier0");
+    list[1].remotefile = QStringLiteral("earlier1");
+    QString version = QStringLiteral("old");
+    // Only section 3: the count is 3, entries 0 and 1 keep their content; six [MAIN] values leave the version.
+    int n = InfoFile::parseRemote(QStringLiteral("[MAIN]\r\n1= a\r\n2= a\r\n3= a\r\n4= a\r\n5= a\r\n6= a\r\n[ENDMAIN]\r\n"
+                                                 "[FILE3]\r\nR= three\r\nL= 3.txt\r\n[ENDFILE3]\r\n"),
+                                  version, list);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(version, QStringLiteral("old"));
+    EXPECT_EQ(list[0].remotefile, QStringLiteral("earlier0"));
+    EXPECT_EQ(list[2].remotefile, QStringLiteral("three"));
+
+    // Sections 2 then 1 fill entries 1 and 0; ignored section lines.
+    QList<int> seen;
+    n = InfoFile::parseRemote(QStringLiteral("[FILE2]\r\nR= two\r\n[ENDFILE2]\r\n[FILE1]\r\nR= one\r\nL= o\r\nD= 1\r\nS= sub\r\n"
+                                             "B= 1\r\nR6= 6\r\nST= 1\r\nSF= 1\r\nRT= 1\r\nMR= 3\r\nR11= 11\r\nX= 99\r\n[ENDFILE1]\r\n"
+                                             "[FILE04]\r\nR= lead\r\n[file5]\r\nR= lower\r\n[FILE6] \r\nR= blank\r\n"
+                                             "[FILE0]\r\nR= zero\r\n[FILE801]\r\nR= big\r\n"),
+                              version, list, [&](int s) { seen << s; });
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(seen, (QList<int>{1, 2}));
+    EXPECT_EQ(list[0].remotefile, QStringLiteral("one"));
+    EXPECT_EQ(list[1].remotefile, QStringLiteral("two"));
+    const DownloadInfo &e = list[0];
+    EXPECT_EQ(e.localfile, QStringLiteral("o"));
+    EXPECT_EQ(e.subdir, QStringLiteral("sub"));
+    EXPECT_EQ((QList<int>{e.dropsuffixflag, e.backupflag, e.reserved6, e.startflag, e.subdirflag, e.retryflag,
+                          e.maxretry, e.reserved11}),
+              (QList<int>{1, 1, 6, 1, 1, 1, 3, 11}));
+    for (int i = 3; i < 8; ++i)
+        EXPECT_TRUE(list[i].remotefile.isEmpty()) << i;
+}
+
+TEST(UpdateInfoFile, NonNumericFieldRaisesConversionError)
+{
+    InfoFile::FileList list;
+    QString version;
+    try {
+        InfoFile::parseRemote(QStringLiteral("[FILE1]\r\nR= a\r\nL= b\r\nD= x1\r\n"), version, list);
+        FAIL() << "no error";
+    } catch (const ConvertError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'x1' is not a valid integer value"));
+    }
+}
+
+TEST(UpdateVersion, NumericForDottedNumbersElseBytes)
+{
+    const struct { const char *a; const char *b; int sign; } cases[] = {
+        {"1.9.0.2", "1.9.0.2", 0},  {"1.9.0.2", "1.9.0.3", -1}, {"1.10.0.0", "1.9.0.2", 1},
+        {"1.9.0.2", "1.9.0.10", -1}, {"1.9", "1.9.0.0", 0},     {"2.0", "1.99.99", 1},
+        {"1.9b", "1.9a", 1},         {"", "1.0", -1},           {"1.9.0.2", "1.9.0.2 beta", -1},
+    };
+    for (const auto &c : cases) {
+        const int r = compareVersions(c.a, c.b);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
+    }
+}
+
+TEST(UpdateFiles, NamesAndRefusedPaths)
+{
+    DownloadInfo e;
+    e.localfile = QStringLiteral("prog.exe.new");
+    e.dropsuffixflag = 1;
+    EXPECT_EQ(UpdateFiles::storedName(e), QStringLiteral("prog.exe"));
+    e.dropsuffixflag = 0;
+    EXPECT_EQ(UpdateFiles::storedName(e), QStringLiteral("prog.exe.new"));
+
+    const struct { const char *name; bool ok; const char *clean; } cases[] = {
+        {"a.txt", true, "a.txt"},        {"sub\\a.txt", true, "sub/a.txt"}, {"./a.txt", true, "a.txt"},
+        {"", false, ""},                 {"  ", false, ""},                 {"/etc/passwd", false, ""},
+        {"\\x", false, ""},              {"../a", false, ""},               {"sub/../../a", false, ""},
+        {"sub\\..\\a", false, ""},       {"C:\\a", false, ""},              {"sub/", true, "sub"},
+    };
+    for (const auto &c : cases) {
+        QString clean;
+        EXPECT_EQ(UpdateFiles::safeRelative(QString::fromLatin1(c.name), &clean), c.ok) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(clean, QString::fromLatin1(c.clean)) << c.name;
+        }
+    }
+}
+
+TEST(UpdateRecord, RestorePutsBackExactlyWhatWasReplacedOrCreated)
+{
+    TestSupport::StartFolder sf;
+    const QString a = sf.file("a.exe"), b = sf.file("a.exe.old"), c = sf.file("new.txt");
+    writeBytes(a, "original a");
+    writeBytes(b, "a file that happens to be named like a backup");
+    QFile::setPermissions(a, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ReplaceRecord rec;
+    writeBytes(sf.file("t1"), "new a");
+    ASSERT_TRUE(rec.install(sf.file("t1"), a));
+    EXPECT_EQ(TestSupport::readFile(a), QByteArray("new a"));
+    EXPECT_TRUE(QFile::permissions(a) & QFile::ExeOwner);
+    // A second install of the same target keeps the first backup.
+    writeBytes(sf.file("t2"), "newer a");
+    ASSERT_TRUE(rec.install(sf.file("t2"), a));
+    writeBytes(sf.file("t3"), "created");
+    ASSERT_TRUE(rec.install(sf.file("t3"), c));
+    EXPECT_TRUE(rec.restore().isEmpty());
+    EXPECT_EQ(TestSupport::readFile(a), QByteArray("original a"));
+    EXPECT_FALSE(QFile::exists(c));
+    EXPECT_FALSE(QFile::exists(sf.file("t1")));
+}
+
+TEST(UpdateRecord, RestoreNeverDeletesWhatItCannotPutBackAndSuccessDropsBackups)
+{
+    TestSupport::StartFolder sf;
+    writeBytes(sf.file("x"), "orig");
+    ReplaceRecord rec;
+    writeBytes(sf.file("t"), "new");
+    ASSERT_TRUE(rec.install(sf.file("t"), sf.file("x")));
+    const QString backup = rec.items().first().backup;
+    QFile::remove(backup);
+    EXPECT_EQ(rec.restore(), QStringList{sf.file("x")});
+    EXPECT_EQ(TestSupport::readFile(sf.file("x")), QByteArray("new"));
+
+    writeBytes(sf.file("t"), "newer");
+    ASSERT_TRUE(rec.install(sf.file("t"), sf.file("x")));
+    EXPECT_EQ(rec.dropBackups().size(), 1);
+    EXPECT_EQ(QDir(sf.path()).entryList(QDir::Files), QStringList{"x"});
+}
+
+TEST(UpdateSignature, VerifiesOnlyMatchingSignatures)
+{
+    TestSupport::StartFolder sf;
+    Signer signer, other;
+    signer.writePublicPem(sf.file("pub.pem"));
+    Signature s;
+    const QByteArray data = content(5000, 1);
+    EXPECT_FALSE(s.verify(data, signer.sign(data)));   // built-in key: not ours
+    ASSERT_TRUE(s.loadKeyFile(sf.file("pub.pem")));
+    EXPECT_TRUE(s.verify(data, signer.sign(data)));
+    EXPECT_FALSE(s.verify(data + 'x', signer.sign(data)));
+    EXPECT_FALSE(s.verify(data, other.sign(data)));
+    EXPECT_FALSE(s.verify(data, signer.sign(data).left(63)));
+    EXPECT_FALSE(s.verify(data, QByteArray()));
+    writeBytes(sf.file("bad.pem"), "not a key");
+    EXPECT_FALSE(s.loadKeyFile(sf.file("bad.pem")));
+    EXPECT_FALSE(s.loadKeyFile(sf.file("none.pem")));
+    EXPECT_TRUE(s.verify(data, signer.sign(data)));   // a failed load keeps the key
+    s.clearKey();
+    EXPECT_FALSE(s.verify(data, signer.sign(data)));
+    EXPECT_EQ(Signature::builtInKey().size(), 32);
+}
