@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, prepares the start folder run/ and starts the program.
-# Without a display the program runs under Xvfb and a screenshot of it is saved to
-# run/screenshot.png; then the program is stopped (set RUN_SECONDS to choose how long it runs).
+# Installs what is missing, builds, starts the simulated controller, prepares the start folder
+# run/ and starts the program there against the controller (user level 3 unless given).
+# Without a display the program runs under Xvfb: after RUN_SECONDS (default 8) a screenshot is
+# saved to run/screenshot.png (or SHOT=<file>) and everything that was started is stopped.
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -9,21 +10,56 @@ ROOT=$(pwd)
 ./scripts/build.sh
 LEVEL=${1:-3}
 START="$ROOT/run"
-mkdir -p "$START"
+SIM="$ROOT/build/tools/hxqsim/hxqsim"
+PORT="$START/ttyHXQ"
+mkdir -p "$START/inifiles"
 cd "$START"
 
+PIDS=()
+cleanup() {
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# The simulated controller: one unit (ID 1, group '1'), replies at the line rate,
+# reachable through the stable link run/ttyHXQ; control socket run/hxqsim.sock.
+rm -f "$PORT" "$START/hxqsim.sock"
+"$SIM" --daemon --pace --symlink "$PORT" --control "$START/hxqsim.sock" \
+  --transcript "$START/hxqsim-transcript.txt" </dev/null >"$START/hxqsim.out" 2>&1 &
+PIDS+=($!)
+for _ in $(seq 50); do [ -e "$PORT" ] && break; sleep 0.1; done
+[ -e "$PORT" ] || { echo "The simulated controller did not start (see run/hxqsim.out)"; exit 1; }
+echo "Simulated controller on $(head -1 "$START/hxqsim.out") (link $PORT)"
+
+# Companion files the program requires in its start folder.
+if [ -f "$ROOT/build/src/updatelib/fetchnova.so" ]; then
+  cp -f "$ROOT/build/src/updatelib/fetchnova.so" "$ROOT/build/src/updatelib/fetchnova.ini" .
+else
+  [ -f fetchnova.so ] || echo "placeholder: the update library was not built" > fetchnova.so
+fi
+ls | grep -qi '^velmo_hxq_pro\.bin$' || echo "placeholder: local information file of the update library" > VELMO_HXQ_PRO.bin
+# Not a first start, and the simulator's port saved.
+printf '[Communication]\r\nComport=%s\r\nAUTOREADEEPROM=0\r\nVER=1\r\n' "$PORT" > inifiles/setings.ini
+
 if [ -n "${DISPLAY:-}" ]; then
-  exec "$ROOT/build/Velmo_HXQ_PRO" "$LEVEL"
+  "$ROOT/build/Velmo_HXQ_PRO" "$LEVEL"
+  exit 0
 fi
 
-SHOT="$START/screenshot.png"
-Xvfb :97 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-XPID=$!
-trap 'kill $PID 2>/dev/null || true; kill $XPID 2>/dev/null || true' EXIT
-export DISPLAY=:97
-sleep 1
+SHOT=${SHOT:-$START/screenshot.png}
+DISP=:97
+while [ -e "/tmp/.X${DISP#:}-lock" ]; do DISP=":$(( ${DISP#:} + 1 ))"; done
+Xvfb "$DISP" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+PIDS+=($!)
+export DISPLAY=$DISP
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISP#:}" ] && break; sleep 0.1; done
 "$ROOT/build/Velmo_HXQ_PRO" "$LEVEL" &
-PID=$!
-sleep "${RUN_SECONDS:-6}"
-import -window root "$SHOT"
+PIDS+=($!)
+sleep "${RUN_SECONDS:-8}"
+if command -v import >/dev/null; then
+  import -window root "$SHOT"
+else
+  xwd -root -silent | convert xwd:- "$SHOT"
+fi
 echo "Screenshot of the program saved to $SHOT"
