@@ -1,0 +1,79 @@
+// Saves a picture of every page of the main window with a sample unit (for looking at the
+// layout under Xvfb): mainwindow_pageshots <folder>.
+#include "MainForm.h"
+#include "ProgramEntry.h"
+#include "Splash.h"
+#include "TRS232.h"
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QFile>
+#include <QTimer>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QTemporaryDir start;
+    QDir::setCurrent(start.path());
+    for (const char *f : {"fetchnova.so", "VELMO_HXQ_PRO.bin"}) {
+        QFile file(f);
+        file.open(QIODevice::WriteOnly);
+    }
+    QDir().mkpath("inifiles");
+    QFile ini("inifiles/setings.ini");
+    ini.open(QIODevice::WriteOnly);
+    ini.write("[Communication]\r\nVER=1\r\nComport=NONE SELECTED\r\n");
+    ini.close();
+
+    TForm4 splash;
+    splash.show();
+    QApplication::processEvents();
+    splash.grab().save(out + "/splash.png");
+
+    new TForm1(3);
+    ProgramEntry::createOtherWindows();
+    Form1->StartupTimer->stop();
+    Form1->show();
+    Form1->setConnectionStatus("CONNECTED");
+    auto &u = Form1->state.currentUnit();
+    u.UnitInfo.nDeviceType = 1;
+    u.UnitInfo.fVersionInfo = 2.2f;
+    u.UnitInfo.fRoomTemperature = 19.5f;
+    u.UnitInfo.bRoomSensorConnected = 1;
+    u.UnitInfo.fInletTemperature = 48.0f;
+    u.UnitInfo.bInletSensorConnected = 1;
+    u.UnitInfo.nOperatingMode = 5;
+    u.UnitInfo.nConnectorConfig = 3;
+    u.UnitInfo.bOutput1 = 1;
+    u.UnitInfo.nVentilatorSpeed = 900;
+    u.UnitInfo.sBoostStatus = "COUNTDWN1";
+    u.UnitInfo.sTemperatureTrend = "STABIEL";
+    u.UnitInfo.nNetworkID = 1;
+    u.UnitInfo.cNetworkGroup = '1';
+    u.fSetpointTemp = 21.0f;
+    u.nPWMComfort = 60;
+    Form1->InfoClick();
+    auto *tabs = Form1->findChild<QTabWidget *>("PageControl2");
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        Form1->grab().save(QString("%1/page%2.png").arg(out).arg(i));
+    }
+    u.UnitInfo.nDeviceType = 4;
+    u.UnitInfo.nOperatingMode = 7;
+    tabs->setCurrentIndex(0);
+    Form1->InfoClick();
+    QApplication::processEvents();
+    Form1->grab().save(out + "/solmara.png");
+    u.UnitInfo.bRoomSensorError = 1;
+    Form1->InfoClick();
+    QApplication::processEvents();
+    Form1->grab().save(out + "/errorpanel.png");
+    RS232->show();
+    QApplication::processEvents();
+    RS232->grab().save(out + "/commbox.png");
+    ProgramEntry::destroyWindows();
+    return 0;
+}
