@@ -1,0 +1,108 @@
+// The poll tick end to end: the real port against the simulated controller, read back from
+// the controller's transcript. The tick is called directly; between ticks the test waits
+// until the replies have been parsed.
+#include "MainWindowFixture.h"
+#include "Simulator.h"
+#include "TextLog.h"
+#include <QThread>
+
+using namespace MwTest;
+
+namespace {
+class PollSim : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        sim.addUnit({5, 'A', "2.2", 1});
+        ASSERT_TRUE(sim.start());
+        w = start(1);
+        LinkController::LineSettings s;
+        s.port = QString::fromStdString(sim.devicePath());
+        ASSERT_TRUE(Form1->link->OpenRelaisBoxCommunictionPortClick(s));
+        Form1->state.nInfoCounter = 2;   // as the start-up leaves it
+        Form1->state.nAliveCounter = 0;
+    }
+    // One tick; returns the codes of what the controller received during it and until the
+    // replies to it have been handled.
+    QString tick()
+    {
+        const size_t mark = sim.transcriptSize();
+        const int frames = Form1->link->comMemo().count();
+        Form1->Timer1Timer();
+        // Replies: wait until the line has been quiet for a moment.
+        int last = -1;
+        TestSupport::waitUntil([&] {
+            const int now = int(sim.transcriptSize());
+            const bool quiet = now == last;
+            last = now;
+            QThread::msleep(15);
+            return quiet && Form1->link->comMemo().count() >= frames;
+        }, 3000);
+        QStringList codes;
+        for (const auto &e : sim.received(mark)) codes << QString::fromStdString(e.code());
+        return codes.join(',');
+    }
+    hxqsim::Simulator sim;
+    std::unique_ptr<Windows> w;
+};
+}
+
+TEST_F(PollSim, RequestsFromTheTranscript)
+{
+    const size_t mark = sim.transcriptSize();
+    QStringList got;
+    for (int i = 0; i < 14; ++i) got << tick();
+    // Network information first, information on the fourth tick; the unit answers within
+    // the tick, so information every 5 ticks with the status step 2 ticks after it (the first
+    // status step asks for the network information once more: the first tick found no reply yet).
+    EXPECT_EQ(got, QStringList({"NDI", "", "", "INF", "", "NDI", "", "", "INF", "", "STA", "", "", "INF"}));
+    const auto frames = sim.received(mark);
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames[0].frame, "<PCU999HXQ999ZNDI176>");
+    EXPECT_EQ(frames[1].frame, "<PCU999HXQ999ZINF114>");
+    EXPECT_EQ(Form1->connectionStatus(), "CONNECTED");
+    EXPECT_EQ(Form1->state.nCurrentUnit, 5);
+    EXPECT_EQ(text("dspMyNetworkGroupID"), "A");
+    EXPECT_EQ(text("dspRoomTemerature"), "21.0");
+}
+
+TEST_F(PollSim, DisconnectedOnTheTenthSilentTick)
+{
+    for (int i = 0; i < 4; ++i) tick();   // the fourth tick's information set is the last reply
+    ASSERT_EQ(Form1->state.nAliveCounter, 10);
+    sim.setSilent(true);
+    for (int i = 1; i <= 9; ++i) {
+        tick();
+        EXPECT_EQ(Form1->connectionStatus(), "CONNECTED") << i;
+    }
+    tick();
+    EXPECT_EQ(Form1->connectionStatus(), "DISCONNECTED");
+    EXPECT_EQ(color("dspConnectionStatus"), 0x0000FFu);
+    EXPECT_EQ(text("dspRoomTemerature"), "0");
+    EXPECT_EQ(Form1->state.currentUnit().UnitInfo.nNetworkID, 0);
+    // Back on the line: the next status step asks for the network information.
+    sim.setSilent(false);
+    QStringList got;
+    for (int i = 0; i < 6; ++i) got << tick();
+    EXPECT_TRUE(got.contains("NDI")) << got.join('|').toStdString();
+    EXPECT_EQ(Form1->connectionStatus(), "CONNECTED");
+}
+
+TEST_F(PollSim, ModeFrameReachesTheUnit)
+{
+    for (int i = 0; i < 5; ++i) tick();
+    ASSERT_EQ(Form1->state.nCurrentUnit, 5);
+    const size_t mark = sim.transcriptSize();
+    Form1->state.bCommandCompleted = true;
+    Form1->btnHeatingBoostClick();
+    TestSupport::waitUntil([&] { return sim.countReceived("MHB", mark) > 0; }, 2000);
+    const auto frames = sim.received(mark);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back().frame, "<PCU999HXQ005AMHB249>");
+    // The unit's next information set (sixth tick) carries the mode; the refresh of the
+    // tick after it shows it.
+    for (int i = 0; i < 7; ++i) tick();
+    EXPECT_EQ(Form1->state.currentUnit().UnitInfo.nOperatingMode, 5);
+    EXPECT_TRUE(visible("HP2"));
+}
