@@ -1,0 +1,123 @@
+// The whole program against one simulated controller, at user level 3:
+//  - StartToFirstPollFrame: from the process start to the first poll frame on the line;
+//  - PollingCpuPerMinute: processor time used while polling, measured over a shorter window
+//    and scaled to one minute; peak memory (VmHWM) of the program at the end.
+#include "Simulator.h"
+#include <benchmark/benchmark.h>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <chrono>
+#include <unistd.h>
+
+namespace {
+struct Started {
+    QTemporaryDir dir;
+    hxqsim::Simulator sim;
+    QProcess program;
+    std::chrono::steady_clock::time_point t0;
+};
+
+void prepare(Started &s)
+{
+    s.sim.start();
+    const QString start = s.dir.path();
+    for (const char *f : {"fetchnova.so", "VELMO_HXQ_PRO.bin"}) {
+        QFile file(start + "/" + f);
+        file.open(QIODevice::WriteOnly);
+        file.write("x");
+    }
+    QDir(start).mkpath("inifiles");
+    QFile ini(start + "/inifiles/setings.ini");
+    ini.open(QIODevice::WriteOnly);
+    ini.write("[Communication]\r\nVER=1\r\nAUTOREADEEPROM=0\r\nComport=" + QByteArray::fromStdString(s.sim.devicePath()) + "\r\n");
+    ini.close();
+    s.program.setWorkingDirectory(start);
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    s.program.setProcessEnvironment(env);
+    s.program.setProgram(HXQ_PROGRAM);
+    s.program.setArguments({"3"});
+}
+
+bool waitFor(Started &s, const std::string &code, int timeoutMs)
+{
+    return bool(s.sim.waitForReceived(code, timeoutMs));
+}
+
+// Processor time (ms) and peak resident memory (kB) of a process.
+double cpuMs(qint64 pid)
+{
+    QFile f(QString("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray text = f.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();   // utime, stime
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+double peakKb(qint64 pid)
+{
+    QFile f(QString("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
+
+void stop(Started &s)
+{
+    s.program.terminate();
+    if (!s.program.waitForFinished(3000)) s.program.kill(), s.program.waitForFinished(3000);
+}
+
+void StartToFirstPollFrame(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Started s;
+        prepare(s);
+        const auto t0 = std::chrono::steady_clock::now();
+        s.program.start();
+        const bool ok = waitFor(s, "NDI", 15000);
+        const auto t1 = std::chrono::steady_clock::now();
+        stop(s);
+        if (!ok) {
+            state.SkipWithError("no poll frame on the line");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+}
+BENCHMARK(StartToFirstPollFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void PollingCpuPerMinute(benchmark::State &state)
+{
+    const int windowS = int(state.range(0));
+    for (auto _ : state) {
+        Started s;
+        prepare(s);
+        s.program.start();
+        if (!waitFor(s, "INF", 15000)) {
+            stop(s);
+            state.SkipWithError("the program did not poll");
+            break;
+        }
+        const qint64 pid = s.program.processId();
+        const double c0 = cpuMs(pid);
+        const size_t mark = s.sim.transcriptSize();
+        QThread::sleep(unsigned(windowS));
+        const double c1 = cpuMs(pid);
+        state.counters["cpu_ms_per_min"] = (c1 - c0) * 60.0 / windowS;
+        state.counters["cpu_percent"] = (c1 - c0) / (windowS * 10.0);
+        state.counters["requests_per_min"] = double(s.sim.received(mark).size()) * 60.0 / windowS;
+        state.counters["peak_rss_kB"] = peakKb(pid);
+        stop(s);
+        state.SetIterationTime(windowS);
+    }
+}
+BENCHMARK(PollingCpuPerMinute)->Arg(15)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+}
+
+BENCHMARK_MAIN();
