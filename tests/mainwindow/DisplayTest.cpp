@@ -1,6 +1,9 @@
 // The live display of the current unit: texts, colours, panels, shapes.
 #include "DisplayFormat.h"
 #include "MainWindowFixture.h"
+#include "SequencerWindow.h"
+#include "TextLog.h"
+#include <QLabel>
 #include <QCheckBox>
 
 using namespace MwTest;
@@ -233,4 +236,34 @@ TEST_F(Display, DeadLinkBlanksTheDisplays)
     EXPECT_FALSE(enabled("btnModeStby"));
     EXPECT_EQ(unit().fSetpointTemp, 0.f);
     EXPECT_EQ(unit().UnitInfo.nDeviceType, 0);
+}
+
+TEST_F(Display, SequencerMirrorsTheLinkState)
+{
+    Form1->state.nAliveCounter = 5;
+    Form1->Timer1Timer();
+    EXPECT_EQ(Sequencer->dspConnectionStatus->text(), "CONNECTED");
+    EXPECT_EQ(Ctl::color(Sequencer->dspConnectionStatusPanel), 0x00FF00u);
+    EXPECT_EQ(color("dspConnectionStatus"), 0x00FF00u);
+    Form1->state.nAliveCounter = 1;
+    Form1->Timer1Timer();
+    EXPECT_EQ(Sequencer->dspConnectionStatus->text(), "DISCONNECTED");
+    EXPECT_EQ(Ctl::color(Sequencer->dspConnectionStatusPanel), 0x0000FFu);
+}
+
+TEST_F(Display, TickStartsTheSettingsReadOutsideItself)
+{
+    QStringList order;
+    MainHooks::instance().readSettings = [&] {
+        order << QString("read, Timer1 %1").arg(Form1->Timer1->isActive() ? "on" : "off");
+    };
+    QObject::connect(&Form1->link->comMemo(), &TextLog::lineAdded, [&](const QString &l) { order << l.mid(14, 3); });
+    Form1->Timer1->start();
+    Form1->state.nInfoCounter = 6;
+    Form1->state.nAliveCounter = 5;
+    Form1->Timer1Timer();
+    EXPECT_TRUE(order.isEmpty());
+    TestSupport::waitUntil([&] { return order.size() >= 2; }, 1000);
+    EXPECT_EQ(order, QStringList({"read, Timer1 on", "INF"}));
+    EXPECT_EQ(Form1->state.nInfoCounter, 0);
 }

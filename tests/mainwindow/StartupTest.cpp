@@ -5,6 +5,7 @@
 #include "StartupLogic.h"
 #include "TRS232.h"
 #include "VersionHistory.h"
+#include "UpdateLauncher.h"
 #include <QCheckBox>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -263,4 +264,33 @@ TEST_F(Startups, ShutDownThroughTheCloseTimer)
     EXPECT_TRUE(Form1->state.bStopReadingLoggerFile);
     EXPECT_TRUE(Sequencer->bCancel);
     EXPECT_FALSE(Form1->Timer1->isActive());
+}
+
+TEST_F(Startups, AutoReadBoxWritesOnlyAnExistingIni)
+{
+    auto w = start(3);
+    auto *box = Form1->ctl<QCheckBox>("CheckBox2");
+    box->setChecked(true);
+    EXPECT_EQ(IniFile(folder.file("inifiles/setings.ini")).readString("Communication", "AUTOREADEEPROM"), "1");
+    box->setChecked(false);
+    EXPECT_EQ(IniFile(folder.file("inifiles/setings.ini")).readString("Communication", "AUTOREADEEPROM"), "0");
+    QFile::remove(folder.file("inifiles/setings.ini"));
+    box->setChecked(true);
+    EXPECT_FALSE(QFile::exists(folder.file("inifiles/setings.ini")));
+}
+
+TEST_F(Startups, UpdateLibraryThatCannotBeLoadedOffersTheDownloadPage)
+{
+    companionFiles(folder);   // "fetchnova.so" here is not a library
+    dialogs().pushButton(Dlg::Yes);
+    const int result = UpdateLauncher::run(folder.path(), 2, 0, nullptr);
+    EXPECT_LT(result, 0);
+    ASSERT_EQ(dialogs().requests.size(), 1);
+    EXPECT_EQ(dialogs().requests[0].text, "Automatic upgrade FAILED!\nDo you want the software to look on the webiste of VELMO?");
+    EXPECT_EQ(dialogs().requests[0].caption, "Attention!");
+    ASSERT_EQ(shell().requests.size(), 1);
+    EXPECT_EQ(shell().requests[0].target, Startup::downloadPage(2));
+    // Without fetchnova.so the older name is tried.
+    QFile::remove(folder.file("fetchnova.so"));
+    EXPECT_EQ(UpdateLauncher::libraryPath(folder.path()), folder.path() + "/novafetch.so");
 }
