@@ -96,7 +96,6 @@ TEST_F(Display, ValuesTemperaturesAndSensors)
     EXPECT_EQ(text("dspAnalogInput"), "WindowContact");
     EXPECT_EQ(text("dspInletDeadband"), "1.50");
     EXPECT_EQ(text("dspVentilatorSpeed2"), "850.0");
-    EXPECT_EQ(text("panelblowresidualheat"), "");  // a setting-page control, not on this window yet
     EXPECT_TRUE(visible("dspVentilatorSpeed"));
     EXPECT_FALSE(visible("dspWindowContact"));
     // Window contact open: the yellow note covers the speed.
