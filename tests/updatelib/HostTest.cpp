@@ -10,7 +10,8 @@
 using namespace UpdateKit;
 
 namespace {
-const QByteArray kStub = "#!/bin/sh\n{ pwd; echo \"$@\"; } > \"$(dirname \"$0\")/started.txt\"\n";
+// Writes its record beside itself and moves it into place, so a reader never sees it half written.
+const QByteArray kStub = "#!/bin/sh\nd=\"$(dirname \"$0\")\"\n{ pwd; echo \"$@\"; } > \"$d/started.tmp\" && mv \"$d/started.tmp\" \"$d/started.txt\"\n";
 
 class UpdateHostTest : public ::testing::Test {
 protected:
