@@ -47,19 +47,11 @@ public:
     }
     bool inputQuery(QWidget *parent, const QString &caption, const QString &prompt, QString &value) override
     {
-        bool ok = false;
-        const QString v = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
-        if (ok)
-            value = v;
-        return ok;
+        return query(parent, caption, prompt, value, QLineEdit::Normal);
     }
     bool passwordQuery(QWidget *parent, const QString &caption, const QString &prompt, QString &value) override
     {
-        bool ok = false;
-        const QString v = QInputDialog::getText(parent, caption, prompt, QLineEdit::Password, value, &ok);
-        if (ok)
-            value = v;
-        return ok;
+        return query(parent, caption, prompt, value, QLineEdit::Password);
     }
     QString openFile(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override
     {
@@ -68,6 +60,17 @@ public:
     QString saveFile(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override
     {
         return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    }
+
+private:
+    static bool query(QWidget *parent, const QString &caption, const QString &prompt, QString &value,
+                      QLineEdit::EchoMode echo)
+    {
+        bool ok = false;
+        const QString v = QInputDialog::getText(parent, caption, prompt, echo, value, &ok);
+        if (ok)
+            value = v;
+        return ok;
     }
 };
 
@@ -110,17 +113,17 @@ void ScriptedDialogs::showMessage(QWidget *, const QString &text)
 bool ScriptedDialogs::inputQuery(QWidget *, const QString &caption, const QString &prompt, QString &value)
 {
     requests.append({QStringLiteral("input"), caption, prompt, value, 0});
-    if (m_inputs.isEmpty())
-        return false;
-    const auto a = m_inputs.takeFirst();
-    if (a.second)
-        value = a.first;
-    return a.second;
+    return takeInput(value);
 }
 
 bool ScriptedDialogs::passwordQuery(QWidget *, const QString &caption, const QString &prompt, QString &value)
 {
     requests.append({QStringLiteral("password"), caption, prompt, QString(value.size(), u'*'), 0});
+    return takeInput(value);
+}
+
+bool ScriptedDialogs::takeInput(QString &value)
+{
     if (m_inputs.isEmpty())
         return false;
     const auto a = m_inputs.takeFirst();

@@ -64,6 +64,7 @@ public:
     QStringList texts(const QString &type = QString()) const;
 
 private:
+    bool takeInput(QString &value);
     QList<int> m_buttons;
     QList<QPair<QString, bool>> m_inputs;
     QStringList m_files;

@@ -122,6 +122,7 @@ private:
     void releasePort();
     void portLostNow(const QString &reason);
     void pumpEvents();
+    bool resendUntilAcknowledged(const QByteArray &frame, int delayMs, bool showCountdown);
 
     MainState &m_state;
     SequencerFlags &m_seq;

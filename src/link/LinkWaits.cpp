@@ -36,31 +36,7 @@ bool LinkController::WaitForCommandCompletion()
     return !s.bWaitTimedOut;
 }
 
-bool LinkController::WriteAndCheckTimeout(const QByteArray &frame)
-{
-    MainState &s = m_state;
-    pumpEvents();
-    s.bWriteAcknowledged = false;
-    s.bWaitTimedOut = false;
-    s.fWaitTimeout = 7.0f;
-    s.nWaitStartTick = qint32(clock());
-    while (!s.bWaitTimedOut && !s.bWriteAcknowledged) {
-        SendFrame(frame);
-        pumpEvents();
-        SleepForXTime(50);
-        s.nWaitNowTick = qint32(clock());
-        s.fWaitElapsed = float(s.nWaitNowTick - s.nWaitStartTick) * 0.001f;
-        if (s.fWaitElapsed >= s.fWaitTimeout)
-            s.bWaitTimedOut = true;
-        emit waitBoxText(QStringLiteral("Writing data to HXQ PRO...Waiting for reply... ")
-                         + remaining(s.fWaitTimeout, s.fWaitElapsed) + QStringLiteral(" seconds before timeout"));
-    }
-    if (s.bWaitTimedOut)
-        s.bWriteAborted = true;
-    return !s.bWaitTimedOut;
-}
-
-bool LinkController::WriteSetRepeatDelayAndCheckTimeout(const QByteArray &frame, int delayMs)
+bool LinkController::resendUntilAcknowledged(const QByteArray &frame, int delayMs, bool showCountdown)
 {
     MainState &s = m_state;
     pumpEvents();
@@ -76,6 +52,22 @@ bool LinkController::WriteSetRepeatDelayAndCheckTimeout(const QByteArray &frame,
         s.fWaitElapsed = float(s.nWaitNowTick - s.nWaitStartTick) * 0.001f;
         if (s.fWaitElapsed >= s.fWaitTimeout)
             s.bWaitTimedOut = true;
+        if (showCountdown)
+            emit waitBoxText(QStringLiteral("Writing data to HXQ PRO...Waiting for reply... ")
+                             + remaining(s.fWaitTimeout, s.fWaitElapsed) + QStringLiteral(" seconds before timeout"));
     }
     return !s.bWaitTimedOut;
+}
+
+bool LinkController::WriteAndCheckTimeout(const QByteArray &frame)
+{
+    const bool acknowledged = resendUntilAcknowledged(frame, 50, true);
+    if (!acknowledged)
+        m_state.bWriteAborted = true;
+    return acknowledged;
+}
+
+bool LinkController::WriteSetRepeatDelayAndCheckTimeout(const QByteArray &frame, int delayMs)
+{
+    return resendUntilAcknowledged(frame, delayMs, false);
 }
