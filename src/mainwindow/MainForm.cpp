@@ -1,6 +1,7 @@
 #include "MainForm.h"
 #include "Colors.h"
 #include "Controls.h"
+#include "Cp1252.h"
 #include "DialogService.h"
 #include "IniFile.h"
 #include "MainFormUi.h"
@@ -53,6 +54,7 @@ TForm1::TForm1(int userLevel, QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("HXQ Pro"));
     resize(1207, 683);
     setMinimumSize(999 - 8, 721 - 38);
+    if (QScreen *s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(12);
     setFont(f);
@@ -185,7 +187,7 @@ void TForm1::FormCreate()
         QFile f(state.sSettingsDir + QStringLiteral("StandardTabel.hxqp"));
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             const QString text = ctl<QPlainTextEdit>(QStringLiteral("DefaultTableMemo"))->toPlainText();
-            if (!text.isEmpty()) f.write(text.split(QLatin1Char('\n')).join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+            if (!text.isEmpty()) f.write(Cp1252::encode(text.split(QLatin1Char('\n')).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
         }
     }
     ctl<TFileListBox>(QStringLiteral("LogFileListBox"))->setDirectory(state.sLogfilesDir);

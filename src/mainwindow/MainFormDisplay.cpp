@@ -62,10 +62,12 @@ void TForm1::showModeShapes(const HXQPLUSUNITS &u)
     case 1:
         show(0, 0);
         break;
-    case 4:
-        show(u.bComfortStateActive ? 2 : 1, 0);
-        paint(hp, u.bComfortStateActive ? 2 : 1, Clr::Red);
+    case 4: {
+        const int n = u.bComfortStateActive == 1 ? 2 : 1;
+        show(n, 0);
+        paint(hp, n, Clr::Red);
         break;
+    }
     case 5:
         show(3, 0);
         paint(hp, 3, Clr::Red);
@@ -209,7 +211,7 @@ void TForm1::showUnit(const HXQPLUSUNITS &u)
     setText(QStringLiteral("dspTemperatureDipswitchSelected"), pic("0.", u.fTemperatureDipswitch));
     setText(QStringLiteral("dspVentilatorDipswitchSelected"), dec(i.nVentilatorDipswitch));
     for (auto [name, flag] : {std::pair{"dspOutput11", i.bOutput1}, std::pair{"dspOutput22", i.bOutput2}}) {
-        setText(QLatin1String(name), flag == 1 ? QStringLiteral("ON") : QStringLiteral("OFF"));
+        setText(QLatin1String(name), DisplayFormat::onOff(flag));
         setColor(QLatin1String(name), flag == 1 ? Clr::Yellow : Clr::Grey);
     }
     setText(QStringLiteral("dspVersionInfo2"), pic("0.0", i.fVersionInfo));
@@ -294,8 +296,8 @@ void TForm1::showUnit(const HXQPLUSUNITS &u)
 
     // Remaining values.
     setText(QStringLiteral("dspSendChangeToNetwork"), yesNo(u.bUnitSendChangeToNetwork));
-    setText(QStringLiteral("dspOutput1"), i.bOutput1 == 1 ? QStringLiteral("ON") : QStringLiteral("OFF"));
-    setText(QStringLiteral("dspOutput2"), i.bOutput2 == 1 ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    setText(QStringLiteral("dspOutput1"), DisplayFormat::onOff(i.bOutput1));
+    setText(QStringLiteral("dspOutput2"), DisplayFormat::onOff(i.bOutput2));
     setText(QStringLiteral("dspStatus"), pic("0.", i.nStatus));
     setText(QStringLiteral("dspAnalogInput"), DisplayFormat::analogInputMode(u.nUnitAnalogInputMode));
     setText(QStringLiteral("dspVentilatorSpeed2"), pic("0.0", i.nVentilatorSpeed));

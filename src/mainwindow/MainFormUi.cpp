@@ -314,10 +314,11 @@ void buildInfoPage(QWidget *p)
 
 void buildSettingsPages(QWidget *temp, QWidget *act, QWidget *common, QWidget *form)
 {
-    button(temp, "btnWritePartialTempSettings", QStringLiteral("Write"), 860, 520, 80, 25);
-    button(act, "btnWritePartialActivatorSettings", QStringLiteral("Write"), 860, 520, 80, 25);
+    // The settings panel covers the bottom of these three pages (from y 604 of the window).
+    button(temp, "btnWritePartialTempSettings", QStringLiteral("Write"), 860, 455, 80, 25);
+    button(act, "btnWritePartialActivatorSettings", QStringLiteral("Write"), 860, 455, 80, 25);
     auto *net = new TPanel(QStringLiteral("PanelNetwork"), common->parentWidget(), Clr::White, true);
-    net->setGeometry(600, 440, 340, 120);
+    net->setGeometry(600, 362, 340, 120);
     label(net, QStringLiteral("lblNetwork"), QStringLiteral("Network ID and group"), 10, 8, 300, 18);
     button(net, "btnWriteNetworkID", QStringLiteral("Write"), 250, 40, 80, 25);
     button(net, "btnWriteNetworkGroupID", QStringLiteral("Write"), 250, 76, 80, 25);
@@ -425,7 +426,7 @@ void build(QWidget *form)
     QWidget *common = page(tabs, "TabSheet2", QStringLiteral("Common settings"), "PanelCommonSettings");
     QWidget *logs = page(tabs, "TabSheet8", QStringLiteral("Settings / logfiles"), "PanelSettingsLogfiles");
     QWidget *other = page(tabs, "TabSheet7", QStringLiteral("Other"), "PanelOther");
-    common->setGeometry(2, 2, 951, 430);
+    common->setGeometry(2, 2, 951, 356);
     buildMainPage(main);
     buildInfoPage(info);
     buildSettingsPages(temp, act, common, form);

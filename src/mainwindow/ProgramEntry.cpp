@@ -70,7 +70,6 @@ int run(int argc, char **argv)
     Platform::InstanceLock lock;
     if (!acquireInstance(lock)) return 0;
     QApplication::setApplicationName(QStringLiteral("Velmo_HXQ_PRO"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Velmo_HXQ_PRO"));
     const int level = Startup::parseUserLevel(QApplication::arguments());
 
     {

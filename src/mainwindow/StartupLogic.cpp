@@ -30,7 +30,8 @@ QString downloadPage(int userLevel)
     switch (userLevel) {
     case 1: return p.customer;
     case 2: return p.expert;
-    case 3: return p.developer;
+    case 3:
+    case 4: return p.developer;
     default: return p.home;
     }
 }

@@ -17,7 +17,7 @@ struct DownloadPages {
     QString developer = QStringLiteral("http://www.velmo.example/download/hxqpro/developer/");
 };
 const DownloadPages &downloadPages();
-QString downloadPage(int userLevel);  // 1, 2, 3 (and 4 at the creation) by level, else home
+QString downloadPage(int userLevel);  // 1, 2, 3 and 4 by level, else home
 
 // Makes the given folders (an existing folder stays as it is).
 void makeFolders(const QStringList &folders);

@@ -37,6 +37,14 @@ const Variant kVariants[6] = {
            false, false, true, false, false, false, 2, 2, false, false, false, true, true, nullptr},
 };
 
+// Text colour of an enabled label (a disabled one keeps its greyed text), readable on its background.
+void setLabelText(QWidget *w, quint32 colour)
+{
+    QPalette p = w->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) p.setColor(g, QPalette::WindowText, bgr(colour));
+    w->setPalette(p);
+}
+
 const char *kHxqActivators[] = {"QV16/20/21", "QV25/26/30/31", "QV20/21 PRO", "QV25/26/30/31 PRO", "QV20/21 PRO ver 2",
                                 "QV25/26/30/31 PRO ver 2"};
 const char *kSolmaraActivators[] = {"4 vent 8cm", "8 vent 8cm", "12 vent 8cm", "4 vent 12cm", "8 vent 12cm", "12 vent 12cm"};
@@ -67,6 +75,7 @@ void TForm1::applyVariantLayout(HXQPLUSUNITS &unit)
     for (const QString &n : MainFormUi::boostLabels()) {
         setEnabled(n, v.boostEnabled);
         setColor(n, v.boostEnabled ? Clr::Red : Clr::White);
+        if (QWidget *w = ctl(n)) setLabelText(w, v.boostEnabled ? Clr::White : Clr::Black);
     }
     for (const QString &n : MainFormUi::boostDisplays()) setEnabled(n, v.boostEnabled);
     setText(QStringLiteral("StaticText70"), QLatin1String(v.headings[0]));

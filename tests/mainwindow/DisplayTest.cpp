@@ -163,6 +163,10 @@ TEST_F(Display, ModeShapesAndBlink)
     Form1->InfoClick();
     EXPECT_EQ(shapes(), "100000");
     EXPECT_EQ(color("HP0"), 0x0000FFu);
+    u.bComfortStateActive = 2;   // only 1 counts as active
+    Form1->InfoClick();
+    EXPECT_EQ(shapes(), "100000");
+    EXPECT_EQ(color("HP1"), 0x000093u);
     u.bComfortStateActive = 1;
     Form1->InfoClick();
     EXPECT_EQ(shapes(), "110000");

@@ -56,17 +56,33 @@ int main(int argc, char **argv)
     u.nPWMComfort = 60;
     Form1->InfoClick();
     auto *tabs = Form1->findChild<QTabWidget *>("PageControl2");
+    QWidget *settingsPanel = Form1->findChild<QWidget *>("SettingsPanel");
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
+        // Over the settings pages the settings panel is shown at the bottom of the window.
+        settingsPanel->move((Form1->width() - settingsPanel->width()) / 2 + 5, 604);
+        settingsPanel->setVisible(i >= 2 && i <= 4);
+        settingsPanel->raise();
         QApplication::processEvents();
         Form1->grab().save(QString("%1/page%2.png").arg(out).arg(i));
     }
+    settingsPanel->hide();
     u.UnitInfo.nDeviceType = 4;
     u.UnitInfo.nOperatingMode = 7;
     tabs->setCurrentIndex(0);
     Form1->InfoClick();
     QApplication::processEvents();
     Form1->grab().save(out + "/solmara.png");
+    tabs->setCurrentIndex(1);
+    QApplication::processEvents();
+    Form1->grab().save(out + "/solmara-info.png");
+    u.UnitInfo.nDeviceType = 3;
+    Form1->InfoClick();
+    QApplication::processEvents();
+    Form1->grab().save(out + "/thermostat-info.png");
+    tabs->setCurrentIndex(0);
+    QApplication::processEvents();
+    Form1->grab().save(out + "/thermostat.png");
     u.UnitInfo.bRoomSensorError = 1;
     Form1->InfoClick();
     QApplication::processEvents();

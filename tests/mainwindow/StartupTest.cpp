@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTabWidget>
 
 using namespace MwTest;
@@ -96,7 +97,10 @@ TEST_F(Startups, VerZeroIsAFirstStartToo)
 
 TEST_F(Startups, MissingCompanionFileOpensDownloadPageAndEnds)
 {
-    const struct { bool lib, bin; int level; } cases[] = {{false, true, 1}, {true, false, 2}, {false, false, 3}, {true, false, 7}};
+    const Startup::DownloadPages &pages = Startup::downloadPages();
+    const struct { bool lib, bin; int level; QString page; } cases[] = {
+        {false, true, 1, pages.customer}, {true, false, 2, pages.expert}, {false, false, 3, pages.developer},
+        {true, false, 4, pages.developer}, {true, false, 7, pages.home}, {false, true, 0, pages.home}};
     for (const auto &c : cases) {
         TestSupport::StartFolder f;
         companionFiles(f, c.lib, c.bin);
@@ -110,14 +114,14 @@ TEST_F(Startups, MissingCompanionFileOpensDownloadPageAndEnds)
         EXPECT_TRUE(w.form().applicationTerminated());
         ASSERT_EQ(shell().requests.size(), 1);
         EXPECT_EQ(shell().requests[0].type, "url");
-        EXPECT_EQ(shell().requests[0].target, Startup::downloadPage(c.level));
+        EXPECT_EQ(shell().requests[0].target, c.page) << c.level;
         EXPECT_EQ(launches, 0);
         EXPECT_EQ(TestSupport::readFile(f.file("inifiles/setings.ini")), before);
         EXPECT_TRUE(QFile::exists(f.file("novafetch.so")));  // left: the check ended first
         EXPECT_TRUE(QFile::exists(f.file("settings/StandardTabel.hxqp")));
     }
-    EXPECT_NE(Startup::downloadPage(1), Startup::downloadPage(2));
-    EXPECT_EQ(Startup::downloadPage(7), Startup::downloadPages().home);
+    const QStringList all{pages.home, pages.customer, pages.expert, pages.developer};
+    EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), 4);
 }
 
 TEST_F(Startups, CompanionNamesIgnoreCaseAndOldLibraryIsDeleted)
@@ -293,4 +297,15 @@ TEST_F(Startups, UpdateLibraryThatCannotBeLoadedOffersTheDownloadPage)
     // Without fetchnova.so the older name is tried.
     QFile::remove(folder.file("fetchnova.so"));
     EXPECT_EQ(UpdateLauncher::libraryPath(folder.path()), folder.path() + "/novafetch.so");
+}
+
+TEST_F(Startups, DefaultTableIsRewrittenInTheTablesCodePage)
+{
+    companionFiles(folder);
+    setingsIni(folder, "VER=1\r\n");
+    QDir(folder.path()).mkpath("settings");
+    TestSupport::writeFile(folder.file("settings/StandardTabel.hxqp"), "an older table, longer than the new one\r\n");
+    MainHooks::instance().defaultTableLines = [] { return QStringList{"[Temp]", "Unit=\u00BAC \u20AC"}; };
+    Windows w(1);
+    EXPECT_EQ(TestSupport::readFile(folder.file("settings/StandardTabel.hxqp")), QByteArray("[Temp]\r\nUnit=\xBA" "C \x80\r\n"));
 }
