@@ -4,7 +4,7 @@
 #include "MainWindowFixture.h"
 #include "Simulator.h"
 #include "TextLog.h"
-#include <QThread>
+#include <QElapsedTimer>
 
 using namespace MwTest;
 
@@ -22,27 +22,53 @@ protected:
         ASSERT_TRUE(Form1->link->OpenRelaisBoxCommunictionPortClick(s));
         Form1->state.nInfoCounter = 2;   // as the start-up leaves it
         Form1->state.nAliveCounter = 0;
+        QObject::connect(Form1->link, &LinkController::frameParsed, [this] { ++parsed; });
     }
-    // One tick; returns the codes of what the controller received during it and until the
-    // replies to it have been handled.
+    // One tick; returns the codes of what the controller received during it, after the
+    // controller has answered it (unless silent) and every answer has been parsed.
     QString tick()
     {
         const size_t mark = sim.transcriptSize();
-        const int frames = Form1->link->comMemo().count();
+        const int sentBefore = Form1->link->comMemo().count();
+        const int parsedBefore = parsed;
         Form1->Timer1Timer();
-        // Replies: wait until the line has been quiet for a moment.
-        int last = -1;
-        TestSupport::waitUntil([&] {
-            const int now = int(sim.transcriptSize());
-            const bool quiet = now == last;
-            last = now;
-            QThread::msleep(15);
-            return quiet && Form1->link->comMemo().count() >= frames;
-        }, 3000);
+        const bool sentSomething = Form1->link->comMemo().count() > sentBefore;
+        auto replies = [&] {   // answers on the line since the tick began
+            int n = 0;
+            const auto all = sim.transcript();
+            for (size_t k = mark; k < all.size(); ++k)
+                if (all[k].direction == hxqsim::Direction::ToProgram) ++n;
+            return n;
+        };
+        if (sentSomething) {
+            // The request on the line, then its answer, then every answer parsed and the line
+            // quiet for a while.
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return sim.received(mark).size() > 0; }, 3000));
+            if (!silent) {
+                int stableSince = -1, lastReplies = -1;
+                QElapsedTimer clock;
+                clock.start();
+                TestSupport::waitUntil([&] {
+                    const int r = replies();
+                    const bool done = r > 0 && parsed - parsedBefore >= r;
+                    if (!done || r != lastReplies) stableSince = -1;
+                    else if (stableSince < 0) stableSince = int(clock.elapsed());
+                    lastReplies = r;
+                    return stableSince >= 0 && clock.elapsed() - stableSince >= 60;
+                }, 5000);
+            }
+        }
         QStringList codes;
         for (const auto &e : sim.received(mark)) codes << QString::fromStdString(e.code());
         return codes.join(',');
     }
+    void setSilent(bool on)
+    {
+        silent = on;
+        sim.setSilent(on);
+    }
+    bool silent = false;
+    int parsed = 0;
     hxqsim::Simulator sim;
     std::unique_ptr<Windows> w;
 };
@@ -71,7 +97,7 @@ TEST_F(PollSim, DisconnectedOnTheTenthSilentTick)
 {
     for (int i = 0; i < 4; ++i) tick();   // the fourth tick's information set is the last reply
     ASSERT_EQ(Form1->state.nAliveCounter, 10);
-    sim.setSilent(true);
+    setSilent(true);
     for (int i = 1; i <= 9; ++i) {
         tick();
         EXPECT_EQ(Form1->connectionStatus(), "CONNECTED") << i;
@@ -82,7 +108,7 @@ TEST_F(PollSim, DisconnectedOnTheTenthSilentTick)
     EXPECT_EQ(text("dspRoomTemerature"), "0");
     EXPECT_EQ(Form1->state.currentUnit().UnitInfo.nNetworkID, 0);
     // Back on the line: the next status step asks for the network information.
-    sim.setSilent(false);
+    setSilent(false);
     QStringList got;
     for (int i = 0; i < 6; ++i) got << tick();
     EXPECT_TRUE(got.contains("NDI")) << got.join('|').toStdString();
