@@ -164,7 +164,7 @@ void TForm1::showUnit(const HXQPLUSUNITS &u)
                               "fCoolingThermostatDeadband", "nPipeSystem"})
             setEnabled(QLatin1String(n), c.settings);
         if (i.nConnectorConfig == 2) setText(QStringLiteral("nPipeSystem"), QStringLiteral("2"));
-        for (const char *n : {"dspOutput11", "dspOutput22", "Image13"}) setVisible(QLatin1String(n), c.outputs);
+        for (const char *n : {"dspOutput11", "dspOutput22", "Image13", "lblOutputs"}) setVisible(QLatin1String(n), c.outputs);
     }
 
     // Production and test data, pipe system, autolog.

@@ -176,7 +176,7 @@ void buildMainPage(QWidget *p)
     label(frame, QStringLiteral("lblVentilatorDipswitch"), QStringLiteral("Activator dipswitch :"), 90, 455, 200);
     display(frame, "dspVentilatorDipswitchSelected", 320, 453, 60, 20);
 
-    label(frame, QStringLiteral("lblOutputs"), QStringLiteral("Outputs 1 / 2 :"), 90, 500, 120);
+    label(frame, QStringLiteral("lblOutputs"), QStringLiteral("Outputs 1 / 2 :"), 90, 500, 120)->hide();
     auto *o1 = display(frame, "dspOutput11", 320, 498, 60, 22, QStringLiteral("OFF"));
     Ctl::setColor(o1, Clr::Grey);
     o1->hide();

@@ -270,3 +270,44 @@ TEST_F(Display, TickStartsTheSettingsReadOutsideItself)
     EXPECT_EQ(order, QStringList({"read, Timer1 on", "INF"}));
     EXPECT_EQ(Form1->state.nInfoCounter, 0);
 }
+
+TEST_F(Display, SettingPagesFollowTheUnit)
+{
+    SettingPages pages(Form1->ctl("PanelTabTemperatureSettings"));
+    auto &u = unit();
+    auto rowColour = [](QWidget *w) { return Ctl::color(w); };
+    // DIP switches: temperature row 3 (3.7 truncated), ventilator row 2 and the note over it.
+    u.fTemperatureDipswitch = 3.7f;
+    u.UnitInfo.nVentilatorDipswitch = 2;
+    Form1->InfoClick();
+    for (int r = 0; r < 10; ++r) {
+        EXPECT_EQ(rowColour(pages.temp[r][8]), r == 3 ? 0x808080u : 0xFFFFFFu) << r;
+        EXPECT_EQ(rowColour(pages.vent[r][6]), r == 2 ? 0x808080u : 0xFFFFFFu) << r;
+        EXPECT_EQ(rowColour(pages.vent[r][7]), r == 2 ? 0x808080u : 0xFFFFFFu) << r;
+    }
+    EXPECT_EQ(color("Edit141"), 0x808080u);
+    EXPECT_EQ(color("Edit142"), 0xFFFFFFu);
+    EXPECT_EQ(color("Edit140"), 0xFFFFFFu);
+    u.fTemperatureDipswitch = 12.f;   // outside the rows: none grey
+    Form1->InfoClick();
+    for (int r = 0; r < 10; ++r) EXPECT_EQ(rowColour(pages.temp[r][8]), 0xFFFFFFu) << r;
+
+    // The AutoTSet setting: firmware above 1.3 at the developer level only.
+    const struct { float version; int level; bool enabled; } cases[] = {{1.3f, 3, false}, {1.4f, 3, true}, {1.4f, 2, false}};
+    for (const auto &c : cases) {
+        u.UnitInfo.fVersionInfo = c.version;
+        Form1->state.nUserLevel = c.level;
+        Form1->InfoClick();
+        EXPECT_EQ(enabled("bAutoTSetEnabled"), c.enabled) << c.version << " " << c.level;
+    }
+
+    // Connector configuration 2 puts "2" back into the pipe-system field on every refresh.
+    u.UnitInfo.nConnectorConfig = 2;
+    Form1->ctl<QLineEdit>("nPipeSystem")->setText("4");
+    Form1->InfoClick();
+    EXPECT_EQ(text("nPipeSystem"), "2");
+    EXPECT_TRUE(enabled("nPipeSystem"));
+    u.UnitInfo.nConnectorConfig = 4;
+    Form1->InfoClick();
+    EXPECT_FALSE(enabled("nPipeSystem"));
+}
