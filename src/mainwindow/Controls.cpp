@@ -1,6 +1,7 @@
 #include "Controls.h"
 #include "Colors.h"
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -44,6 +45,10 @@ void setText(QWidget *w, const QString &t)
     else if (auto *b = qobject_cast<QAbstractButton *>(w)) b->setText(t);
     else if (auto *g = qobject_cast<QGroupBox *>(w)) g->setTitle(t);
     else if (auto *e = qobject_cast<QLineEdit *>(w)) e->setText(t);
+    else if (auto *c = qobject_cast<QComboBox *>(w)) {
+        if (c->isEditable()) c->setEditText(t);
+        else c->setCurrentIndex(c->findText(t));
+    }
 }
 
 QString text(const QWidget *w)
@@ -52,6 +57,7 @@ QString text(const QWidget *w)
     if (auto *b = qobject_cast<const QAbstractButton *>(w)) return b->text();
     if (auto *g = qobject_cast<const QGroupBox *>(w)) return g->title();
     if (auto *e = qobject_cast<const QLineEdit *>(w)) return e->text();
+    if (auto *c = qobject_cast<const QComboBox *>(w)) return c->currentText();
     return QString();
 }
 }

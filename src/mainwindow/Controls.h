@@ -16,7 +16,7 @@ quint32 color(const QWidget *w);
 // Text colour.
 void setFontColor(QWidget *w, quint32 bgr);
 quint32 fontColor(const QWidget *w);
-// Text of a label, button, group box, check box or line edit.
+// Text of a label, button, group box, check box, line edit or combo box.
 void setText(QWidget *w, const QString &text);
 QString text(const QWidget *w);
 // A named child of type T below root (nullptr when missing).

@@ -311,3 +311,16 @@ TEST_F(Display, SettingPagesFollowTheUnit)
     Form1->InfoClick();
     EXPECT_FALSE(enabled("nPipeSystem"));
 }
+
+TEST(ControlText, CombosShowTheGivenText)
+{
+    QComboBox editable, fixed;
+    editable.setEditable(true);
+    for (QComboBox *c : {&editable, &fixed}) c->addItems({"2", "4"});
+    Ctl::setText(&editable, "2");
+    Ctl::setText(&fixed, "4");
+    EXPECT_EQ(Ctl::text(&editable), "2");
+    EXPECT_EQ(Ctl::text(&fixed), "4");
+    Ctl::setText(&editable, "7");   // typed text need not be an item
+    EXPECT_EQ(Ctl::text(&editable), "7");
+}
