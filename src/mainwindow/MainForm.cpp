@@ -305,7 +305,7 @@ void TForm1::StartupTimerTimer()
         if (auto *cur = RS232->findChild<QWidget *>(QStringLiteral("dspCurrentComport"))) Ctl::setText(cur, port);
     setText(QStringLiteral("dspCurrentComportUser"), port);
 
-    if (port == Startup::noPortText()) {
+    if (port == SetingsIni::NoComport) {
         showCommBoxMessage(QStringLiteral("There is no communication port selected.\r\nSelect a communication port and hit the button "
                                           "\"Use selected port\" or press the button \"Auto find HXQ PRO\".\r\nPress the cancel button to cancel."),
                            false);

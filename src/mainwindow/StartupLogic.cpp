@@ -1,6 +1,7 @@
 #include "StartupLogic.h"
 #include "ConvertError.h"
 #include "IniFile.h"
+#include "MainState.h"
 #include "Numbers.h"
 #include "Platform.h"
 #include "VersionHistory.h"
@@ -73,13 +74,13 @@ IniState readSetingsIni(const QString &path)
     if (!s.exists) return s;
     const IniFile ini(path);
     try {
-        s.iniVersion = ini.readInteger(QStringLiteral("Communication"), QStringLiteral("VER"), 0);
+        s.iniVersion = ini.readInteger(SetingsIni::Section, SetingsIni::KeyVer, 0);
     } catch (const ConvertError &e) {
         s.conversionErrors << e.message();
         s.iniVersion = 1;
     }
     try {
-        s.autoReadEeprom = ini.readInteger(QStringLiteral("Communication"), QStringLiteral("AUTOREADEEPROM"), 0) != 0;
+        s.autoReadEeprom = ini.readInteger(SetingsIni::Section, SetingsIni::KeyAutoReadEEProm, 0) != 0;
     } catch (const ConvertError &e) {
         s.conversionErrors << e.message();
         s.autoReadEeprom = false;
@@ -90,18 +91,16 @@ IniState readSetingsIni(const QString &path)
 void writeFirstStart(const QString &path)
 {
     IniFile ini(path);
-    ini.writeString(QStringLiteral("Communication"), QStringLiteral("VER"), QStringLiteral("1"));
-    ini.writeString(QStringLiteral("Communication"), QStringLiteral("AUTOREADEEPROM"), QStringLiteral("0"));
+    ini.writeString(SetingsIni::Section, SetingsIni::KeyVer, QStringLiteral("1"));
+    ini.writeString(SetingsIni::Section, SetingsIni::KeyAutoReadEEProm, QStringLiteral("0"));
 }
-
-QString noPortText() { return QStringLiteral("NONE SELECTED"); }
 
 QString readComport(const QString &path)
 {
     IniFile ini(path);
     if (!QFileInfo::exists(path))
-        ini.writeString(QStringLiteral("Communication"), QStringLiteral("Comport"), noPortText());
-    return ini.readString(QStringLiteral("Communication"), QStringLiteral("Comport"), noPortText());
+        ini.writeString(SetingsIni::Section, SetingsIni::KeyComport, SetingsIni::NoComport);
+    return ini.readString(SetingsIni::Section, SetingsIni::KeyComport, SetingsIni::NoComport);
 }
 
 QStringList versionMemoLines(const QString &computerName, const QString &userName)

@@ -48,7 +48,6 @@ IniState readSetingsIni(const QString &path);
 void writeFirstStart(const QString &path);
 // Comport (default "NONE SELECTED"); creates the file with that value when missing.
 QString readComport(const QString &path);
-QString noPortText();  // "NONE SELECTED"
 
 // Lines of the version memo: version block, computer info, change history.
 QStringList versionMemoLines(const QString &computerName, const QString &userName);

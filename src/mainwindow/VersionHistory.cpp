@@ -66,5 +66,4 @@ QStringList lines()
     return out;
 }
 
-int blockCount() { return int(std::size(kHistory)); }
 }
