@@ -398,19 +398,43 @@ void TForm1::layoutForHxqPro()
         setVisible(QLatin1String(n), true);
 }
 
+namespace {
+const char *const kPagePanels[] = {"PanelTabRIDEDI", "PanelTabInfo", "PanelTabTemperatureSettings", "PanelActivatorSettings",
+                                   "PanelCommonSettings", "PanelSettingsLogfiles", "PanelOther", "PanelNetwork"};
+
+// Left := (reference width - own width) / 2; top and size stay.
+void centreIn(QWidget *w, int reference)
+{
+    if (w) w->move((reference - w->width()) / 2, w->y());
+}
+}
+
+int TForm1::outerWidth() const
+{
+    return frameGeometry().width() > 0 ? frameGeometry().width() : width();
+}
+
 void TForm1::centrePanels()
 {
-    const int outer = frameGeometry().width() > 0 ? frameGeometry().width() : width();
-    auto centre = [](QWidget *w, int ref) {
-        if (w) w->move((ref - w->width()) / 2, w->y());
-    };
-    centre(ctl(QStringLiteral("PanelTop")), outer);
+    centreIn(ctl(QStringLiteral("PanelTop")), outerWidth());
     QWidget *pages = ctl(QStringLiteral("PageControl2"));
-    centre(pages, outer);
-    for (const char *n : {"PanelTabRIDEDI", "PanelTabInfo", "PanelTabTemperatureSettings", "PanelActivatorSettings",
-                          "PanelCommonSettings", "PanelSettingsLogfiles", "PanelOther", "PanelNetwork"})
-        centre(ctl(QLatin1String(n)), pages->width());
-    centre(ctl(QStringLiteral("SettingsPanel")), pages->width());
+    centreIn(pages, outerWidth());
+    for (const char *n : kPagePanels) centreIn(ctl(QLatin1String(n)), pages->width());
+    centreIn(ctl(QStringLiteral("SettingsPanel")), pages->width());
+}
+
+void TForm1::FormResize()
+{
+    QWidget *pages = ctl(QStringLiteral("PageControl2"));
+    if (!pages) return;   // not built yet
+    centreIn(ctl(QStringLiteral("PanelTop")), outerWidth());
+    centreIn(pages, outerWidth());
+    centreIn(ctl(QStringLiteral("SettingsPanel")), outerWidth());
+    for (const char *n : kPagePanels) centreIn(ctl(QLatin1String(n)), pages->width());
+    const char *panels[] = {"dspErrorPanel", "dspErrorPanel2", "dspErrorPanel3"};
+    const char *centres[] = {"Error1Center", "Error2Center", "Error3Center"};
+    for (int k = 0; k < 3; ++k)
+        if (QWidget *p = ctl(QLatin1String(panels[k]))) centreIn(ctl(QLatin1String(centres[k])), p->width());
 }
 
 void TForm1::resizeEvent(QResizeEvent *e)
@@ -418,6 +442,7 @@ void TForm1::resizeEvent(QResizeEvent *e)
     QWidget::resizeEvent(e);
     for (const char *n : {"dspErrorPanel4", "dspErrorPanel3", "dspErrorPanel2", "dspErrorPanel"})
         if (QWidget *p = ctl(QLatin1String(n))) p->setGeometry(0, 0, width(), height());
+    FormResize();
 }
 
 // ---------------------------------------------------------------- shut-down

@@ -50,6 +50,9 @@ public:
     void StartupTimerTimer();
     void FormClose();
     void CloseTimerTimer();
+    // Window resized: the top bar, the page control and the settings panel centred in the
+    // window, the page panels in the page control, the error messages in their panels.
+    void FormResize();
     // --- poll tick and switches
     void Timer1Timer() { poll.tick(); }
     void CheckBox1Click();
@@ -107,7 +110,8 @@ private:
     void modeCommand(const QString &code);
     void layoutForLevel();
     void layoutForHxqPro();
-    void centrePanels();
+    void centrePanels();   // start-up: panels of the pages and the settings panel in the page control
+    int outerWidth() const;
     void waitWhileCommBoxVisible();
     void showCommBoxMessage(const QString &text, bool alsoTraffic);
     void setText(const QString &name, const QString &text);

@@ -7,6 +7,7 @@
 #include "VersionHistory.h"
 #include "UpdateLauncher.h"
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QSet>
@@ -308,4 +309,24 @@ TEST_F(Startups, DefaultTableIsRewrittenInTheTablesCodePage)
     MainHooks::instance().defaultTableLines = [] { return QStringList{"[Temp]", "Unit=\u00BAC \u20AC"}; };
     Windows w(1);
     EXPECT_EQ(TestSupport::readFile(folder.file("settings/StandardTabel.hxqp")), QByteArray("[Temp]\r\nUnit=\xBA" "C \x80\r\n"));
+}
+
+TEST_F(Startups, ResizedWindowCentresItsPanels)
+{
+    auto w = start(3);
+    Form1->show();
+    QCoreApplication::processEvents();
+    const int frame = Form1->frameGeometry().width() - Form1->width();
+    Form1->resize(1200 - frame, 700);   // 1200 pixels wide with its frame
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Form1->frameGeometry().width(), 1200);
+    EXPECT_EQ(Form1->ctl("PageControl2")->x(), 119);
+    EXPECT_EQ(Form1->ctl("PanelTop")->x(), 119);
+    EXPECT_EQ(Form1->ctl("SettingsPanel")->x(), (1200 - Form1->ctl("SettingsPanel")->width()) / 2);
+    EXPECT_EQ(Form1->ctl("PanelTabInfo")->x(), (961 - 951) / 2);
+    EXPECT_EQ(Form1->ctl("dspErrorPanel2")->width(), 1200 - frame);
+    EXPECT_EQ(Form1->ctl("Error2Center")->x(), (1200 - frame - Form1->ctl("Error2Center")->width()) / 2);
+    Form1->resize(1400 - frame, 700);   // wider: the pages move right, their tops stay
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form1->ctl("PageControl2")->geometry(), QRect(219, 80, 961, 600));
 }
