@@ -13,6 +13,7 @@
 #include "TRS232.h"
 #include "UpdateLauncher.h"
 #include <QCheckBox>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -509,6 +510,11 @@ void TForm1::CheckBox2Click()
                               ctl<QCheckBox>(QStringLiteral("CheckBox2"))->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+quint32 TForm1::windowColour()
+{
+    return toBgr(QApplication::palette().color(QPalette::Base));
+}
+
 void TForm1::setConnectionStatus(const QString &text)
 {
     state.sConnectionStatus = text;
@@ -599,7 +605,7 @@ void TForm1::showDisconnected()
     setColor(QStringLiteral("dspConnectionStatus"), Clr::Red);
     setColor(QStringLiteral("dspConnectionStatusPanel"), Clr::Red);
     sequencerStatus(Status::Disconnected, Clr::Red);
-    if (auto h = MainHooks::instance().colorSettingFields) h(toBgr(palette().color(QPalette::Base)));
+    if (auto h = MainHooks::instance().colorSettingFields) h(windowColour());
     setEnabled(QStringLiteral("btnCancelWriteToEEProm"), false);
     for (const char *n : {"dspErrorPanel", "dspErrorPanel2", "dspErrorPanel3", "dspErrorPanel4", "HP0", "HP1", "HP2", "CM0",
                           "CM1", "CM2"})

@@ -79,6 +79,8 @@ public:
     void setConnectionStatus(const QString &text);
     QString connectionStatus() const { return state.sConnectionStatus; }
     void UpgradeButtonClick();
+    // The system colour of window backgrounds (edit fields), 0x00BBGGRR.
+    static quint32 windowColour();
 
     // --- PollHost
     bool pollSwitchOn() const override { return state.bPollSwitch; }

@@ -261,7 +261,7 @@ void TForm1::showUnit(const HXQPLUSUNITS &u)
     setEnabled(QStringLiteral("bAutoTSetEnabled"), double(i.fVersionInfo) > 1.3 && state.nUserLevel == 3);
 
     if (i.bStatusBit4 != 1)
-        if (QWidget *g = ctl(QStringLiteral("nMyNetworkGroupID"))) Ctl::setColor(g, toBgr(palette().color(QPalette::Base)));
+        if (QWidget *g = ctl(QStringLiteral("nMyNetworkGroupID"))) Ctl::setColor(g, windowColour());
 
     showErrorPanels(u);
 

@@ -301,6 +301,15 @@ TEST_F(Display, SettingPagesFollowTheUnit)
         EXPECT_EQ(enabled("bAutoTSetEnabled"), c.enabled) << c.version << " " << c.level;
     }
 
+    // The network group field keeps its colour only while status bit 4 is set.
+    Ctl::setColor(Form1->ctl("nMyNetworkGroupID"), 0xAFB9ED);
+    u.UnitInfo.bStatusBit4 = 1;
+    Form1->InfoClick();
+    EXPECT_EQ(color("nMyNetworkGroupID"), 0xAFB9EDu);
+    u.UnitInfo.bStatusBit4 = 0;
+    Form1->InfoClick();
+    EXPECT_EQ(color("nMyNetworkGroupID"), TForm1::windowColour());
+
     // Connector configuration 2 puts "2" back into the pipe-system field on every refresh.
     u.UnitInfo.nConnectorConfig = 2;
     Form1->ctl<QLineEdit>("nPipeSystem")->setText("4");
