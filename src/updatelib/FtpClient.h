@@ -18,6 +18,7 @@ public:
     virtual void ftpConnectionFailed() {}
     virtual void ftpPacketRecvd(qint64, qint64) {}
     virtual void ftpError(const QString &) {}
+    virtual void ftpConnectionRequired() {}
     virtual void ftpTransactionStart() {}
     virtual void ftpTransactionStop() {}
     virtual void ftpFailure(FtpCommand) {}

@@ -90,6 +90,8 @@ void parseLocal(const QString &text, InfoRecord &local)
                  });
 }
 
+constexpr int FieldCount = 11;
+
 static void setField(DownloadInfo &e, int pos, const QString &v)
 {
     switch (pos) {
@@ -133,19 +135,21 @@ int parseRemote(const QString &text, QString &remoteVersion, FileList &list,
             remoteVersion = v;
     });
 
-    // Value lines per section number, in text order; every begin line restarts the count.
+    // Each section number is read on its own: from its begin line (which restarts the count)
+    // to its own end line or the end of the text; other section lines inside are skipped.
     std::map<int, std::vector<std::pair<int, QString>>> sections;
-    int current = 0;
-    int pos = 0;
+    std::map<int, int> open;   // section number -> value lines counted so far
     for (const QString &l : ls) {
         if (const int n = fileSectionNumber(l, false)) {
-            current = n;
-            pos = 0;
+            open[n] = 0;
             sections[n];
-        } else if (current && fileSectionNumber(l, true) == current) {
-            current = 0;
-        } else if (current && l.contains(QLatin1Char('='))) {
-            sections[current].emplace_back(++pos, valueOf(l));
+        } else if (const int m = fileSectionNumber(l, true)) {
+            open.erase(m);
+        } else if (!open.empty() && l.contains(QLatin1Char('='))) {
+            const QString v = valueOf(l);
+            for (auto &[n, pos] : open)
+                if (++pos <= FieldCount)   // later values are not read
+                    sections[n].emplace_back(pos, v);
         }
     }
     int highest = 0;

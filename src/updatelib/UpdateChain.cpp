@@ -72,6 +72,9 @@ UpdateChain::UpdateChain(UpdateView *view, const UpdateSettings &settings, QObje
     }
     m_ftp.timeoutMs = settings.connectTimeOut;
 
+    m_retryTimer.setObjectName(QStringLiteral("RetryTimer"));
+    m_autoStartTimer.setObjectName(QStringLiteral("AutomaticStartDownloadTimer"));
+    m_timer1.setObjectName(QStringLiteral("Timer1"));
     m_retryTimer.setInterval(settings.retryInterval);
     m_autoStartTimer.setInterval(settings.autoStartInterval);
     m_timer1.setInterval(settings.countdownInterval);
@@ -503,6 +506,7 @@ void UpdateChain::compareStep()
 bool UpdateChain::downloadEntry(const DownloadInfo &e, bool *refused)
 {
     *refused = false;
+    targetpath.clear();
     QString remote;
     QString rel;
     const QString stored = UpdateFiles::storedName(e);
@@ -510,6 +514,7 @@ bool UpdateChain::downloadEntry(const DownloadInfo &e, bool *refused)
     if (!UpdateFiles::safeRelative(e.remotefile, &remote) || !UpdateFiles::safeRelative(relWanted, &rel)
         || (e.subdirflag == 1 && !UpdateFiles::safeRelative(e.subdir, nullptr))) {
         *refused = true;
+        m_view->setFileNames(e.remotefile, QFileInfo(stored).fileName());
         debugBlock(QStringLiteral("StartDLFilelistClick"), QStringLiteral("refused file name"),
                    {e.remotefile, e.localfile, e.subdir});
         return false;
@@ -730,6 +735,11 @@ void UpdateChain::ftpError(const QString &text)
 {
     m_view->setStatus(QStringLiteral("FTPError") + text);
     resultcode = ResultCode::FtpError;
+}
+
+void UpdateChain::ftpConnectionRequired()
+{
+    m_view->setStatus(QStringLiteral("FTPConnectionRequired please connect first"));
 }
 
 void UpdateChain::ftpTransactionStart()

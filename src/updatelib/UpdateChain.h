@@ -76,6 +76,7 @@ public:
     void ftpConnectionFailed() override;
     void ftpPacketRecvd(qint64 got, qint64 total) override;
     void ftpError(const QString &text) override;
+    void ftpConnectionRequired() override;
     void ftpTransactionStart() override;
     void ftpTransactionStop() override;
     void ftpFailure(FtpCommand kind) override;

@@ -123,6 +123,28 @@ TEST(UpdateInfoFile, RemoteSections)
         EXPECT_TRUE(list[i].remotefile.isEmpty()) << i;
 }
 
+TEST(UpdateInfoFile, SectionWithoutEndLineRunsToTheEndOfTheText)
+{
+    // [MAIN] and [FILE1] lack their end lines: the value lines of the sections after them still count.
+    InfoFile::FileList list;
+    QString version;
+    const int n = InfoFile::parseRemote(
+        QStringLiteral("[MAIN]\r\n1= a\r\n2= a\r\n3= a\r\n4= a\r\n5= a\r\n6= a\r\n"
+                       "[FILE1]\r\nR= one\r\nL= 1.txt\r\nD= 0\r\nS= sub\r\nB= 1\r\n"
+                       "[FILE2]\r\nR= 7\r\nL= 0\r\nD= 1\r\nS= 0\r\nB= 5\r\nR6= 1\r\nST= 1\r\n[ENDFILE2]\r\n"
+                       "[FILE1]\r\nR= again\r\n"),
+        version, list);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(version, QStringLiteral("one"));
+    const DownloadInfo &one = list[0];
+    EXPECT_EQ(one.remotefile, QStringLiteral("again"));   // a repeated begin line counts from 1 again
+    EXPECT_EQ(one.subdir, QStringLiteral("sub"));
+    EXPECT_EQ((QList<int>{one.reserved6, one.startflag, one.subdirflag, one.retryflag, one.maxretry, one.reserved11}),
+              (QList<int>{7, 0, 1, 0, 5, 1}));
+    EXPECT_EQ(list[1].remotefile, QStringLiteral("7"));
+    EXPECT_EQ(list[1].startflag, 1);
+}
+
 TEST(UpdateInfoFile, NonNumericFieldRaisesConversionError)
 {
     InfoFile::FileList list;
