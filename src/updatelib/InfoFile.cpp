@@ -76,10 +76,13 @@ int portOf(const QString &text)
     return DefaultPort;
 }
 
-void parseLocal(const QString &text, InfoRecord &local)
+int parseLocal(const QString &text, InfoRecord &local)
 {
+    int seen = 0;
     forEachValue(lines(text), QStringLiteral("[MAIN]"), QStringLiteral("[ENDMAIN]"),
                  [&](int pos, const QString &v) {
+                     if (pos <= 4)
+                         seen |= 1 << pos;
                      switch (pos) {
                      case 1: local.host = v; break;
                      case 2: local.portText = v; local.port = portOf(v); break;
@@ -88,6 +91,7 @@ void parseLocal(const QString &text, InfoRecord &local)
                      default: break;
                      }
                  });
+    return seen;
 }
 
 constexpr int FieldCount = 11;

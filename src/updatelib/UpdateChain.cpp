@@ -245,8 +245,12 @@ void UpdateChain::decodeLocalStep()
     m_view->appendLocalInfo(shown);
     debugBlock(QStringLiteral("DecodeLocalBinFileClick"), QStringLiteral("section 1 File Decoded info below"),
                InfoFile::lines(shown));
-    InfoFile::parseLocal(text, localinfo);
-    m_view->setServerBoxes(localinfo.host, localinfo.portText, localinfo.user, localinfo.password);
+    // A value the file does not give leaves its box as it was.
+    const int seen = InfoFile::parseLocal(text, localinfo);
+    const QString values[] = {localinfo.host, localinfo.portText, localinfo.user, localinfo.password};
+    for (int v = 1; v <= 4; ++v)
+        if (seen & (1 << v))
+            m_view->setServerBox(v, values[v - 1]);
     m_view->setStepColor(StepDecodeBinFile, kGreen);
     m_view->setStepEnabled(StepConnect, true);
     pingStep();
@@ -412,12 +416,11 @@ void UpdateChain::dlInfoStep()
     debugBlock(QStringLiteral("DLInfoBinFileClick"), QStringLiteral("section 2 file decoded info below"),
                InfoFile::lines(text));
     entryindex = 0;
-    const int highest = InfoFile::parseRemote(text, remoteinfo.version, filelist, [this](int n) {
+    InfoFile::parseRemote(text, remoteinfo.version, filelist, [this](int n) {
         entryindex = n;
         localinfo.filecount = n;
         m_view->setProgressText(QString::number(n) + QStringLiteral(" Files to download"));
     });
-    Q_UNUSED(highest);
     QStringList listing;
     for (int i = 0; i < entryindex; ++i) {
         const DownloadInfo &e = filelist[i];

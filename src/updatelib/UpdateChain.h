@@ -62,7 +62,6 @@ public:
     QTimer &retryTimer() { return m_retryTimer; }
     QTimer &autoStartTimer() { return m_autoStartTimer; }
     QTimer &countdownTimer() { return m_timer1; }
-    Signature &signature() { return m_signature; }
     const UpdateSettings &settings() const { return m_settings; }
 
     static const char *sourceFileText();

@@ -295,6 +295,22 @@ TEST_F(UpdateChainTest, LocalInformationFileNameIgnoresCase)
     EXPECT_TRUE(TestSupport::dialogs().requests.isEmpty());
 }
 
+TEST_F(UpdateChainTest, ServerBoxesKeepTheirSettingsForValuesTheFileDoesNotGive)
+{
+    startServer();
+    settings.userId = QLatin1String(kUser);
+    settings.password = QLatin1String(kPassword);
+    writeCoded(tree.prog(QStringLiteral("Velmo_HXQ_PRO.bin")),
+               QStringLiteral("[MAIN]\r\nHost= 127.0.0.1\r\nPort= %1\r\n[ENDMAIN]\r\n").arg(server->port()).toLatin1());
+    writeSigned(tree.server(QStringLiteral("a.dll")), "new a", signer);
+    publish(QStringLiteral("2.0"), {{QStringLiteral("a.dll"), QStringLiteral("a.dll")}});
+    run();
+    EXPECT_EQ(form->findChild<QLineEdit *>(QStringLiteral("Edit2"))->text(), QLatin1String(kUser));
+    EXPECT_EQ(form->findChild<QLineEdit *>(QStringLiteral("Edit3"))->text(), QLatin1String(kPassword));
+    EXPECT_EQ(panel(StepStartDLFilelist), kGreen);
+    EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), QByteArray("new a"));
+}
+
 TEST_F(UpdateChainTest, ServerSideFailures)
 {
     startServer();
