@@ -29,43 +29,42 @@ QString valueOf(const QString &line)
     return line.mid(eq + 2);
 }
 
-void forEachValue(const QStringList &lines, const QString &begin, const QString &end,
-                  const std::function<void(int, const QString &)> &fn)
+// Calls fn(position, line index) for every value line of every occurrence of the section.
+static void forEachValueLine(const QStringList &lines, const QString &begin, const QString &end,
+                             const std::function<void(int, qsizetype)> &fn)
 {
     bool inside = false;
     int pos = 0;
-    for (const QString &l : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &l = lines[i];
         if (l == begin) {
             inside = true;
             pos = 0;
         } else if (l == end) {
             inside = false;
         } else if (inside && l.contains(QLatin1Char('='))) {
-            fn(++pos, valueOf(l));
+            fn(++pos, i);
         }
     }
 }
 
+void forEachValue(const QStringList &lines, const QString &begin, const QString &end,
+                  const std::function<void(int, const QString &)> &fn)
+{
+    forEachValueLine(lines, begin, end, [&](int pos, qsizetype i) { fn(pos, valueOf(lines[i])); });
+}
+
 QString maskPassword(const QString &text)
 {
-    QStringList ls = text.split(QLatin1Char('\n'));
-    bool inside = false;
-    int pos = 0;
-    for (QString &raw : ls) {
-        const bool cr = raw.endsWith(QLatin1Char('\r'));
-        const QString l = cr ? raw.left(raw.size() - 1) : raw;
-        if (l == QLatin1String("[MAIN]")) {
-            inside = true;
-            pos = 0;
-        } else if (l == QLatin1String("[ENDMAIN]")) {
-            inside = false;
-        } else if (inside && l.contains(QLatin1Char('=')) && ++pos == 4) {
-            const qsizetype start = l.indexOf(QLatin1Char('=')) + 2;
-            if (start < l.size())
-                raw = l.left(start) + QString(l.size() - start, QLatin1Char('*')) + (cr ? QStringLiteral("\r") : QString());
-        }
-    }
-    return ls.join(QLatin1Char('\n'));
+    QStringList raw = text.split(QLatin1Char('\n'));
+    const QStringList bare = lines(text);   // the same lines without their CR
+    forEachValueLine(bare, QStringLiteral("[MAIN]"), QStringLiteral("[ENDMAIN]"), [&](int pos, qsizetype i) {
+        const QString &l = bare[i];
+        const qsizetype start = l.indexOf(QLatin1Char('=')) + 2;
+        if (pos == 4 && start < l.size())
+            raw[i] = l.left(start) + QString(l.size() - start, QLatin1Char('*')) + raw[i].mid(l.size());
+    });
+    return raw.join(QLatin1Char('\n'));
 }
 
 int portOf(const QString &text)

@@ -85,6 +85,16 @@ TEST(UpdateInfoFile, PasswordIsMaskedByPosition)
     EXPECT_FALSE(shown.contains(QStringLiteral("kolvi4ne")));
     EXPECT_TRUE(shown.contains(QStringLiteral("W= ********\r\n")));
     EXPECT_TRUE(shown.contains(QStringLiteral("D= e")));   // only [MAIN] is masked
+    EXPECT_EQ(shown.size(), text.size());
+
+    // The value that the parse takes as the password is the one masked: a repeated [MAIN]
+    // counts again from 1, lines without '=' do not count.
+    const QString twice = QStringLiteral("[MAIN]\r\nH= h\r\n[MAIN]\r\nH= h\r\n; note\r\nP= 21\r\nU= u\r\nW=Xpw2\r\nW2= other\n");
+    InfoRecord r;
+    InfoFile::parseLocal(twice, r);
+    EXPECT_EQ(r.password, QStringLiteral("pw2"));
+    EXPECT_EQ(InfoFile::maskPassword(twice),
+              QStringLiteral("[MAIN]\r\nH= h\r\n[MAIN]\r\nH= h\r\n; note\r\nP= 21\r\nU= u\r\nW=X***\r\nW2= other\n"));
 }
 
 TEST(UpdateInfoFile, RemoteSections)
