@@ -14,7 +14,6 @@ public:
     // Feeds bytes; complete frames are appended to out, in order.
     void feed(QByteArrayView bytes, QList<QByteArray> &out);
     void reset();
-    bool inFrame() const { return m_open; }
 
 private:
     QByteArray m_frame;

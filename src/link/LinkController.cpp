@@ -33,14 +33,15 @@ void LinkController::pumpEvents()
 
 void LinkController::SendFrame(const QByteArray &frame)
 {
-    m_lastSentFrame = frame;
     const QByteArray out = Frame::complete(frame, &m_frameChecksum);
     m_lastSentFrame = out;
     for (char c : out) {
+        // Checked before each call: a write can fail the port, which then lets it go.
         if (m_portState != PortState::Open || !m_port || !m_port->isOpen())
             break;
         m_port->write(&c, 1);
-        m_port->flush();
+        if (m_port)
+            m_port->flush();
         QThread::usleep(1000);
     }
     m_comMemo.add(QString::fromLatin1(out));
@@ -104,10 +105,14 @@ bool LinkController::OpenRelaisBoxCommunictionPortClick(const LineSettings &sett
         return m_state.bPortOpen;
     }
 
-    // One port and one receive loop at a time.
+    // One port and one receive loop at a time: an open port is closed first, and the box
+    // shows it closed, so a failing new open does not leave "Open Com" disabled.
+    const bool wasOpen = m_portState == PortState::Open;
     stopLoop();
     releasePort();
     m_portState = PortState::Closed;
+    if (wasOpen)
+        emit portClosed();
 
     m_state.sComPortPath = settings.port;
     emit currentPortChanged(settings.port);

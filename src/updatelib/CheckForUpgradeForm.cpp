@@ -183,13 +183,11 @@ void TCheckForUpgradeForm::appendDebug(const QString &line) { DebugMemo->appendP
 void TCheckForUpgradeForm::appendLocalInfo(const QString &text) { NovaFetchMemo1->appendPlainText(text); }
 void TCheckForUpgradeForm::appendRemoteInfo(const QString &text) { RemoteNovaFetchMemo1->appendPlainText(text); }
 
-void TCheckForUpgradeForm::setServerBoxes(const QString &host, const QString &port, const QString &user,
-                                          const QString &password)
+void TCheckForUpgradeForm::setServerBox(int value, const QString &text)
 {
-    Edit1->setText(host);
-    Edit4->setText(port);
-    Edit2->setText(user);
-    Edit3->setText(password);
+    QLineEdit *const boxes[] = {Edit1, Edit4, Edit2, Edit3};
+    if (value >= 1 && value <= 4)
+        boxes[value - 1]->setText(text);
 }
 
 QString TCheckForUpgradeForm::hostText() const { return Edit1->text(); }

@@ -26,7 +26,6 @@ public:
 
     // Shows the window and handles events until the loop is told to end; returns the result code.
     int runLoop();
-    bool loopRunning() const { return m_loop != nullptr; }
 
     static QString libraryVersion();
 
@@ -41,8 +40,7 @@ public:
     void appendDebug(const QString &line) override;
     void appendLocalInfo(const QString &text) override;
     void appendRemoteInfo(const QString &text) override;
-    void setServerBoxes(const QString &host, const QString &port, const QString &user,
-                        const QString &password) override;
+    void setServerBox(int value, const QString &text) override;
     QString hostText() const override;
     QString userText() const override;
     QString passwordText() const override;

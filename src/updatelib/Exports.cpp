@@ -5,8 +5,12 @@
 
 #define FETCHNOVA_EXPORT extern "C" __attribute__((visibility("default")))
 
+// The update window; null until the first exported call creates it.
+FETCHNOVA_EXPORT TCheckForUpgradeForm *_CheckForUpgradeForm;
+TCheckForUpgradeForm *_CheckForUpgradeForm = nullptr;
+
 namespace {
-TCheckForUpgradeForm *CheckForUpgradeForm = nullptr;
+TCheckForUpgradeForm *&CheckForUpgradeForm = _CheckForUpgradeForm;
 
 // The host's application object serves the window; a host without one gets one here.
 bool ensureWindow()
@@ -35,24 +39,22 @@ FETCHNOVA_EXPORT void _SetRestartParameters(const char *text)
     }
 }
 
-FETCHNOVA_EXPORT int _SkipVersionCheck(int value)
+FETCHNOVA_EXPORT void _SkipVersionCheck(int value)
 {
     try {
         ensureWindow();
         CheckForUpgradeForm->chain().skipversioncheck = value;
     } catch (...) {
     }
-    return 0;
 }
 
-FETCHNOVA_EXPORT int _SetDirectStart(int value)
+FETCHNOVA_EXPORT void _SetDirectStart(int value)
 {
     try {
         ensureWindow();
         CheckForUpgradeForm->chain().directstart = value;
     } catch (...) {
     }
-    return 0;
 }
 
 FETCHNOVA_EXPORT int _CheckForNewVersion()

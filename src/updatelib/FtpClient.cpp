@@ -251,6 +251,8 @@ bool FtpClient::connect()
 
 void FtpClient::changeDir(const QString &name)
 {
+    if (!m_connected)
+        m_events->ftpConnectionRequired();
     if (m_busy || !m_connected) {
         m_events->ftpFailure(FtpCommand::ChangeDir);
         return;
@@ -277,6 +279,8 @@ void FtpClient::changeDir(const QString &name)
 
 FtpClient::Outcome FtpClient::download(const QString &remote, const QString &localPath)
 {
+    if (!m_connected)
+        m_events->ftpConnectionRequired();
     if (m_busy || !m_connected)
         return Outcome::Raised;
     QFile out(localPath);

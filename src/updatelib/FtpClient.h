@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-enum class FtpCommand { Connect, ChangeDir, Download };
+enum class FtpCommand { ChangeDir, Download };
 
 class FtpEvents {
 public:
@@ -18,6 +18,7 @@ public:
     virtual void ftpConnectionFailed() {}
     virtual void ftpPacketRecvd(qint64, qint64) {}
     virtual void ftpError(const QString &) {}
+    virtual void ftpConnectionRequired() {}
     virtual void ftpTransactionStart() {}
     virtual void ftpTransactionStop() {}
     virtual void ftpFailure(FtpCommand) {}
@@ -47,7 +48,6 @@ public:
     // Connects and logs in; false when it failed (ConnectionFailed was reported).
     bool connect();
     bool connected() const { return m_connected; }
-    bool busy() const { return m_busy; }
     QString currentDir() const;
     // Changes to a folder below the current one; the outcome arrives as Success or Failure.
     void changeDir(const QString &name);

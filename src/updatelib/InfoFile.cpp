@@ -29,43 +29,42 @@ QString valueOf(const QString &line)
     return line.mid(eq + 2);
 }
 
-void forEachValue(const QStringList &lines, const QString &begin, const QString &end,
-                  const std::function<void(int, const QString &)> &fn)
+// Calls fn(position, line index) for every value line of every occurrence of the section.
+static void forEachValueLine(const QStringList &lines, const QString &begin, const QString &end,
+                             const std::function<void(int, qsizetype)> &fn)
 {
     bool inside = false;
     int pos = 0;
-    for (const QString &l : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &l = lines[i];
         if (l == begin) {
             inside = true;
             pos = 0;
         } else if (l == end) {
             inside = false;
         } else if (inside && l.contains(QLatin1Char('='))) {
-            fn(++pos, valueOf(l));
+            fn(++pos, i);
         }
     }
 }
 
+void forEachValue(const QStringList &lines, const QString &begin, const QString &end,
+                  const std::function<void(int, const QString &)> &fn)
+{
+    forEachValueLine(lines, begin, end, [&](int pos, qsizetype i) { fn(pos, valueOf(lines[i])); });
+}
+
 QString maskPassword(const QString &text)
 {
-    QStringList ls = text.split(QLatin1Char('\n'));
-    bool inside = false;
-    int pos = 0;
-    for (QString &raw : ls) {
-        const bool cr = raw.endsWith(QLatin1Char('\r'));
-        const QString l = cr ? raw.left(raw.size() - 1) : raw;
-        if (l == QLatin1String("[MAIN]")) {
-            inside = true;
-            pos = 0;
-        } else if (l == QLatin1String("[ENDMAIN]")) {
-            inside = false;
-        } else if (inside && l.contains(QLatin1Char('=')) && ++pos == 4) {
-            const qsizetype start = l.indexOf(QLatin1Char('=')) + 2;
-            if (start < l.size())
-                raw = l.left(start) + QString(l.size() - start, QLatin1Char('*')) + (cr ? QStringLiteral("\r") : QString());
-        }
-    }
-    return ls.join(QLatin1Char('\n'));
+    QStringList raw = text.split(QLatin1Char('\n'));
+    const QStringList bare = lines(text);   // the same lines without their CR
+    forEachValueLine(bare, QStringLiteral("[MAIN]"), QStringLiteral("[ENDMAIN]"), [&](int pos, qsizetype i) {
+        const QString &l = bare[i];
+        const qsizetype start = l.indexOf(QLatin1Char('=')) + 2;
+        if (pos == 4 && start < l.size())
+            raw[i] = l.left(start) + QString(l.size() - start, QLatin1Char('*')) + raw[i].mid(l.size());
+    });
+    return raw.join(QLatin1Char('\n'));
 }
 
 int portOf(const QString &text)
@@ -76,10 +75,13 @@ int portOf(const QString &text)
     return DefaultPort;
 }
 
-void parseLocal(const QString &text, InfoRecord &local)
+int parseLocal(const QString &text, InfoRecord &local)
 {
+    int seen = 0;
     forEachValue(lines(text), QStringLiteral("[MAIN]"), QStringLiteral("[ENDMAIN]"),
                  [&](int pos, const QString &v) {
+                     if (pos <= 4)
+                         seen |= 1 << pos;
                      switch (pos) {
                      case 1: local.host = v; break;
                      case 2: local.portText = v; local.port = portOf(v); break;
@@ -88,7 +90,10 @@ void parseLocal(const QString &text, InfoRecord &local)
                      default: break;
                      }
                  });
+    return seen;
 }
+
+constexpr int FieldCount = 11;
 
 static void setField(DownloadInfo &e, int pos, const QString &v)
 {
@@ -133,19 +138,21 @@ int parseRemote(const QString &text, QString &remoteVersion, FileList &list,
             remoteVersion = v;
     });
 
-    // Value lines per section number, in text order; every begin line restarts the count.
+    // Each section number is read on its own: from its begin line (which restarts the count)
+    // to its own end line or the end of the text; other section lines inside are skipped.
     std::map<int, std::vector<std::pair<int, QString>>> sections;
-    int current = 0;
-    int pos = 0;
+    std::map<int, int> open;   // section number -> value lines counted so far
     for (const QString &l : ls) {
         if (const int n = fileSectionNumber(l, false)) {
-            current = n;
-            pos = 0;
+            open[n] = 0;
             sections[n];
-        } else if (current && fileSectionNumber(l, true) == current) {
-            current = 0;
-        } else if (current && l.contains(QLatin1Char('='))) {
-            sections[current].emplace_back(++pos, valueOf(l));
+        } else if (const int m = fileSectionNumber(l, true)) {
+            open.erase(m);
+        } else if (!open.empty() && l.contains(QLatin1Char('='))) {
+            const QString v = valueOf(l);
+            for (auto &[n, pos] : open)
+                if (++pos <= FieldCount)   // later values are not read
+                    sections[n].emplace_back(pos, v);
         }
     }
     int highest = 0;

@@ -55,8 +55,9 @@ QString maskPassword(const QString &text);
 // Port rule: a number from 1 to 65535, else 21.
 int portOf(const QString &text);
 
-// [MAIN] values 1 to 4 into host, port, user and password.
-void parseLocal(const QString &text, InfoRecord &local);
+// [MAIN] values 1 to 4 into host, port, user and password; a value not given leaves
+// its field. Returns the values given, bit n for value n.
+int parseLocal(const QString &text, InfoRecord &local);
 
 // [MAIN] value 7 into remoteVersion (unchanged when absent) and the file sections
 // 1..800 into list. Returns the highest section number read (0 when none);

@@ -14,7 +14,6 @@ public:
     // Another public key from a PEM file (SubjectPublicKeyInfo) or a raw 32-byte file.
     bool loadKeyFile(const QString &path, QString *error = nullptr);
     bool setRawKey(const QByteArray &raw32);
-    bool hasKey() const { return m_key != nullptr; }
     void clearKey();
 
     // True only for a 64-byte signature that matches data under the key.

@@ -72,6 +72,9 @@ UpdateChain::UpdateChain(UpdateView *view, const UpdateSettings &settings, QObje
     }
     m_ftp.timeoutMs = settings.connectTimeOut;
 
+    m_retryTimer.setObjectName(QStringLiteral("RetryTimer"));
+    m_autoStartTimer.setObjectName(QStringLiteral("AutomaticStartDownloadTimer"));
+    m_timer1.setObjectName(QStringLiteral("Timer1"));
     m_retryTimer.setInterval(settings.retryInterval);
     m_autoStartTimer.setInterval(settings.autoStartInterval);
     m_timer1.setInterval(settings.countdownInterval);
@@ -242,8 +245,12 @@ void UpdateChain::decodeLocalStep()
     m_view->appendLocalInfo(shown);
     debugBlock(QStringLiteral("DecodeLocalBinFileClick"), QStringLiteral("section 1 File Decoded info below"),
                InfoFile::lines(shown));
-    InfoFile::parseLocal(text, localinfo);
-    m_view->setServerBoxes(localinfo.host, localinfo.portText, localinfo.user, localinfo.password);
+    // A value the file does not give leaves its box as it was.
+    const int seen = InfoFile::parseLocal(text, localinfo);
+    const QString values[] = {localinfo.host, localinfo.portText, localinfo.user, localinfo.password};
+    for (int v = 1; v <= 4; ++v)
+        if (seen & (1 << v))
+            m_view->setServerBox(v, values[v - 1]);
     m_view->setStepColor(StepDecodeBinFile, kGreen);
     m_view->setStepEnabled(StepConnect, true);
     pingStep();
@@ -409,12 +416,11 @@ void UpdateChain::dlInfoStep()
     debugBlock(QStringLiteral("DLInfoBinFileClick"), QStringLiteral("section 2 file decoded info below"),
                InfoFile::lines(text));
     entryindex = 0;
-    const int highest = InfoFile::parseRemote(text, remoteinfo.version, filelist, [this](int n) {
+    InfoFile::parseRemote(text, remoteinfo.version, filelist, [this](int n) {
         entryindex = n;
         localinfo.filecount = n;
         m_view->setProgressText(QString::number(n) + QStringLiteral(" Files to download"));
     });
-    Q_UNUSED(highest);
     QStringList listing;
     for (int i = 0; i < entryindex; ++i) {
         const DownloadInfo &e = filelist[i];
@@ -503,6 +509,7 @@ void UpdateChain::compareStep()
 bool UpdateChain::downloadEntry(const DownloadInfo &e, bool *refused)
 {
     *refused = false;
+    targetpath.clear();
     QString remote;
     QString rel;
     const QString stored = UpdateFiles::storedName(e);
@@ -510,6 +517,7 @@ bool UpdateChain::downloadEntry(const DownloadInfo &e, bool *refused)
     if (!UpdateFiles::safeRelative(e.remotefile, &remote) || !UpdateFiles::safeRelative(relWanted, &rel)
         || (e.subdirflag == 1 && !UpdateFiles::safeRelative(e.subdir, nullptr))) {
         *refused = true;
+        m_view->setFileNames(e.remotefile, QFileInfo(stored).fileName());
         debugBlock(QStringLiteral("StartDLFilelistClick"), QStringLiteral("refused file name"),
                    {e.remotefile, e.localfile, e.subdir});
         return false;
@@ -730,6 +738,11 @@ void UpdateChain::ftpError(const QString &text)
 {
     m_view->setStatus(QStringLiteral("FTPError") + text);
     resultcode = ResultCode::FtpError;
+}
+
+void UpdateChain::ftpConnectionRequired()
+{
+    m_view->setStatus(QStringLiteral("FTPConnectionRequired please connect first"));
 }
 
 void UpdateChain::ftpTransactionStart()

@@ -62,7 +62,6 @@ public:
     QTimer &retryTimer() { return m_retryTimer; }
     QTimer &autoStartTimer() { return m_autoStartTimer; }
     QTimer &countdownTimer() { return m_timer1; }
-    Signature &signature() { return m_signature; }
     const UpdateSettings &settings() const { return m_settings; }
 
     static const char *sourceFileText();
@@ -76,6 +75,7 @@ public:
     void ftpConnectionFailed() override;
     void ftpPacketRecvd(qint64 got, qint64 total) override;
     void ftpError(const QString &text) override;
+    void ftpConnectionRequired() override;
     void ftpTransactionStart() override;
     void ftpTransactionStop() override;
     void ftpFailure(FtpCommand kind) override;

@@ -5,8 +5,8 @@
 struct UpdateSettings {
     // [Server]: initial texts of the server boxes and the proxy of the second attempt.
     QString host = QStringLiteral("ftp.velmo.invalid");
-    QString userId;
-    QString password;
+    QString userId = QStringLiteral("r903316");
+    QString password;   // no built-in value: it comes from the settings file
     QString proxyHost = QStringLiteral("ftpproxy.velmo.invalid");
     int proxyPort = 21;
     // [Security] PublicKeyFile: another Ed25519 public key (PEM or raw 32 bytes).

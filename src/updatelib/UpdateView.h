@@ -29,8 +29,8 @@ public:
     virtual void appendDebug(const QString &line) = 0;
     virtual void appendLocalInfo(const QString &text) = 0;
     virtual void appendRemoteInfo(const QString &text) = 0;
-    virtual void setServerBoxes(const QString &host, const QString &port, const QString &user,
-                                const QString &password) = 0;
+    // Server box of a [MAIN] value of the local information file: 1 host, 2 port, 3 user ID, 4 password.
+    virtual void setServerBox(int value, const QString &text) = 0;
     virtual QString hostText() const = 0;
     virtual QString userText() const = 0;
     virtual QString passwordText() const = 0;

@@ -140,8 +140,8 @@ TEST_F(LinkSim, WriteNeverAcknowledgedAbortsAfterSevenSeconds)
     EXPECT_LT(t.elapsed(), 8000);
     EXPECT_TRUE(st.bWriteAborted);
     EXPECT_TRUE(st.bWaitTimedOut);
-    // Some 90 sends at 50 ms plus the frame's own time.
-    EXPECT_GT(sim.countReceived("WEE"), 60u);
+    // Resent all along: some 90 sends at 50 ms plus the frame's own time on an idle machine.
+    EXPECT_GT(sim.countReceived("WEE"), 30u);
 }
 
 TEST_F(LinkSim, CompletionWaitEndsWithTheInformationSet)

@@ -50,4 +50,16 @@ TEST(TRS232, OpenAndCloseThroughTheBox)
     EXPECT_TRUE(box.dspComport->isEnabled());
     EXPECT_FALSE(box.dspBaudrate->isEnabled());
     EXPECT_FALSE(box.CloseRelaisBoxCommunictionPort->isEnabled());
+
+    // Opening another port while one is open closes the first; when the new one fails the box
+    // must offer "Open Com" again instead of a "Close com" that has nothing to close.
+    box.OpenRelaisBoxCommunictionPort->click();
+    ASSERT_EQ(link.portState(), LinkController::PortState::Open);
+    box.dspComport->setEditText(dir.filePath("nothing-here"));
+    box.OpenRelaisBoxCommunictionPortClick();
+    EXPECT_EQ(link.portState(), LinkController::PortState::Failed);
+    EXPECT_EQ(box.comEdit->text(), "Not connected");
+    EXPECT_TRUE(box.OpenRelaisBoxCommunictionPort->isEnabled());
+    EXPECT_TRUE(box.dspComport->isEnabled());
+    EXPECT_FALSE(box.CloseRelaisBoxCommunictionPort->isEnabled());
 }

@@ -105,10 +105,14 @@ TEST_F(Waits, WriteNeverAcknowledgedAbortsAfterSevenSeconds)
 
 TEST_F(Waits, CancelEndsAWriteWaitAfterItsPass)
 {
-    QTimer::singleShot(120, &link, [this] { st.bWaitTimedOut = true; });
+    // "Cancel write" is clicked while the second send's pass waits.
+    QObject::connect(&link.comMemo(), &TextLog::lineAdded, &link, [this](const QString &) {
+        if (sends == 2)
+            QTimer::singleShot(0, &link, [this] { st.bWaitTimedOut = true; });
+    });
     EXPECT_FALSE(link.WriteAndCheckTimeout(Frame::memoryWrite(1, 2)));
     EXPECT_TRUE(st.bWriteAborted);
-    EXPECT_LE(sends, 4);
+    EXPECT_EQ(sends, 2);
 }
 
 TEST_F(Waits, ReadRequestRepeatsWithItsDelayUntilTheFirstMemoryReply)

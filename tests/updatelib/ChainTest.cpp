@@ -181,14 +181,15 @@ TEST_F(UpdateChainTest, EachFailedEntryRestoresTheOriginalFiles)
     writeBytes(tree.prog(QStringLiteral("b.dat")), "original b");
     writeBytes(tree.prog(QStringLiteral("b.old")), "a file named like an old backup");
 
-    const struct { const char *what; Entry bad; } cases[] = {
-        {"missing on the server", {QStringLiteral("missing.dat"), QStringLiteral("b.dat")}},
-        {"signed by another key", {QStringLiteral("forged.dat"), QStringLiteral("b.dat")}},
-        {"without signature", {QStringLiteral("nosig.dat"), QStringLiteral("b.dat")}},
-        {"local name outside", {QStringLiteral("ok.dat"), QStringLiteral("../b.dat")}},
-        {"absolute local name", {QStringLiteral("ok.dat"), QStringLiteral("/tmp/b.dat")}},
-        {"sub-folder outside", Entry(QStringLiteral("ok.dat"), QStringLiteral("b.dat"), 0, QStringLiteral("..\\x"), 1, 0, 1)},
-        {"empty remote name", {QString(), QStringLiteral("b.dat")}},
+    // A refused name has no target folder: the message names the file alone.
+    const struct { const char *what; Entry bad; bool refused; } cases[] = {
+        {"missing on the server", {QStringLiteral("missing.dat"), QStringLiteral("b.dat")}, false},
+        {"signed by another key", {QStringLiteral("forged.dat"), QStringLiteral("b.dat")}, false},
+        {"without signature", {QStringLiteral("nosig.dat"), QStringLiteral("b.dat")}, false},
+        {"local name outside", {QStringLiteral("ok.dat"), QStringLiteral("../b.dat")}, true},
+        {"absolute local name", {QStringLiteral("ok.dat"), QStringLiteral("/tmp/b.dat")}, true},
+        {"sub-folder outside", Entry(QStringLiteral("ok.dat"), QStringLiteral("b.dat"), 0, QStringLiteral("..\\x"), 1, 0, 1), true},
+        {"empty remote name", {QString(), QStringLiteral("b.dat")}, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -203,7 +204,9 @@ TEST_F(UpdateChainTest, EachFailedEntryRestoresTheOriginalFiles)
         EXPECT_EQ(panel(StepStartDLFilelist), Clr::Red);
         EXPECT_EQ(ended, -1);
         const QStringList d = dialogTexts();
-        EXPECT_TRUE(contains(d, QStringLiteral("Download file Error|Download file failed.\nFilename              : ")));
+        EXPECT_TRUE(contains(d, QStringLiteral("Download file Error|Download file failed.\nFilename              : ")
+                                    + (c.refused ? QString() : tree.progDir() + QLatin1Char('/'))
+                                    + QStringLiteral("b.dat\nError in function : TCheckForUpgradeForm::StartDLFilelistClick")));
         EXPECT_TRUE(contains(d, QStringLiteral("Download file Error|Downloading failed.\nError in function : "
                                                "TCheckForUpgradeForm::StartDLFilelistClick\nFile of Error        : ")));
         EXPECT_TRUE(contains(d, QStringLiteral("\n\nAutomatic restoring of old configuration")));
@@ -292,6 +295,22 @@ TEST_F(UpdateChainTest, LocalInformationFileNameIgnoresCase)
     EXPECT_TRUE(TestSupport::dialogs().requests.isEmpty());
 }
 
+TEST_F(UpdateChainTest, ServerBoxesKeepTheirSettingsForValuesTheFileDoesNotGive)
+{
+    startServer();
+    settings.userId = QLatin1String(kUser);
+    settings.password = QLatin1String(kPassword);
+    writeCoded(tree.prog(QStringLiteral("Velmo_HXQ_PRO.bin")),
+               QStringLiteral("[MAIN]\r\nHost= 127.0.0.1\r\nPort= %1\r\n[ENDMAIN]\r\n").arg(server->port()).toLatin1());
+    writeSigned(tree.server(QStringLiteral("a.dll")), "new a", signer);
+    publish(QStringLiteral("2.0"), {{QStringLiteral("a.dll"), QStringLiteral("a.dll")}});
+    run();
+    EXPECT_EQ(form->findChild<QLineEdit *>(QStringLiteral("Edit2"))->text(), QLatin1String(kUser));
+    EXPECT_EQ(form->findChild<QLineEdit *>(QStringLiteral("Edit3"))->text(), QLatin1String(kPassword));
+    EXPECT_EQ(panel(StepStartDLFilelist), kGreen);
+    EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), QByteArray("new a"));
+}
+
 TEST_F(UpdateChainTest, ServerSideFailures)
 {
     startServer();
@@ -336,11 +355,23 @@ TEST_F(UpdateChainTest, EnabledStepPanelRunsTheRestOfTheChain)
     QFile::rename(tree.server(kInfo), tree.server(QStringLiteral("hidden")));
     EXPECT_EQ(run(), -9);
     QFile::rename(tree.server(QStringLiteral("hidden")), tree.server(kInfo));
-    QWidget *p = form->findChild<QWidget *>(QStringLiteral("DLInfoBinFile"));
-    ASSERT_TRUE(p->isEnabled());
-    QMouseEvent press(QEvent::MouseButtonRelease, QPointF(3, 3), p->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(p, &press);
+    auto click = [this](const char *name) {
+        QWidget *p = form->findChild<QWidget *>(QLatin1String(name));
+        ASSERT_TRUE(p->isEnabled());
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), p->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(p, &release);
+    };
+    // Without a connection the client asks for one and the step fails.
+    chain().ftp().disconnect();
+    TestSupport::dialogs().clear();
+    click("DLInfoBinFile");
+    EXPECT_EQ(form->findChild<QStatusBar *>(QStringLiteral("StatusBar1"))->currentMessage(),
+              QStringLiteral("FTPConnectionRequired please connect first"));
+    EXPECT_TRUE(contains(dialogTexts(), QStringLiteral("Download file Error|Download file failed.")));
+    EXPECT_EQ(chain().resultcode, -9);
+    // The connection panel connects again and runs the rest.
+    click("ConnectToServer");
     EXPECT_EQ(panel(StepStartDLFilelist), kGreen);
     EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), QByteArray("new a"));
 }

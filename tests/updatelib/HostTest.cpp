@@ -95,9 +95,10 @@ TEST_F(UpdateHostTest, FailedUpdatesReturnTheirCodeAndTheLibraryStaysLoaded)
     EXPECT_EQ(runHost({}, QStringLiteral("yes"), &log), 0);
     qunsetenv("UPDATEHOST_EXIT_ON");
     EXPECT_TRUE(log.contains(QStringLiteral("result|-1"))) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("window exported")));
     EXPECT_TRUE(log.contains(QStringLiteral("still mapped")));
     EXPECT_TRUE(log.contains(QStringLiteral("after unload")));
-    EXPECT_TRUE(log.first().startsWith(QLatin1String("message|Attention|New version found!")));
+    EXPECT_TRUE(log.value(1).startsWith(QLatin1String("message|Attention|New version found!")));
     EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("helper.so"))), QByteArray("old helper"));
     EXPECT_FALSE(QFile::exists(tree.prog(QStringLiteral("absent.txt"))));
 

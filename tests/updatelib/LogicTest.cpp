@@ -85,6 +85,16 @@ TEST(UpdateInfoFile, PasswordIsMaskedByPosition)
     EXPECT_FALSE(shown.contains(QStringLiteral("kolvi4ne")));
     EXPECT_TRUE(shown.contains(QStringLiteral("W= ********\r\n")));
     EXPECT_TRUE(shown.contains(QStringLiteral("D= e")));   // only [MAIN] is masked
+    EXPECT_EQ(shown.size(), text.size());
+
+    // The value that the parse takes as the password is the one masked: a repeated [MAIN]
+    // counts again from 1, lines without '=' do not count.
+    const QString twice = QStringLiteral("[MAIN]\r\nH= h\r\n[MAIN]\r\nH= h\r\n; note\r\nP= 21\r\nU= u\r\nW=Xpw2\r\nW2= other\n");
+    InfoRecord r;
+    InfoFile::parseLocal(twice, r);
+    EXPECT_EQ(r.password, QStringLiteral("pw2"));
+    EXPECT_EQ(InfoFile::maskPassword(twice),
+              QStringLiteral("[MAIN]\r\nH= h\r\n[MAIN]\r\nH= h\r\n; note\r\nP= 21\r\nU= u\r\nW=X***\r\nW2= other\n"));
 }
 
 TEST(UpdateInfoFile, RemoteSections)
@@ -121,6 +131,28 @@ TEST(UpdateInfoFile, RemoteSections)
               (QList<int>{1, 1, 6, 1, 1, 1, 3, 11}));
     for (int i = 3; i < 8; ++i)
         EXPECT_TRUE(list[i].remotefile.isEmpty()) << i;
+}
+
+TEST(UpdateInfoFile, SectionWithoutEndLineRunsToTheEndOfTheText)
+{
+    // [MAIN] and [FILE1] lack their end lines: the value lines of the sections after them still count.
+    InfoFile::FileList list;
+    QString version;
+    const int n = InfoFile::parseRemote(
+        QStringLiteral("[MAIN]\r\n1= a\r\n2= a\r\n3= a\r\n4= a\r\n5= a\r\n6= a\r\n"
+                       "[FILE1]\r\nR= one\r\nL= 1.txt\r\nD= 0\r\nS= sub\r\nB= 1\r\n"
+                       "[FILE2]\r\nR= 7\r\nL= 0\r\nD= 1\r\nS= 0\r\nB= 5\r\nR6= 1\r\nST= 1\r\n[ENDFILE2]\r\n"
+                       "[FILE1]\r\nR= again\r\n"),
+        version, list);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(version, QStringLiteral("one"));
+    const DownloadInfo &one = list[0];
+    EXPECT_EQ(one.remotefile, QStringLiteral("again"));   // a repeated begin line counts from 1 again
+    EXPECT_EQ(one.subdir, QStringLiteral("sub"));
+    EXPECT_EQ((QList<int>{one.reserved6, one.startflag, one.subdirflag, one.retryflag, one.maxretry, one.reserved11}),
+              (QList<int>{7, 0, 1, 0, 5, 1}));
+    EXPECT_EQ(list[1].remotefile, QStringLiteral("7"));
+    EXPECT_EQ(list[1].startflag, 1);
 }
 
 TEST(UpdateInfoFile, NonNumericFieldRaisesConversionError)

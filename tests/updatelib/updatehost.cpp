@@ -94,7 +94,7 @@ int main(int argc, char **argv)
         return 2;
     }
     using SetText = void (*)(const char *);
-    using SetInt = int (*)(int);
+    using SetInt = void (*)(int);
     using Check = int (*)();
     auto setRestart = reinterpret_cast<SetText>(lib.resolve("_SetRestartParameters"));
     auto skip = reinterpret_cast<SetInt>(lib.resolve("_SkipVersionCheck"));
@@ -105,6 +105,9 @@ int main(int argc, char **argv)
         return 3;
     }
     setRestart("0");
+    // The window pointer is exported too; the first call created the window.
+    if (auto window = reinterpret_cast<void **>(lib.resolve("_CheckForUpgradeForm")); window && *window)
+        logLine(QStringLiteral("window exported"));
     if (firstStart && skip)
         skip(1);
     direct(1);
