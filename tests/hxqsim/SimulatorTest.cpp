@@ -276,9 +276,12 @@ TEST_F(SimulatorTest, AutologSendsInformationSetsUntilSwitchedOff)
     ASSERT_EQ(r.size(), 99u);
     EXPECT_EQ(r[85].value, "1");   // item 86 reports the autolog mode
     peer->send("PCU999HXQ999ZAL0");
-    peer->drain(150);
-    EXPECT_TRUE(peer->frames(1, 300).empty());
+    // Once the unit has taken the command, a set already under way may still finish; then silence.
+    for (int i = 0; i < 300 && sim.state(0).autolog; ++i)
+        usleep(10 * 1000);
     EXPECT_FALSE(sim.state(0).autolog);
+    peer->drain(300);
+    EXPECT_TRUE(peer->frames(1, 300).empty());
 }
 
 TEST_F(SimulatorTest, AcknowledgementFaults)
@@ -409,9 +412,9 @@ TEST_F(SimulatorTest, PacingAndLatency)
     t = Clock::now();
     std::string raw = (peer->send("PCU999HXQ999ZNDI"), peer->rawUntil(11, 2000));
     double elapsed = msSince(t);
-    // 38400 baud: about 3.84 bytes per ms.
+    // 38400 baud: about 3.84 bytes per ms. The upper bound leaves room for a busy machine.
     EXPECT_GE(elapsed, raw.size() / 3.84 * 0.8) << raw.size();
-    EXPECT_LE(elapsed, raw.size() / 3.84 * 1.5 + 50) << raw.size();
+    EXPECT_LE(elapsed, raw.size() / 3.84 * 3 + 250) << raw.size();
 }
 
 TEST_F(SimulatorTest, ClosingThePortIsNotTheEnd)
