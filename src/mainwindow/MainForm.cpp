@@ -1,4 +1,5 @@
 #include "MainForm.h"
+#include "Frame.h"
 #include "Colors.h"
 #include "Controls.h"
 #include "Cp1252.h"
@@ -621,8 +622,7 @@ void TForm1::showDisconnected()
 QString TForm1::unitFrame(const QString &code) const
 {
     const HXQPLUSINFO &u = state.currentUnit().UnitInfo;
-    return QStringLiteral("<PCU999HXQ") + QString::asprintf("%03d", int(u.nNetworkID)) + QLatin1Char(u.cNetworkGroup) + code
-         + QLatin1Char('>');
+    return QString::fromLatin1(Frame::toUnit(u.nNetworkID, u.cNetworkGroup, code.toLatin1()));
 }
 
 void TForm1::modeCommand(const QString &code)
@@ -649,7 +649,7 @@ void TForm1::btnResetHXQClick()
     const bool remembered = state.bPollSwitch;
     link->setPollSwitch(false);
     link->WaitForCommandCompletion();
-    link->SendFrame(QByteArrayLiteral("<PCU999HXQ999ZRST>"));
+    link->SendFrame(Frame::RST);
     link->setPollSwitch(remembered);
     state.nAliveCounter = 0;
 }

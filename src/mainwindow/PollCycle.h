@@ -1,6 +1,7 @@
 #pragma once
 // The one-second poll tick: requests by step counter, link watchdog and link status.
 // Plain logic; everything it reads or changes goes through PollHost.
+#include "Frame.h"
 #include <QString>
 
 class PollHost {
@@ -39,10 +40,10 @@ class PollCycle {
 public:
     explicit PollCycle(PollHost &host) : m_host(host) {}
 
-    static QString infoRequest() { return QStringLiteral("<PCU999HXQ999ZINF>"); }
-    static QString statusRequest() { return QStringLiteral("<PCU999HXQ999ZSTA>"); }
-    static QString networkInfoRequest() { return QStringLiteral("<PCU999HXQ999ZNDI>"); }
-    static QString autologOff() { return QStringLiteral("<PCU999HXQ999ZAL0>"); }
+    static QString infoRequest() { return QString::fromLatin1(Frame::INF); }
+    static QString statusRequest() { return QString::fromLatin1(Frame::STA); }
+    static QString networkInfoRequest() { return QString::fromLatin1(Frame::NDI); }
+    static QString autologOff() { return QString::fromLatin1(Frame::AL0); }
 
     // One tick of the poll timer.
     void tick();
