@@ -30,12 +30,12 @@ public:
     void sendRaw(const std::string &bytes);
 
     // Reads until `count` frames have come or timeoutMs passed; returns the frames' texts.
-    std::vector<std::string> frames(size_t count, int timeoutMs = 2000);
-    std::vector<Reply> replies(size_t count, int timeoutMs = 2000);
+    std::vector<std::string> frames(size_t count, int timeoutMs = 10000);
+    std::vector<Reply> replies(size_t count, int timeoutMs = 10000);
     // Everything that arrives within ms milliseconds (raw bytes).
     std::string drain(int ms);
     // Bytes until `count` '>' have come or timeout (raw).
-    std::string rawUntil(size_t count, int timeoutMs = 2000);
+    std::string rawUntil(size_t count, int timeoutMs = 10000);
     // Result of one read after waiting up to timeoutMs for the line: bytes read (0 at end of
     // file, -1 on error, -2 when nothing came).
     long readOnce(int timeoutMs, std::string *data = nullptr);

@@ -23,6 +23,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Bound for waits that end as soon as what is awaited has come; it only matters on failure.
+constexpr int kLong = 10000;
+
 double msSince(Clock::time_point t)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -43,11 +46,46 @@ protected:
         ASSERT_TRUE(peer->isOpen());
     }
 
-    // Sends body and collects the replies that come within a short time.
-    std::vector<Reply> ask(const std::string &body, size_t expect, int timeoutMs = 1000)
+    // Sends body and collects the expected replies (the timeout only matters when they fail to come).
+    std::vector<Reply> ask(const std::string &body, size_t expect)
     {
         peer->send(body);
-        return peer->replies(expect, timeoutMs);
+        return peer->replies(expect, kLong);
+    }
+
+    // Sends body (when given), then a dip-switch request to all units as a probe. The simulator
+    // answers in order, so everything body brought comes before the probe's first reply: returns
+    // those frames, and reads the probe's replies from `probeReplies` units. No timing involved.
+    std::vector<std::string> beforeProbe(const std::string &body, size_t probeReplies = 1)
+    {
+        if (!body.empty())
+            peer->send(body);
+        peer->send("PCU999HXQ999ZRDS");
+        std::vector<std::string> before;
+        for (;;) {
+            std::vector<std::string> f = peer->frames(1, kLong);
+            if (f.empty()) {
+                ADD_FAILURE() << "no reply to the probe after " << body;
+                return before;
+            }
+            if (hxqsim_test::decode(f[0]).code == "RDS")
+                break;
+            before.push_back(f[0]);
+        }
+        if (probeReplies > 1) {
+            EXPECT_EQ(peer->frames(probeReplies - 1, kLong).size(), probeReplies - 1);
+        }
+        return before;
+    }
+
+    // Waits (without a time bound that matters) until the simulator has taken a frame with this
+    // code from index `from` on, and returns what it noted about it.
+    std::string noteOfReceived(const std::string &code, size_t from)
+    {
+        auto e = sim.waitFor([&code](const TranscriptEntry &t) {
+            return t.direction == Direction::FromProgram && t.code() == code;
+        }, kLong, from);
+        return e ? e->note : std::string("(not received)");
     }
 };
 
@@ -81,24 +119,19 @@ TEST_F(SimulatorTest, OnlyAddressedUnitsAnswer)
         {"999B", {7}},    {"005B", {}},  {"009Z", {}},  {"999C", {}},
     };
     for (const Case &c : cases) {
-        peer->send(std::string("PCU999HXQ") + c.address + "STA");
-        std::vector<Reply> r = peer->replies(c.ids.size(), 500);
         std::vector<int> ids;
-        for (const Reply &x : r)
-            ids.push_back(x.id);
+        for (const std::string &f : beforeProbe(std::string("PCU999HXQ") + c.address + "STA", 2))
+            ids.push_back(hxqsim_test::decode(f).id);
         EXPECT_EQ(ids, c.ids) << c.address;
-        EXPECT_TRUE(peer->frames(1, 60).empty()) << c.address;
     }
     // A bad checksum is logged and ignored; the switch makes it count.
     size_t mark = sim.transcriptSize();
     peer->sendRaw("<PCU999HXQ999ZSTA000>");
-    EXPECT_TRUE(peer->frames(1, 150).empty());
-    auto e = sim.findEntry([](const TranscriptEntry &t) { return t.direction == Direction::FromProgram; }, mark);
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->note, "bad checksum");
+    EXPECT_EQ(noteOfReceived("STA", mark), "bad checksum");
+    EXPECT_TRUE(beforeProbe({}, 2).empty());
     sim.setAcceptBadChecksum(true);
     peer->sendRaw("<PCU999HXQ999ZSTA000>");
-    EXPECT_EQ(peer->frames(2, 1000).size(), 2u);
+    EXPECT_EQ(peer->frames(2).size(), 2u);
 }
 
 TEST_F(SimulatorTest, InformationSetRunsFromOneTo99AndFollowsTheMemory)
@@ -106,7 +139,7 @@ TEST_F(SimulatorTest, InformationSetRunsFromOneTo99AndFollowsTheMemory)
     start();
     sim.setMemoryCell(0, 220, 5);    // start-up mode
     sim.setMemoryCell(0, 249, 4);    // pipe system
-    std::vector<Reply> r = ask("PCU999HXQ999ZINF", 99, 2000);
+    std::vector<Reply> r = ask("PCU999HXQ999ZINF", 99);
     ASSERT_EQ(r.size(), 99u);
     EXPECT_TRUE(peer->frames(1, 100).empty());
     for (int i = 0; i < 99; ++i) {
@@ -123,7 +156,7 @@ TEST_F(SimulatorTest, InformationSetRunsFromOneTo99AndFollowsTheMemory)
 
     // A network-ID change is what the next replies carry, and item 51 agrees.
     peer->send("PCU999HXQ999ZWEA012");
-    r = ask("PCU999HXQ012ZINF", 99, 2000);
+    r = ask("PCU999HXQ012ZINF", 99);
     ASSERT_EQ(r.size(), 99u);
     EXPECT_EQ(r[0].id, 12);
     EXPECT_EQ(r[50].value, "12");
@@ -149,7 +182,7 @@ TEST_F(SimulatorTest, ReadDumpIs256FramesMatchingMemoryEndingWith255)
 {
     start();
     sim.setMemoryCell(0, 17, 99);
-    std::vector<Reply> r = ask("PCU999HXQ005APEE", 256, 3000);
+    std::vector<Reply> r = ask("PCU999HXQ005APEE", 256);
     ASSERT_EQ(r.size(), 256u);
     EXPECT_TRUE(peer->frames(1, 100).empty());
     hxqsim::Memory mem = sim.memory(0);
@@ -182,7 +215,7 @@ TEST_F(SimulatorTest, GroupChangeIsAcknowledgedAndTakesEffect)
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0], "IIWEGOK");
     EXPECT_EQ(sim.unitGroup(0), 'C');
-    EXPECT_TRUE(ask("PCU999HXQ005ASTA", 1, 150).empty());
+    EXPECT_TRUE(beforeProbe("PCU999HXQ005ASTA").empty());
     std::vector<Reply> r = ask("PCU999HXQ005CSTA", 1);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].group, 'C');
@@ -192,7 +225,7 @@ TEST_F(SimulatorTest, ModeCommandsAndResetShowInTheNextInformationSet)
 {
     start();
     auto mode = [this] {
-        std::vector<Reply> r = ask("PCU999HXQ999ZINF", 99, 2000);
+        std::vector<Reply> r = ask("PCU999HXQ999ZINF", 99);
         return r.size() == 99 ? r[32].value : std::string("none");
     };
     const std::pair<const char *, const char *> modes[] = {
@@ -201,17 +234,39 @@ TEST_F(SimulatorTest, ModeCommandsAndResetShowInTheNextInformationSet)
         peer->send(std::string("PCU999HXQ005A") + code);
         EXPECT_EQ(mode(), expected) << code;
     }
-    // Reset: silent for its time, then back with the start-up mode of the memory.
-    sim.setMemoryCell(0, 220, 6);
-    peer->send("PCU999HXQ999ZRST");
-    EXPECT_TRUE(ask("PCU999HXQ999ZSTA", 1, 100).empty());
-    usleep(200 * 1000);
+    // A high input overrides the selected mode.
+    sim.updateState(0, [](hxqsim::UnitState &s) { s.input2 = true; });
     EXPECT_EQ(mode(), "6");
-    // Start-up code 10 keeps the mode from before the reset.
+    sim.updateState(0, [](hxqsim::UnitState &s) { s.input1 = true; });
+    EXPECT_EQ(mode(), "4");
+    sim.updateState(0, [](hxqsim::UnitState &s) { s.input1 = s.input2 = false; });
+    EXPECT_EQ(mode(), "1");
+
+    // Reset: silent for its time, then back with the start-up mode of the memory.
+    auto backFromReset = [this](size_t mark) {
+        EXPECT_EQ(noteOfReceived("RST", mark), "");
+        for (int i = 0; i < 1000 && sim.resetting(0); ++i)
+            usleep(10 * 1000);
+        EXPECT_FALSE(sim.resetting(0));
+    };
+    sim.setResetSilenceMs(1000);
+    sim.setMemoryCell(0, 220, 6);
+    size_t mark = sim.transcriptSize();
+    peer->send("PCU999HXQ999ZRST");
+    peer->send("PCU999HXQ999ZSTA");
+    EXPECT_EQ(noteOfReceived("STA", mark), "resetting");
+    backFromReset(mark);
+    EXPECT_EQ(mode(), "6");
+    // Start-up code 10 keeps the mode from before the reset. A short silence ends on time, not
+    // with the simulator's next idle wake-up (the bound leaves room for a busy machine).
+    sim.setResetSilenceMs(50);
     sim.setMemoryCell(0, 220, 10);
     peer->send("PCU999HXQ005AMHB");
+    mark = sim.transcriptSize();
+    auto t = Clock::now();
     peer->send("PCU999HXQ999ZRST");
-    usleep(300 * 1000);
+    backFromReset(mark);
+    EXPECT_LT(msSince(t), 800);
     EXPECT_EQ(mode(), "5");
 }
 
@@ -260,7 +315,7 @@ TEST_F(SimulatorTest, TestRequestsGetTheRepliesTheSequencerWaitsFor)
     size_t mark = sim.transcriptSize();
     for (const char *body : {"PCU999HXQ999ZDIV100", "PCU999HXQ999ZTRL", "PCU999HXQ999ZAL0", "PCU999HXQ999ZXYZ"})
         peer->send(body);
-    EXPECT_TRUE(peer->frames(1, 200).empty());
+    EXPECT_TRUE(beforeProbe({}).empty());
     EXPECT_EQ(sim.state(0).pwmLed, 100);
     auto unknown = sim.findEntry([](const TranscriptEntry &e) { return e.code() == "XYZ"; }, mark);
     ASSERT_TRUE(unknown);
@@ -272,7 +327,7 @@ TEST_F(SimulatorTest, AutologSendsInformationSetsUntilSwitchedOff)
     start();
     sim.setAutologIntervalMs(100);
     sim.updateState(0, [](hxqsim::UnitState &s) { s.autolog = true; });
-    std::vector<Reply> r = peer->replies(99, 1500);
+    std::vector<Reply> r = peer->replies(99);
     ASSERT_EQ(r.size(), 99u);
     EXPECT_EQ(r[85].value, "1");   // item 86 reports the autolog mode
     peer->send("PCU999HXQ999ZAL0");
@@ -280,7 +335,7 @@ TEST_F(SimulatorTest, AutologSendsInformationSetsUntilSwitchedOff)
     for (int i = 0; i < 300 && sim.state(0).autolog; ++i)
         usleep(10 * 1000);
     EXPECT_FALSE(sim.state(0).autolog);
-    peer->drain(300);
+    beforeProbe({});   // whatever was under way
     EXPECT_TRUE(peer->frames(1, 300).empty());
 }
 
@@ -290,8 +345,7 @@ TEST_F(SimulatorTest, AcknowledgementFaults)
     auto acked = [this](int address) {
         char body[32];
         std::snprintf(body, sizeof body, "PCU999HXQ999ZWEE%03d001", address);
-        peer->send(body);
-        return !peer->frames(1, 150).empty();
+        return beforeProbe(body) == std::vector<std::string>{"OK"};
     };
     AckFault first;
     first.drop = true;
@@ -315,7 +369,7 @@ TEST_F(SimulatorTest, AcknowledgementFaults)
     sim.setAckFault(late);
     auto t = Clock::now();
     peer->send("PCU999HXQ999ZWEE030001");
-    EXPECT_EQ(peer->frames(1, 1000).size(), 1u);
+    EXPECT_EQ(peer->frames(1), std::vector<std::string>{"OK"});
     EXPECT_GE(msSince(t), 145);
 
     sim.clearAckFault();
@@ -337,32 +391,36 @@ TEST_F(SimulatorTest, LineFaults)
     sim.setGarbage("xx");
     sim.setCrLfInFrames(true);
     peer->send("PCU999HXQ999ZWEE001001");
-    std::string raw = peer->rawUntil(1, 1000);
+    std::string raw = peer->rawUntil(1);
     EXPECT_EQ(raw.substr(0, 3), "xx<");
     EXPECT_NE(raw.find("\r\n"), std::string::npos);
     sim.clearFaults();
 
-    // A frame split across two writes 80 ms apart.
-    sim.setSplitFrames(true, 80);
+    // A frame split across two writes, far enough apart for a busy reader to see both.
+    sim.setSplitFrames(true, 400);
+    size_t mark = sim.transcriptSize();
     peer->send("PCU999HXQ999ZSTA");
-    std::string first = peer->drain(50);
-    EXPECT_FALSE(first.empty());
+    std::string first;
+    EXPECT_GT(peer->readOnce(kLong, &first), 0);
     EXPECT_EQ(first.find('>'), std::string::npos);
-    std::string second = peer->rawUntil(1, 500);
+    std::string second = peer->rawUntil(1);
+    auto split = sim.waitFor([](const TranscriptEntry &e) { return e.direction == Direction::ToProgram; },
+                             kLong, mark);
+    ASSERT_TRUE(split);
+    EXPECT_EQ(split->note, "split");
     EXPECT_EQ(second.back(), '>');
     EXPECT_TRUE(hxqsim_test::decode((first + second).substr(1, first.size() + second.size() - 2)).checksumOk);
     sim.clearFaults();
 
     // A one-character frame right after the next acknowledgement.
     sim.oneCharFrameAfterOk(1, 'X');
-    peer->send("PCU999HXQ999ZWEE001001");
-    EXPECT_EQ(peer->frames(3, 300), (std::vector<std::string>{"OK", "X"}));
+    EXPECT_EQ(beforeProbe("PCU999HXQ999ZWEE001001"), (std::vector<std::string>{"OK", "X"}));
 
     // Oversize frame without ">", short data frame, an information text.
     sim.sendOversizeFrame(2000);
     sim.sendShortFrame(0, "STA", 7);
     sim.sendInfoText("HELLO");
-    raw = peer->rawUntil(2, 1000);
+    raw = peer->rawUntil(2);
     EXPECT_EQ(raw.substr(0, 2001), "<" + std::string(2000, 'A'));
     EXPECT_NE(raw.find("<HXQ005PCU999ASTA007>"), std::string::npos);
     EXPECT_NE(raw.find("<IIHELLO>"), std::string::npos);
@@ -372,13 +430,16 @@ TEST_F(SimulatorTest, SilenceWholeLineOrOneUnit)
 {
     start({{5, 'A', "2.2", 1}, {7, 'B', "2.2", 1}});
     sim.setUnitSilent(0, true);
-    std::vector<Reply> r = ask("PCU999HXQ999ZSTA", 2, 200);
-    ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(r[0].id, 7);
+    std::vector<std::string> f = beforeProbe("PCU999HXQ999ZSTA");
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(hxqsim_test::decode(f[0]).id, 7);
     sim.setSilent(true);
-    EXPECT_TRUE(ask("PCU999HXQ999ZSTA", 1, 150).empty());
+    size_t mark = sim.transcriptSize();
+    peer->send("PCU999HXQ999ZSTA");
+    EXPECT_EQ(noteOfReceived("STA", mark), "silent");
     sim.clearFaults();
-    EXPECT_EQ(ask("PCU999HXQ999ZSTA", 2, 500).size(), 2u);
+    EXPECT_TRUE(beforeProbe({}, 2).empty());
+    EXPECT_EQ(ask("PCU999HXQ999ZSTA", 2).size(), 2u);
 }
 
 TEST_F(SimulatorTest, UnitIdAboveLimitAndBadGroupAreReported)
@@ -386,7 +447,7 @@ TEST_F(SimulatorTest, UnitIdAboveLimitAndBadGroupAreReported)
     start();
     sim.setUnitId(0, 200);
     sim.setUnitGroup(0, 'Z');
-    std::vector<Reply> r = ask("PCU999HXQ999ZINF", 99, 2000);
+    std::vector<Reply> r = ask("PCU999HXQ999ZINF", 99);
     ASSERT_EQ(r.size(), 99u);
     EXPECT_EQ(r[0].id, 200);
     EXPECT_EQ(r[51].value, std::to_string(int('Z')));
@@ -410,11 +471,12 @@ TEST_F(SimulatorTest, PacingAndLatency)
     sim.setLatencyMs(0);
     sim.setPacing(true);
     t = Clock::now();
-    std::string raw = (peer->send("PCU999HXQ999ZNDI"), peer->rawUntil(11, 2000));
+    std::string raw = (peer->send("PCU999HXQ999ZNDI"), peer->rawUntil(11));
     double elapsed = msSince(t);
-    // 38400 baud: about 3.84 bytes per ms. The upper bound leaves room for a busy machine.
+    // 38400 baud: about 3.84 bytes per ms, never faster. The upper bound only catches a gross
+    // error and leaves room for a busy machine.
     EXPECT_GE(elapsed, raw.size() / 3.84 * 0.8) << raw.size();
-    EXPECT_LE(elapsed, raw.size() / 3.84 * 3 + 250) << raw.size();
+    EXPECT_LE(elapsed, raw.size() / 3.84 * 4 + 1500) << raw.size();
 }
 
 TEST_F(SimulatorTest, ClosingThePortIsNotTheEnd)
@@ -440,7 +502,8 @@ TEST_F(SimulatorTest, UnplugFailsTheReadAndReplugServesOnTheSameSymlink)
     EXPECT_EQ(std::string(target), sim.devicePath());
 
     sim.unplug();
-    EXPECT_LE(peer->readOnce(500), 0);   // end of file or error, not "nothing yet"
+    long n = peer->readOnce(kLong);
+    EXPECT_TRUE(n == 0 || n == -1) << n;   // end of file or error, not "nothing yet"
     struct stat st{};
     EXPECT_NE(lstat(link.c_str(), &st), 0);
 
@@ -492,13 +555,12 @@ TEST_F(SimulatorTest, ControlCommandsDriveTheSameState)
     for (const Case &c : cases)
         EXPECT_EQ(sim.command(c.line), c.answer) << c.line;
     EXPECT_EQ(sim.state(0).roomTemp, 19.5);
-    std::vector<Reply> r = ask("PCU999HXQ005AINF", 99, 2000);
+    std::vector<Reply> r = ask("PCU999HXQ005AINF", 99);
     ASSERT_EQ(r.size(), 99u);
     EXPECT_EQ(r[28].value, "19.5");
     EXPECT_EQ(r[32].value, "9");
     EXPECT_EQ(sim.command("ack drop count 1"), "OK");
-    peer->send("PCU999HXQ005AWEE001001");
-    EXPECT_TRUE(peer->frames(1, 150).empty());
+    EXPECT_TRUE(beforeProbe("PCU999HXQ005AWEE001001").empty());
 }
 
 TEST(SimulatorMemory, SettingsTableIsEncodedLikeAWrite)

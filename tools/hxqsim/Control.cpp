@@ -136,6 +136,8 @@ std::string getField(Simulator &sim, int u, const std::string &f)
     if (f == "fan") return std::to_string(s.fanSpeed);
     if (f == "tdip") return std::to_string(s.tempDip);
     if (f == "vdip") return std::to_string(s.ventDip);
+    if (f == "input1") return std::to_string(s.input1);
+    if (f == "input2") return std::to_string(s.input2);
     if (f == "button") return std::to_string(s.buttonState);
     if (f == "board") return std::to_string(s.boardType);
     if (f == "opto1") return std::to_string(s.opto1);
@@ -181,6 +183,8 @@ void setField(Simulator &sim, int u, const std::string &f, const std::string &v)
         else if (f == "fan") s.fanSpeed = i();
         else if (f == "tdip") s.tempDip = i();
         else if (f == "vdip") s.ventDip = i();
+        else if (f == "input1") s.input1 = toBool(v);
+        else if (f == "input2") s.input2 = toBool(v);
         else if (f == "button") s.buttonState = i();
         else if (f == "board") s.boardType = i();
         else if (f == "opto1") s.opto1 = toBool(v);
@@ -400,8 +404,9 @@ std::string controlHelp()
         "  path | status | units | add ID[:GROUP[:VERSION[:TYPE]]]\n"
         "  get U FIELD | set U FIELD VALUE\n"
         "    fields: id group version type mode status room avgroom avgroomx water avgwater\n"
-        "            roomsensor watersensor trend booststatus sp1 sp2 sp3 fan tdip vdip button\n"
-        "            board opto1 opto2 sensord autolog samples testresult svs pwmled analogN\n"
+        "            roomsensor watersensor trend booststatus sp1 sp2 sp3 fan tdip vdip input1\n"
+        "            input2 button board opto1 opto2 sensord autolog samples testresult svs\n"
+        "            pwmled analogN\n"
         "            testinfoN outCL (TSO reading, channel C level L) infN ndiN (value text, - clears)\n"
         "  mem U ADDR [VALUE] | memdump U | memload U FILE | table U FILE\n"
         "  pace on|off | latency MS | resetms MS | autologms MS | acceptbad on|off\n"

@@ -497,13 +497,16 @@ struct Simulator::Impl {
         while (!stopFlag) {
             Clock::time_point now = Clock::now();
             Clock::time_point next = now + std::chrono::seconds(1);
-            timers(now, next);
             if (plugged) {
                 pollfd p{master, POLLIN, 0};
                 ::poll(&p, 1, 0);
                 hup = (p.revents & POLLHUP) != 0;
                 if (p.revents & POLLIN)
                     readInput(now);
+            }
+            // After the input, so that a reset just taken ends on time.
+            timers(now, next);
+            if (plugged) {
                 if (hup)
                     dropOutput(now);
                 else

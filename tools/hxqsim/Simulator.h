@@ -70,6 +70,8 @@ struct UnitState {
     int fanSpeed = 0;             // INF 38, rpm
     int tempDip = 9;              // INF 15, RDS item; selects the temperature profile reported
     int ventDip = 3;              // INF 40, RDS value; selects the ventilator profile reported
+    bool input1 = false;          // input 1 high: the unit reports mode 4 (heating)
+    bool input2 = false;          // input 2 high: the unit reports mode 6 (refresh 1)
     int buttonState = 0;          // TBF item 1
     int boardType = 3;            // TSI value
     bool opto1 = false, opto2 = false, sensorD = false;  // TSI item bits 0, 1, 2

@@ -91,6 +91,16 @@ Memory defaultMemory()
     return m;
 }
 
+// The mode the unit runs in: a high input overrides the selected mode.
+int reportedMode(const UnitState &st)
+{
+    if (st.input1)
+        return 4;
+    if (st.input2)
+        return 6;
+    return st.mode;
+}
+
 std::string infValue(const Memory &m, const UnitState &st, int item)
 {
     auto over = st.infOverride.find(item);
@@ -106,7 +116,7 @@ std::string infValue(const Memory &m, const UnitState &st, int item)
     case 5: return dec1(wholeAndTenths(m, t + 4));
     case 6: return dec1(wholeAndTenths(m, t + 6));
     case 7: return dec1(wholeAndTenths(m, t + 8));
-    case 12: return flag(st.mode == 4);
+    case 12: return flag(reportedMode(st) == 4);
     case 14: return num(m[t + 13]);
     case 15: return num(st.tempDip);
     case 20: return num(m[t + 12]);
@@ -118,7 +128,7 @@ std::string infValue(const Memory &m, const UnitState &st, int item)
     case 30: return dec1(st.avgRoomTemp);
     case 31: return num(st.trend);
     case 32: return flag(st.roomSensorConnected);
-    case 33: return num(st.mode);
+    case 33: return num(reportedMode(st));
     case 34: return num(st.boostStatus);
     case 35: return dec1(st.waterTemp);
     case 36: return dec1(st.avgWaterTemp);

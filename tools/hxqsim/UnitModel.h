@@ -13,6 +13,7 @@ constexpr int AutoTSet = 218, StartupMode = 220, Group = 230, NetworkId = 231;
 constexpr int PipeSystem = 249, Marker = 250;
 }
 
+int reportedMode(const UnitState &st);
 std::string infValue(const Memory &mem, const UnitState &st, int item);
 std::string ndiValue(const Memory &mem, const UnitState &st, int item);
 
