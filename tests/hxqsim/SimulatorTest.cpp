@@ -330,12 +330,9 @@ TEST_F(SimulatorTest, AutologSendsInformationSetsUntilSwitchedOff)
     std::vector<Reply> r = peer->replies(99);
     ASSERT_EQ(r.size(), 99u);
     EXPECT_EQ(r[85].value, "1");   // item 86 reports the autolog mode
-    peer->send("PCU999HXQ999ZAL0");
-    // Once the unit has taken the command, a set already under way may still finish; then silence.
-    for (int i = 0; i < 300 && sim.state(0).autolog; ++i)
-        usleep(10 * 1000);
+    // Sets already under way may still finish before the probe's reply; then silence.
+    beforeProbe("PCU999HXQ999ZAL0");
     EXPECT_FALSE(sim.state(0).autolog);
-    beforeProbe({});   // whatever was under way
     EXPECT_TRUE(peer->frames(1, 300).empty());
 }
 
@@ -517,14 +514,17 @@ TEST_F(SimulatorTest, UnplugFailsTheReadAndReplugServesOnTheSameSymlink)
 
 TEST_F(SimulatorTest, TranscriptRecordsBothWaysInOrder)
 {
+    QTemporaryDir dir;
+    std::string file = dir.filePath("transcript.txt").toStdString();
+    sim.setTranscriptFile(file);
     start();
     size_t mark = sim.transcriptSize();
     ask("PCU999HXQ999ZSTA", 1);
     peer->send("PCU999HXQ999ZWEE005009");
-    auto wee = sim.waitForReceived("WEE", 1000, mark);
+    auto wee = sim.waitForReceived("WEE", kLong, mark);
     ASSERT_TRUE(wee);
     EXPECT_EQ(wee->body(), "PCU999HXQ999ZWEE005009");
-    auto ok = sim.waitFor([](const TranscriptEntry &e) { return e.frame == "<OK>"; }, 1000, mark);
+    auto ok = sim.waitFor([](const TranscriptEntry &e) { return e.frame == "<OK>"; }, kLong, mark);
     ASSERT_TRUE(ok);
     std::vector<TranscriptEntry> t = sim.transcript();
     ASSERT_GE(t.size(), mark + 4);
@@ -534,6 +534,12 @@ TEST_F(SimulatorTest, TranscriptRecordsBothWaysInOrder)
     EXPECT_EQ(t[mark + 1].frame.substr(0, 17), "<HXQ005PCU999ASTA");
     EXPECT_EQ(t[mark + 2].code(), "WEE");
     EXPECT_LE(t[mark].ms, t[mark + 1].ms);
+    // The file holds the same lines, as the "transcript" command shows them.
+    std::ifstream in(file);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, sim.command("transcript") + "\n");
+    EXPECT_NE(content.find(" <- <PCU999HXQ999ZWEE005009"), std::string::npos);
+    EXPECT_NE(content.find(" -> <OK>\n"), std::string::npos);
     sim.clearTranscript();
     EXPECT_TRUE(sim.transcript().empty());
     EXPECT_EQ(sim.transcriptSize(), t.size());

@@ -212,17 +212,8 @@ std::string transcriptText(const Simulator &sim, size_t last)
     std::vector<TranscriptEntry> t = sim.transcript();
     size_t start = last > 0 && t.size() > last ? t.size() - last : 0;
     std::string r;
-    for (size_t i = start; i < t.size(); ++i) {
-        char head[48];
-        std::snprintf(head, sizeof head, "%10.3f %s ", t[i].ms,
-                      t[i].direction == Direction::FromProgram ? "<-" : "->");
-        r += head + t[i].frame;
-        if (!t[i].note.empty())
-            r += "   [" + t[i].note + "]";
-        r += '\n';
-    }
-    if (!r.empty())
-        r.pop_back();
+    for (size_t i = start; i < t.size(); ++i)
+        r += transcriptLine(t[i]) + (i + 1 < t.size() ? "\n" : "");
     return r;
 }
 
@@ -385,6 +376,17 @@ std::string run(Simulator &sim, const std::string &line)
 }
 
 }  // namespace
+
+std::string transcriptLine(const TranscriptEntry &e)
+{
+    char head[48];
+    std::snprintf(head, sizeof head, "%10.3f %s ", e.ms,
+                  e.direction == Direction::FromProgram ? "<-" : "->");
+    std::string line = head + e.frame;
+    if (!e.note.empty())
+        line += "   [" + e.note + "]";
+    return line;
+}
 
 std::string runControlCommand(Simulator &sim, const std::string &line)
 {

@@ -144,16 +144,8 @@ struct Simulator::Impl {
         e.frame = frame;
         e.note = note;
         e.accepted = accepted;
-        if (tfile.is_open()) {
-            char head[48];
-            std::snprintf(head, sizeof head, "%10.3f %s ", e.ms,
-                          dir == Direction::FromProgram ? "<-" : "->");
-            tfile << head << frame;
-            if (!note.empty())
-                tfile << "   [" << note << "]";
-            tfile << '\n';
-            tfile.flush();
-        }
+        if (tfile.is_open())
+            tfile << transcriptLine(e) << std::endl;
         transcript.push_back(std::move(e));
         if (limit > 0)
             while (transcript.size() > limit) {
