@@ -557,6 +557,8 @@ TEST_F(SimulatorTest, ControlCommandsDriveTheSameState)
         {"mem #0 249", "4"},       {"set 5 inf33 9", "OK"},  {"add 9:C:2.1:4", "OK #1"},
         {"get 9 version", "2.1"},  {"get 9 group", "C"},     {"mem 5 300", "ERR address out of range"},
         {"get 8 room", "ERR no unit 8"}, {"bogus", "ERR unknown command bogus (try help)"},
+        {"set 5 id 300", "ERR network ID 300 is not 0 to 255"}, {"add 256", "ERR network ID 256 is not 0 to 255"},
+        {"set 5 input1 on", "OK"}, {"get 5 input1", "1"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(sim.command(c.line), c.answer) << c.line;
@@ -566,7 +568,7 @@ TEST_F(SimulatorTest, ControlCommandsDriveTheSameState)
     EXPECT_EQ(r[28].value, "19.5");
     EXPECT_EQ(r[32].value, "9");
     EXPECT_EQ(sim.command("ack drop count 1"), "OK");
-    EXPECT_TRUE(beforeProbe("PCU999HXQ005AWEE001001").empty());
+    EXPECT_TRUE(beforeProbe("PCU999HXQ005AWEE001001", 2).empty());
 }
 
 TEST(SimulatorMemory, SettingsTableIsEncodedLikeAWrite)

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <mutex>
+#include <stdexcept>
 #include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -703,11 +704,20 @@ std::string Simulator::command(const std::string &line) { return runControlComma
 
 // --- units ------------------------------------------------------------------------------------
 
+// A network ID lives in one memory cell.
+static uint8_t idCell(int id)
+{
+    if (id < 0 || id > 255)
+        throw std::invalid_argument("network ID " + std::to_string(id) + " is not 0 to 255");
+    return static_cast<uint8_t>(id);
+}
+
 int Simulator::addUnit(const UnitConfig &config)
 {
+    uint8_t id = idCell(config.id);
     std::lock_guard<std::mutex> lk(d->m);
     Unit u;
-    u.mem[Cell::NetworkId] = static_cast<uint8_t>(config.id);
+    u.mem[Cell::NetworkId] = id;
     u.mem[Cell::Group] = static_cast<uint8_t>(config.group);
     u.st.version = config.version;
     u.st.deviceType = config.deviceType;
@@ -743,7 +753,7 @@ char Simulator::unitGroup(int unit) const
     return static_cast<char>(d->unit(unit).mem[Cell::Group]);
 }
 
-void Simulator::setUnitId(int unit, int id) { setMemoryCell(unit, Cell::NetworkId, static_cast<uint8_t>(id)); }
+void Simulator::setUnitId(int unit, int id) { setMemoryCell(unit, Cell::NetworkId, idCell(id)); }
 
 void Simulator::setUnitGroup(int unit, char group)
 {

@@ -124,7 +124,9 @@ public:
     std::string command(const std::string &line);
 
     // --- units -----------------------------------------------------------------------------
-    int addUnit(const UnitConfig &config = {});   // returns the unit index
+    // Returns the unit index. An ID outside 0 to 255 (one memory cell) throws std::invalid_argument,
+    // in setUnitId too.
+    int addUnit(const UnitConfig &config = {});
     int unitCount() const;
     int unitIndexById(int id) const;              // -1 when no unit has that ID now
     int unitId(int unit) const;
