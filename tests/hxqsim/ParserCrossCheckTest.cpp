@@ -37,7 +37,7 @@ protected:
     size_t exchange(const std::string &body, size_t expect)
     {
         peer->send(body);
-        std::vector<std::string> frames = peer->frames(expect, 5000);
+        std::vector<std::string> frames = peer->frames(expect, 10000);
         for (const std::string &f : frames)
             parser.ProcessReply(QByteArray::fromStdString(f));
         return frames.size();

@@ -320,6 +320,22 @@ TEST_F(SimulatorTest, TestRequestsGetTheRepliesTheSequencerWaitsFor)
     auto unknown = sim.findEntry([](const TranscriptEntry &e) { return e.code() == "XYZ"; }, mark);
     ASSERT_TRUE(unknown);
     EXPECT_EQ(unknown->note, "unknown command");
+
+    // Parameters that are no number, or too long for one, are noted and get no reply.
+    const std::pair<const char *, const char *> bad[] = {
+        {"PCU999HXQ999ZWEA99999999999", "bad parameters"}, {"PCU999HXQ999ZSVS99999999999", "bad parameters"},
+        {"PCU999HXQ999ZDIM99999999999", "bad parameters"}, {"PCU999HXQ999ZRAI99999999999", "bad channel"},
+        {"PCU999HXQ999ZWEE10099999999999", "bad parameters"}, {"PCU999HXQ999ZWEE1x0001", "bad parameters"},
+        {"PCU999HXQ999ZWEE300001", "bad address"},         {"PCU999HXQ999ZRAI20", "bad channel"},
+    };
+    for (auto [body, note] : bad) {
+        mark = sim.transcriptSize();
+        EXPECT_TRUE(beforeProbe(body).empty()) << body;
+        auto e = sim.findEntry([&body](const TranscriptEntry &t) { return t.body() == body; }, mark);
+        ASSERT_TRUE(e) << body;
+        EXPECT_EQ(e->note, note) << body;
+    }
+    EXPECT_EQ(sim.unitId(0), 5);
 }
 
 TEST_F(SimulatorTest, AutologSendsInformationSetsUntilSwitchedOff)
@@ -405,6 +421,7 @@ TEST_F(SimulatorTest, LineFaults)
                              kLong, mark);
     ASSERT_TRUE(split);
     EXPECT_EQ(split->note, "split");
+    ASSERT_FALSE(second.empty());
     EXPECT_EQ(second.back(), '>');
     EXPECT_TRUE(hxqsim_test::decode((first + second).substr(1, first.size() + second.size() - 2)).checksumOk);
     sim.clearFaults();

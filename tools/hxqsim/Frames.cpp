@@ -44,7 +44,7 @@ std::string replyFrame(int id, char group, const std::string &code, int item,
     return "<" + text + threeDigits(cs) + ">";
 }
 
-static bool allDigits(const std::string &s)
+bool allDigits(const std::string &s)
 {
     if (s.empty())
         return false;
@@ -52,6 +52,11 @@ static bool allDigits(const std::string &s)
         if (c < '0' || c > '9')
             return false;
     return true;
+}
+
+long paramNumber(const std::string &s)
+{
+    return allDigits(s) && s.size() <= 9 ? std::stol(s) : -1;
 }
 
 Command parseCommand(const std::string &text)

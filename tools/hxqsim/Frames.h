@@ -8,6 +8,10 @@ namespace hxqsim {
 uint8_t checksum(const std::string &text);
 std::string threeDigits(int n);          // "005", "127", "1000"
 std::string formatNumber(double v, int decimals);  // '.' separator, rounded half away from zero
+bool allDigits(const std::string &s);    // not empty, '0' to '9' only
+// A command parameter of decimal digits as a number; -1 when it is empty, holds anything else
+// or has more than nine digits.
+long paramNumber(const std::string &s);
 
 // Data reply: "<" + "HXQ" + ID + "PCU999" + group + code + item + value + checksum + ">".
 // corrupt gives a checksum that is off by one.

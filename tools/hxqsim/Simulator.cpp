@@ -55,10 +55,6 @@ std::string joinNote(const std::string &a, const std::string &b)
     return a + ", " + b;
 }
 
-bool digits(const std::string &s)
-{
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 }  // namespace
 
@@ -251,18 +247,19 @@ struct Simulator::Impl {
             for (int a = 0; a < 256; ++a)
                 reply(u, "PEE", a, std::to_string(u.mem[a]), due);
         } else if (code == "WEE") {
-            if (p.size() < 6 || !digits(p))
+            long address = paramNumber(p.substr(0, 3));
+            long value = p.size() >= 6 ? paramNumber(p.substr(3)) : -1;
+            if (address < 0 || value < 0)
                 return "bad parameters";
-            int address = std::stoi(p.substr(0, 3));
-            long value = std::stol(p.substr(3, 6));
             if (address > 255)
                 return "bad address";
             u.mem[address] = static_cast<uint8_t>(value & 0xFF);
             acknowledge("<OK>", address, due);
         } else if (code == "WEA") {
-            if (p.size() < 3 || !digits(p) || std::stoi(p) > 255)
+            long id = p.size() >= 3 ? paramNumber(p) : -1;
+            if (id < 0 || id > 255)
                 return "bad parameters";
-            u.mem[Cell::NetworkId] = static_cast<uint8_t>(std::stoi(p));
+            u.mem[Cell::NetworkId] = static_cast<uint8_t>(id);
         } else if (code == "WEG") {
             if (p.size() != 1)
                 return "bad parameters";
@@ -284,30 +281,33 @@ struct Simulator::Impl {
         } else if (code == "RWT") {
             reply(u, "RWT", 0, formatNumber(u.st.waterTemp, 2), due);
         } else if (code == "TSO") {
-            if (p.size() != 2 || !digits(p))
+            if (p.size() != 2 || !allDigits(p))
                 return "bad parameters";
             int channel = p[0] - '0', level = p[1] - '0';
             auto r = u.st.outputReadings.find(channel * 10 + level);
             int value = r != u.st.outputReadings.end() ? r->second : u.st.analog[channel];
             reply(u, "TSO", channel, std::to_string(value), due);
         } else if (code == "RAI") {
-            if (!digits(p) || p.size() > 3 || std::stoi(p) > 19)
+            long number = paramNumber(p);
+            if (number < 0 || number > 19)
                 return "bad channel";
-            int channel = std::stoi(p);
+            int channel = static_cast<int>(number);
             reply(u, "RAI", channel, std::to_string(u.st.analog[channel]), due);
         } else if (code == "RDS") {
             reply(u, "RDS", u.st.tempDip, std::to_string(u.st.ventDip), due);
         } else if (code == "TBF") {
             reply(u, "TBF", 1, std::to_string(u.st.buttonState), due);
         } else if (code == "SVS") {
-            if (!digits(p))
+            long speed = paramNumber(p);
+            if (speed < 0)
                 return "bad parameters";
-            u.st.lastSvsSpeed = std::stoi(p);
+            u.st.lastSvsSpeed = static_cast<int>(speed);
             acknowledge("<OK>", -1, due);
         } else if (code == "DIV" || code == "DIM") {
-            if (!digits(p))
+            long level = paramNumber(p);
+            if (level < 0)
                 return "bad parameters";
-            u.st.pwmLed = std::stoi(p);
+            u.st.pwmLed = static_cast<int>(level);
         } else if (code == "TRL" || code == "TBL") {
             // LED tests: the operator looks at the unit; nothing goes back on the line
         } else {
