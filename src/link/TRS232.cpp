@@ -2,6 +2,7 @@
 #include "Colors.h"
 #include "LinkController.h"
 #include "TextLog.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -66,6 +67,11 @@ TRS232::TRS232(LinkController &link, QWidget *parent) : QDialog(parent), m_link(
     ComInfo->setObjectName(QStringLiteral("ComInfo"));
     ComInfo->setReadOnly(true);
 
+    CheckBox1 = new QCheckBox(this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setAutoFillBackground(true);
+    showPollSwitch(m_link.state().bPollSwitch);
+
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Comport"), this), 0, 0);
     grid->addWidget(dspComport, 0, 1);
@@ -84,6 +90,13 @@ TRS232::TRS232(LinkController &link, QWidget *parent) : QDialog(parent), m_link(
     statusRow->addWidget(ComStatus);
     statusRow->addWidget(comEdit);
     grid->addLayout(statusRow, 6, 0, 1, 2);
+    auto *pollRow = new QHBoxLayout;
+    auto *pollLabel = new QLabel(QStringLiteral("Communication timer : "), this);
+    pollLabel->setObjectName(QStringLiteral("StaticText2"));
+    pollRow->addWidget(pollLabel);
+    pollRow->addWidget(CheckBox1);
+    pollRow->addStretch();
+    grid->addLayout(pollRow, 7, 0, 1, 2);
 
     auto *memos = new QVBoxLayout;
     memos->addWidget(ComMemo, 2);
@@ -97,6 +110,8 @@ TRS232::TRS232(LinkController &link, QWidget *parent) : QDialog(parent), m_link(
     connect(OpenRelaisBoxCommunictionPort, &QPushButton::clicked, this, [this] { OpenRelaisBoxCommunictionPortClick(); });
     connect(CloseRelaisBoxCommunictionPort, &QPushButton::clicked, this, [this] { CloseRelaisBoxCommunictionPortClick(); });
 
+    connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+    connect(&m_link, &LinkController::pollSwitchChanged, this, &TRS232::showPollSwitch);
     connect(&m_link, &LinkController::linkTextChanged, this, &TRS232::setLinkText);
     connect(&m_link, &LinkController::lampColourChanged, this, &TRS232::setLamp);
     connect(&m_link, &LinkController::portOpened, this, [this] {
@@ -145,6 +160,23 @@ void TRS232::FillComportList(const QStringList &extraPaths)
     dspComport->clear();
     dspComport->addItems(LinkController::FillComportList(extraPaths));
     dspComport->setEditText(text);
+}
+
+void TRS232::CheckBox1Click()
+{
+    const bool on = CheckBox1->isChecked();
+    showPollSwitch(on);
+    m_link.setPollSwitch(on);
+    m_link.state().nInfoCounter = 0;
+}
+
+void TRS232::showPollSwitch(bool on)
+{
+    CheckBox1->setChecked(on);
+    CheckBox1->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    QPalette p = CheckBox1->palette();
+    p.setColor(QPalette::Window, bgr(on ? Clr::Lime : Clr::Red));
+    CheckBox1->setPalette(p);
 }
 
 void TRS232::setLinkText(const QString &text, quint32 colour)
