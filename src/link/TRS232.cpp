@@ -63,6 +63,9 @@ TRS232::TRS232(LinkController &link, QWidget *parent) : QDialog(parent), m_link(
     ComMemo = new QPlainTextEdit(this);
     ComMemo->setObjectName(QStringLiteral("ComMemo"));
     ComMemo->setReadOnly(true);
+    MessageMemo = new QPlainTextEdit(QStringLiteral("MessageMemo"), this);
+    MessageMemo->setObjectName(QStringLiteral("MessageMemo"));
+    MessageMemo->setReadOnly(true);
     ComInfo = new QPlainTextEdit(this);
     ComInfo->setObjectName(QStringLiteral("ComInfo"));
     ComInfo->setReadOnly(true);
@@ -98,8 +101,12 @@ TRS232::TRS232(LinkController &link, QWidget *parent) : QDialog(parent), m_link(
     pollRow->addStretch();
     grid->addLayout(pollRow, 7, 0, 1, 2);
 
+    auto *traffic = new QGridLayout;  // the message memo covers the traffic memo while shown
+    traffic->addWidget(ComMemo, 0, 0);
+    traffic->addWidget(MessageMemo, 0, 0);
+    MessageMemo->raise();
     auto *memos = new QVBoxLayout;
-    memos->addWidget(ComMemo, 2);
+    memos->addLayout(traffic, 2);
     memos->addWidget(new QLabel(QStringLiteral("Communication info"), this));
     memos->addWidget(ComInfo, 1);
 

@@ -26,6 +26,7 @@ public:
     QPushButton *OpenRelaisBoxCommunictionPort = nullptr;
     QPushButton *CloseRelaisBoxCommunictionPort = nullptr;
     QPlainTextEdit *ComMemo = nullptr;
+    QPlainTextEdit *MessageMemo = nullptr;   // instruction texts; lies over the traffic memo
     QPlainTextEdit *ComInfo = nullptr;
     QCheckBox *CheckBox1 = nullptr;   // the poll switch, mirrored with the main window's
 
