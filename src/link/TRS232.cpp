@@ -2,6 +2,7 @@
 #include "Colors.h"
 #include "LinkController.h"
 #include "TextLog.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -62,9 +63,17 @@ TRS232::TRS232(LinkController &link, QWidget *parent) : QDialog(parent), m_link(
     ComMemo = new QPlainTextEdit(this);
     ComMemo->setObjectName(QStringLiteral("ComMemo"));
     ComMemo->setReadOnly(true);
+    MessageMemo = new QPlainTextEdit(QStringLiteral("MessageMemo"), this);
+    MessageMemo->setObjectName(QStringLiteral("MessageMemo"));
+    MessageMemo->setReadOnly(true);
     ComInfo = new QPlainTextEdit(this);
     ComInfo->setObjectName(QStringLiteral("ComInfo"));
     ComInfo->setReadOnly(true);
+
+    CheckBox1 = new QCheckBox(this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setAutoFillBackground(true);
+    showPollSwitch(m_link.state().bPollSwitch);
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Comport"), this), 0, 0);
@@ -84,9 +93,20 @@ TRS232::TRS232(LinkController &link, QWidget *parent) : QDialog(parent), m_link(
     statusRow->addWidget(ComStatus);
     statusRow->addWidget(comEdit);
     grid->addLayout(statusRow, 6, 0, 1, 2);
+    auto *pollRow = new QHBoxLayout;
+    auto *pollLabel = new QLabel(QStringLiteral("Communication timer : "), this);
+    pollLabel->setObjectName(QStringLiteral("StaticText2"));
+    pollRow->addWidget(pollLabel);
+    pollRow->addWidget(CheckBox1);
+    pollRow->addStretch();
+    grid->addLayout(pollRow, 7, 0, 1, 2);
 
+    auto *traffic = new QGridLayout;  // the message memo covers the traffic memo while shown
+    traffic->addWidget(ComMemo, 0, 0);
+    traffic->addWidget(MessageMemo, 0, 0);
+    MessageMemo->raise();
     auto *memos = new QVBoxLayout;
-    memos->addWidget(ComMemo, 2);
+    memos->addLayout(traffic, 2);
     memos->addWidget(new QLabel(QStringLiteral("Communication info"), this));
     memos->addWidget(ComInfo, 1);
 
@@ -97,6 +117,8 @@ TRS232::TRS232(LinkController &link, QWidget *parent) : QDialog(parent), m_link(
     connect(OpenRelaisBoxCommunictionPort, &QPushButton::clicked, this, [this] { OpenRelaisBoxCommunictionPortClick(); });
     connect(CloseRelaisBoxCommunictionPort, &QPushButton::clicked, this, [this] { CloseRelaisBoxCommunictionPortClick(); });
 
+    connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+    connect(&m_link, &LinkController::pollSwitchChanged, this, &TRS232::showPollSwitch);
     connect(&m_link, &LinkController::linkTextChanged, this, &TRS232::setLinkText);
     connect(&m_link, &LinkController::lampColourChanged, this, &TRS232::setLamp);
     connect(&m_link, &LinkController::portOpened, this, [this] {
@@ -145,6 +167,23 @@ void TRS232::FillComportList(const QStringList &extraPaths)
     dspComport->clear();
     dspComport->addItems(LinkController::FillComportList(extraPaths));
     dspComport->setEditText(text);
+}
+
+void TRS232::CheckBox1Click()
+{
+    const bool on = CheckBox1->isChecked();
+    showPollSwitch(on);
+    m_link.setPollSwitch(on);
+    m_link.state().nInfoCounter = 0;
+}
+
+void TRS232::showPollSwitch(bool on)
+{
+    CheckBox1->setChecked(on);
+    CheckBox1->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    QPalette p = CheckBox1->palette();
+    p.setColor(QPalette::Window, bgr(on ? Clr::Lime : Clr::Red));
+    CheckBox1->setPalette(p);
 }
 
 void TRS232::setLinkText(const QString &text, quint32 colour)

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class LinkController;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLineEdit;
@@ -25,7 +26,10 @@ public:
     QPushButton *OpenRelaisBoxCommunictionPort = nullptr;
     QPushButton *CloseRelaisBoxCommunictionPort = nullptr;
     QPlainTextEdit *ComMemo = nullptr;
+    QPlainTextEdit *MessageMemo = nullptr;   // instruction texts; lies over the traffic memo
     QPlainTextEdit *ComInfo = nullptr;
+    QCheckBox *CheckBox1 = nullptr;   // the poll switch, mirrored with the main window's
+
 
     // "Open Com": opens the port named in dspComport with the box's line settings.
     void OpenRelaisBoxCommunictionPortClick();
@@ -34,7 +38,11 @@ public:
     // Refills dspComport with the machine's serial ports (and the given device paths).
     void FillComportList(const QStringList &extraPaths = {});
 
+    // The poll switch changed here: the link's switch takes this state.
+    void CheckBox1Click();
+
 private:
+    void showPollSwitch(bool on);
     void setLinkText(const QString &text, quint32 colour);
     void setLamp(quint32 colour);
 

@@ -493,13 +493,7 @@ void TForm1::CheckBox1Click()
     }
     cb->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
     Ctl::setColor(cb, on ? Clr::Lime : Clr::Red);
-    if (RS232)
-        if (auto *mirror = RS232->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))) {
-            QSignalBlocker block(mirror);
-            mirror->setChecked(on);
-            mirror->setText(cb->text());
-            Ctl::setColor(mirror, on ? Clr::Lime : Clr::Red);
-        }
+    // The communication box mirrors the switch itself (LinkController::pollSwitchChanged).
     state.nInfoCounter = 0;
 }
 

@@ -1,9 +1,11 @@
 // The communication box follows the port state and shows the link's memos.
+#include "Colors.h"
 #include "Frame.h"
 #include "LinkController.h"
 #include "Simulator.h"
 #include "TRS232.h"
 #include "TestSupport.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -62,4 +64,30 @@ TEST(TRS232, OpenAndCloseThroughTheBox)
     EXPECT_TRUE(box.OpenRelaisBoxCommunictionPort->isEnabled());
     EXPECT_TRUE(box.dspComport->isEnabled());
     EXPECT_FALSE(box.CloseRelaisBoxCommunictionPort->isEnabled());
+}
+
+TEST(TRS232, PollSwitchMirrorsTheLinkBothWays)
+{
+    MainState st;
+    SequencerFlags seq;
+    LinkController link(st, seq);
+    TRS232 box(link);
+    auto colour = [&] { return box.CheckBox1->palette().color(QPalette::Window); };
+    ASSERT_TRUE(st.bPollSwitch);
+    EXPECT_EQ(box.findChild<QWidget *>("StaticText2") != nullptr, true);
+    EXPECT_TRUE(box.CheckBox1->isChecked());
+    EXPECT_EQ(box.CheckBox1->text(), "ON");
+    EXPECT_EQ(colour(), bgr(Clr::Lime));
+
+    link.setPollSwitch(false);  // a command turns the poll off elsewhere
+    EXPECT_FALSE(box.CheckBox1->isChecked());
+    EXPECT_EQ(box.CheckBox1->text(), "OFF");
+    EXPECT_EQ(colour(), bgr(Clr::Red));
+
+    st.nInfoCounter = 4;
+    box.CheckBox1->click();  // switched on here: the link takes it and the cycle restarts
+    EXPECT_TRUE(st.bPollSwitch);
+    EXPECT_EQ(st.nInfoCounter, 0);
+    EXPECT_EQ(box.CheckBox1->text(), "ON");
+    EXPECT_EQ(colour(), bgr(Clr::Lime));
 }

@@ -1,6 +1,7 @@
 // Mode, level, reset and terminal commands: frames and the poll switch around them.
 #include "Frame.h"
 #include "MainWindowFixture.h"
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -97,4 +98,16 @@ TEST_F(Commands, TerminalSendsTheTextAsTyped)
     EXPECT_EQ(switches, QList<bool>({false, true}));
     Form1->sendTerminal("");
     EXPECT_EQ(lastFrame(), "<000>");
+}
+
+TEST_F(Commands, PollSwitchesOfBothWindowsFollowEachOther)
+{
+    RS232->CheckBox1->click();  // off in the communication box
+    EXPECT_FALSE(Form1->state.bPollSwitch);
+    EXPECT_EQ(text("CheckBox1"), "OFF");
+    EXPECT_EQ(color("CheckBox1"), 0x0000FFu);
+    Form1->ctl<QCheckBox>("CheckBox1")->click();  // on in the main window
+    EXPECT_TRUE(Form1->state.bPollSwitch);
+    EXPECT_TRUE(RS232->CheckBox1->isChecked());
+    EXPECT_EQ(RS232->CheckBox1->text(), "ON");
 }

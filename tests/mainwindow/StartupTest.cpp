@@ -218,10 +218,15 @@ TEST_F(Startups, NoPortSavedShowsTheBoxAndWaits)
     MainHooks::instance().readSettingsFromFile = [&](const QString &p) { order << QFileInfo(p).fileName(); };
     MainHooks::instance().startFolderMonitors = [&] { order << "monitors"; };
     bool timerWasOffWhileWaiting = false;
-    BoxCloser closer([&] { timerWasOffWhileWaiting = !Form1->Timer1->isActive(); });
+    QString instruction;
+    BoxCloser closer([&] {
+        timerWasOffWhileWaiting = !Form1->Timer1->isActive();
+        instruction = RS232->MessageMemo->toPlainText();
+    });
     w.form().StartupTimerTimer();
     EXPECT_TRUE(closer.shown);
     EXPECT_TRUE(timerWasOffWhileWaiting);
+    EXPECT_TRUE(instruction.startsWith("There is no communication port selected.")) << instruction.toStdString();
     EXPECT_EQ(order, QStringList({"tables", "clear", "StandardTabel.hxqp", "monitors"}));
     EXPECT_EQ(text("dspCurrentComportUser"), "NONE SELECTED");
     EXPECT_TRUE(w.form().Timer1->isActive());
