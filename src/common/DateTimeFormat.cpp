@@ -42,7 +42,7 @@ QString formatDateTime(const QString &pattern, const QDateTime &dt)
     QString out;
     const QString p = pattern;
     const qsizetype n = p.size();
-    bool lastWasHour = false;
+    bool lastWasHour = false;  // "m" right after an hour (and its ':') means minutes
     auto run = [&](qsizetype i, QChar c) {
         qsizetype k = i;
         while (k < n && p[k].toLower() == c)
@@ -73,7 +73,6 @@ QString formatDateTime(const QString &pattern, const QDateTime &dt)
             } else {
                 out += k == 2 ? pad(d.month(), 2) : QString::number(d.month());
             }
-            lastWasHour = false;
             i += k;
         } else if (c == u'd') {
             const int k = run(i, c);
@@ -113,8 +112,7 @@ QString formatDateTime(const QString &pattern, const QDateTime &dt)
             out += p[i];
             ++i;
         }
-        if (c != u'h')
-            lastWasHour = lastWasHour && (c == u':');
+        lastWasHour = false;
     }
     return out;
 }

@@ -14,6 +14,13 @@
 #include <QVBoxLayout>
 
 namespace {
+void paint(QWidget *w, QPalette::ColorRole role, quint32 colour)
+{
+    QPalette p = w->palette();
+    p.setColor(role, bgr(colour));
+    w->setPalette(p);
+}
+
 QComboBox *combo(QWidget *parent, const char *name, const QStringList &items, const QString &text, bool editable)
 {
     auto *c = new QComboBox(parent);
@@ -181,22 +188,16 @@ void TRS232::showPollSwitch(bool on)
 {
     CheckBox1->setChecked(on);
     CheckBox1->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
-    QPalette p = CheckBox1->palette();
-    p.setColor(QPalette::Window, bgr(on ? Clr::Lime : Clr::Red));
-    CheckBox1->setPalette(p);
+    paint(CheckBox1, QPalette::Window, on ? Clr::Lime : Clr::Red);
 }
 
 void TRS232::setLinkText(const QString &text, quint32 colour)
 {
     comEdit->setText(text);
-    QPalette p = comEdit->palette();
-    p.setColor(QPalette::Base, bgr(colour));
-    comEdit->setPalette(p);
+    paint(comEdit, QPalette::Base, colour);
 }
 
 void TRS232::setLamp(quint32 colour)
 {
-    QPalette p = ComStatus->palette();
-    p.setColor(QPalette::Window, bgr(colour));
-    ComStatus->setPalette(p);
+    paint(ComStatus, QPalette::Window, colour);
 }
