@@ -15,11 +15,21 @@ struct SequencerFlags {
     quint8 bReplyWaterTemp = 0;  // RWT
     std::array<quint8, 4> bReplyTsi{};  // TSI (all four)
 
+    // Set by the settings operations, read and cleared by the sequencer's steps.
+    quint8 bCompareMismatch = 0;    // last settings comparison found differences or did not run
+    bool bEepromWriteDone = false;  // the write of all settings has ended (good or failed)
+    // The test runner's stop request; shut-down sets it.
+    bool bCancel = false;
+
     // True exactly while a test run is active (the sequencer's StatusPanel is yellow 0x00FFFF).
     // Unset means no run is active.
     std::function<bool()> statusPanelIsYellow;
     // Writes the sequencer's TimeoutText; the completion wait mirrors its countdown here.
     std::function<void(const QString &)> setTimeoutText;
+
+    // True while the sequencer's window is shown (the write of all settings then asks nothing
+    // and runs no comparison). Unset means not shown.
+    std::function<bool()> windowShown;
 
     bool runActive() const { return statusPanelIsYellow && statusPanelIsYellow(); }
 };

@@ -470,7 +470,7 @@ void TForm1::CloseTimerTimer()
 {
     CloseTimer->stop();
     state.bStopReadingLoggerFile = true;
-    if (Sequencer) Sequencer->bCancel = true;
+    sequencerFlags.bCancel = true;
     state.bWriteAborted = true;
     if (auto h = MainHooks::instance().stopFolderMonitors) h();
     link->CloseRelaisBoxCommunictionPortClick();

@@ -34,6 +34,7 @@ void createOtherWindows()
     flags.setTimeoutText = [](const QString &t) {
         if (Sequencer) Sequencer->TimeoutText->setText(t);
     };
+    flags.windowShown = [] { return Sequencer && Sequencer->isVisible(); };
     ProgressForm = new TProgressForm;
     Calculationform = new TCalculationform;
     GraphExample = new TGraphExample;
@@ -45,6 +46,7 @@ void destroyWindows()
     if (Form1) {
         Form1->sequencerFlags.statusPanelIsYellow = nullptr;
         Form1->sequencerFlags.setTimeoutText = nullptr;
+        Form1->sequencerFlags.windowShown = nullptr;
     }
     delete TimeLine;
     TimeLine = nullptr;

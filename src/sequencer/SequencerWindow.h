@@ -15,9 +15,6 @@ public:
     QWidget *dspConnectionStatusPanel = nullptr;
     // Loads the current test script (filled in with the runner).
     void ReadSettingsFileClick() {}
-    bool bCancel = false;           // stop request of a running test
-    quint8 bCompareMismatch = 0;    // last settings comparison found differences or did not run
-    bool bEepromWriteDone = false;  // the write of all settings has ended (good or failed)
 };
 
 extern TSequencer *Sequencer;

@@ -272,7 +272,7 @@ TEST_F(Startups, ShutDownThroughTheCloseTimer)
     EXPECT_TRUE(stopped);
     EXPECT_TRUE(Form1->state.bWriteAborted);
     EXPECT_TRUE(Form1->state.bStopReadingLoggerFile);
-    EXPECT_TRUE(Sequencer->bCancel);
+    EXPECT_TRUE(Form1->sequencerFlags.bCancel);
     EXPECT_FALSE(Form1->Timer1->isActive());
 }
 
