@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QTimer;
+class SettingsPages;
 class TRS232;
 
 class TForm1 : public QWidget, public PollHost {
@@ -29,6 +30,8 @@ public:
     LinkController *link = nullptr;
     PollCycle poll{*this};
     quint8 bBlinkPhase = 0;
+    // The setting fields of the three settings pages and the table buttons.
+    SettingsPages *settingsPages = nullptr;
 
     QTimer *StartupTimer = nullptr;
     QTimer *CloseTimer = nullptr;
@@ -108,6 +111,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    void buildSettingsPages();
     void wireControls();
     void modeCommand(const QString &code);
     void layoutForLevel();

@@ -273,7 +273,7 @@ TEST_F(Display, TickStartsTheSettingsReadOutsideItself)
 
 TEST_F(Display, SettingPagesFollowTheUnit)
 {
-    SettingPages pages(Form1->ctl("PanelTabTemperatureSettings"));
+    SettingPages pages;
     auto &u = unit();
     auto rowColour = [](QWidget *w) { return Ctl::color(w); };
     // DIP switches: temperature row 3 (3.7 truncated), ventilator row 2 and the note over it.

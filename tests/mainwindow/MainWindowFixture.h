@@ -4,6 +4,7 @@
 #include "MainForm.h"
 #include "MainHooks.h"
 #include "ProgramEntry.h"
+#include "SettingsPages.h"
 #include "TestSupport.h"
 #include "TRS232.h"
 #include <QComboBox>
@@ -68,28 +69,14 @@ public:
     TForm1 &form() { return *Form1; }
 };
 
-// Stand-ins for the setting-page controls that the layout touches.
+// The setting fields of the window's own pages; table reads are recorded instead of made.
 struct SettingPages {
-    explicit SettingPages(QWidget *page)
+    SettingPages()
     {
-        for (const char *n : {"StaticText70", "StaticText71", "StaticText72", "act1", "act2", "act3", "act4", "act5", "act6",
-                              "Edit140", "Edit141", "Edit142", "Panel14", "Shape16", "GroupBox9", "StaticText73",
-                              "bAutoTSetEnabled", "nMyNetworkGroupID"}) {
-            auto *l = new QLabel(page);
-            l->setObjectName(n);
-        }
-        page->findChild<QWidget *>("Shape16")->move(417, 55);
-        page->findChild<QWidget *>("Edit140")->setGeometry(10, 200, 50, 20);
-        auto *pipes = new QLineEdit(page);
-        pipes->setObjectName("nPipeSystem");
-        auto *combo = new QComboBox(page);
-        combo->setObjectName("nAnalogInputMode");
         for (int r = 0; r < 10; ++r) {
-            for (int c = 0; c < 9; ++c) temp[r][c] = new QLabel(page);
-            for (int c = 0; c < 8; ++c) vent[r][c] = new QLabel(page);
+            for (int c = 0; c < 9; ++c) temp[r][c] = Form1->settingsPages->tempSettingEdit(r, c);
+            for (int c = 0; c < 8; ++c) vent[r][c] = Form1->settingsPages->ventilatorSettingEdit(r, c);
         }
-        MainHooks::instance().tempSettingEdit = [this](int r, int c) { return temp[r][c]; };
-        MainHooks::instance().ventilatorSettingEdit = [this](int r, int c) { return vent[r][c]; };
         MainHooks::instance().readSettingsFromFile = [this](const QString &p) { tables << QFileInfo(p).fileName(); };
     }
     QWidget *temp[10][9];
