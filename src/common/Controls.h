@@ -22,11 +22,6 @@ quint32 windowColour();
 // goes to the start).
 void setText(QWidget *w, const QString &text);
 QString text(const QWidget *w);
-// A named child of type T below root (nullptr when missing).
-template <class T = QWidget> T *find(const QObject *root, const QString &name)
-{
-    return root->findChild<T *>(name);
-}
 }
 
 // Static text with a filled background and a border, as the displays use.
