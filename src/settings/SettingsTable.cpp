@@ -5,8 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
 
 namespace SettingsTable {
 using namespace EEPromMap;
@@ -105,34 +103,15 @@ QString tableValue(const SettingFields &fields, const Setting &s)
 
 bool write(const QString &path, const SettingFields &fields)
 {
-    // Build the new table in a scratch copy, then replace the file in one step.
-    QTemporaryFile scratch(QDir::tempPath() + QStringLiteral("/hxq-table-XXXXXX"));
-    if (!scratch.open()) return false;
-    QFile old(path);
-    if (old.exists()) {
-        if (!old.open(QIODevice::ReadOnly)) return false;
-        const QByteArray bytes = old.readAll();
-        if (scratch.write(bytes) != bytes.size()) return false;
-    }
-    scratch.close();
-
-    IniFile ini(scratch.fileName());
-    auto put = [&](const Setting &s) { return ini.writeString(s.section, s.key, tableValue(fields, s)); };
+    QList<IniFile::Entry> entries;
+    auto put = [&](const Setting &s) { entries.append({s.section, s.key, tableValue(fields, s)}); };
     for (int r = 0; r < ProfileRows; ++r) {
-        for (int k = 0; k < TempColumns; ++k)
-            if (!put(temperature(r, k))) return false;
-        for (int k = 0; k < VentilatorColumns; ++k)
-            if (!put(ventilator(r, k))) return false;
+        for (int k = 0; k < TempColumns; ++k) put(temperature(r, k));
+        for (int k = 0; k < VentilatorColumns; ++k) put(ventilator(r, k));
     }
     for (int i = 0; i < CommonCount; ++i)
-        if (!common(i).key.isEmpty() && !put(common(i))) return false;
-
-    QFile built(scratch.fileName());
-    if (!built.open(QIODevice::ReadOnly)) return false;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = built.readAll();
-    if (out.write(bytes) != bytes.size()) return false;
-    return out.commit();
+        if (!common(i).key.isEmpty()) put(common(i));
+    // Stored at once through a file beside the table, renamed over it.
+    return IniFile(path).writeStrings(entries);
 }
 }
