@@ -1,6 +1,5 @@
 #pragma once
 // The communication box as host of the port search and of the firmware upgrade.
-#include "Colors.h"
 #include "FirmwareUpgrade.h"
 #include "LinkController.h"
 #include "PortSearch.h"
@@ -47,8 +46,8 @@ public:
     void foundOn(const QString &port) override
     {
         (void)m_box.saveComport(port);   // a failed save has been told
-        if (m_box.calls.messageWindowReport)
-            m_box.calls.messageWindowReport(Clr::LightGreen, PortSearch::foundLines(port));
+        if (m_box.calls.reportFound)
+            m_box.calls.reportFound(PortSearch::foundLines(port));
     }
 
 private:

@@ -28,8 +28,8 @@ struct CommBoxCalls {
     std::function<void()> button2Click;       // terminal send of SerialCommandEdit's text
     std::function<void()> btnResetHXQClick;   // reset of the controller
     std::function<void(const QString &)> setConnectionStatus;
-    // Message window report: clear, colour (0x00BBGGRR), these lines, show.
-    std::function<void(quint32 colour, const QStringList &lines)> messageWindowReport;
+    // The search found a controller: these lines as a good report in the message window.
+    std::function<void(const QStringList &lines)> reportFound;
 };
 
 class TRS232 : public QDialog {

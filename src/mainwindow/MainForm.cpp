@@ -272,12 +272,8 @@ void TForm1::connectCommBox(TRS232 &box)
     c.button2Click = [this] { Button2Click(); };
     c.btnResetHXQClick = [this] { btnResetHXQClick(); };
     c.setConnectionStatus = [this](const QString &t) { setConnectionStatus(t); };
-    c.messageWindowReport = [](quint32 colour, const QStringList &lines) {
-        if (!Form3) return;
-        Form3->Memo1->clear();
-        Ctl::setColor(Form3->Memo1, colour);
-        for (const QString &l : lines) Form3->Memo1->appendPlainText(l);
-        Form3->show();
+    c.reportFound = [](const QStringList &lines) {
+        if (Form3) Form3->report(MessageState::Done, lines);
     };
 }
 

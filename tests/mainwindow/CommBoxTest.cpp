@@ -103,7 +103,7 @@ TEST_F(CommBox, SearchFindsTheControllerOnTheSecondPort)
     EXPECT_TRUE(Form3->isVisible());
     EXPECT_EQ(Form3->Memo1->toPlainText(),
               "Comport opened and HXQ PRO unit found.\nRS232 settings are changed!\nComportnumber : " + unit);
-    EXPECT_EQ(Ctl::color(Form3->Memo1), Clr::LightGreen);
+    EXPECT_EQ(Form3->memoColour(), Clr::LightGreen);
     EXPECT_TRUE(Form1->state.bPollSwitch);
     EXPECT_TRUE(box->FindRIDEDI->isEnabled() && box->btnDebug->isEnabled() && box->ListBox1->isEnabled());
     Form3->hide();
