@@ -78,6 +78,7 @@ int run(int argc, char **argv)
     Platform::InstanceLock lock;
     if (!acquireInstance(lock)) return 0;
     QApplication::setApplicationName(QStringLiteral("Velmo_HXQ_PRO"));
+    QApplication::setApplicationVersion(Platform::fileVersion());   // the version the update library compares
     const int level = Startup::parseUserLevel(QApplication::arguments());
 
     {
