@@ -7,6 +7,7 @@
 #include "SettingsPages.h"
 #include "TestSupport.h"
 #include "TRS232.h"
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
