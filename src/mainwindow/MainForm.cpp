@@ -90,6 +90,10 @@ TForm1::TForm1(int userLevel, QWidget *parent) : QWidget(parent)
 TForm1::~TForm1()
 {
     Timer1->stop();
+    LinkHooks &lh = link->hooks();
+    lh.fillSettingFieldsFromImage = nullptr;
+    lh.compareSettingFieldsWithImage = nullptr;
+    lh.memoryCellStored = nullptr;
     if (Form1 == this) Form1 = nullptr;
 }
 
