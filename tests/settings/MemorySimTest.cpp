@@ -37,11 +37,12 @@ std::vector<int> once(std::vector<int> a)
 
 class MemorySim : public MemoryFixture {
 protected:
-    // Every cell a write may change set to 0 (network ID and group stay).
+    // Every cell a write may change, and ventilator row 0, set to 0 (network ID and group stay).
     void blankMemory()
     {
         hxqsim::Memory m = sim.memory(unit);
         for (int a : writeOrder(3)) m[size_t(a)] = 0;
+        for (int a = 150; a <= 155; ++a) m[size_t(a)] = 0;
         sim.setMemory(unit, m);
     }
 };
