@@ -84,6 +84,7 @@ TForm1::TForm1(int userLevel, QWidget *parent) : QWidget(parent)
         ctl<QPlainTextEdit>(QStringLiteral("DefaultTableMemo"))->setPlainText(lines().join(QLatin1Char('\n')));
     wireControls();
     wireNavigation();
+    buildSettingsMemory();
     FormCreate();
 }
 
