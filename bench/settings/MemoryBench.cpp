@@ -137,7 +137,8 @@ void report(benchmark::State &state, const std::vector<double> &wall, const std:
 }
 }
 
-static void BM_WriteAllSettings(benchmark::State &state)
+// Runs the operation once per iteration; pausesMs are its fixed pauses.
+template <class Op> void measure(benchmark::State &state, Op op, double pausesMs)
 {
     Bench b;
     if (!b.ready) {
@@ -150,46 +151,31 @@ static void BM_WriteAllSettings(benchmark::State &state)
         const size_t mark = b.sim.transcriptSize();
         QElapsedTimer t;
         t.start();
-        const SettingsMemory::WriteOutcome outcome = b.memory->writeAllSettings();
+        const bool done = op(*b.memory);
         wall.push_back(double(t.nsecsElapsed()) / 1e6);
-        if (outcome != SettingsMemory::WriteOutcome::Done) {
-            state.SkipWithError("write failed");
+        if (!done) {
+            state.SkipWithError("the operation failed");
             return;
         }
-        // 500 ms after the poll switch, 1000 ms before the temperature page, 100 + 50 ms after the marker.
-        const Bench::Line l = b.line(mark, 500 + 1000 + 100 + 50);
+        const Bench::Line l = b.line(mark, pausesMs);
         floor.push_back(l.floorMs);
         repeats += l.repeats;
     }
     report(state, wall, floor, repeats);
 }
+
+// 500 ms after the poll switch, 1000 ms before the temperature page, 100 + 50 ms after the marker.
+static void BM_WriteAllSettings(benchmark::State &state)
+{
+    measure(state, [](SettingsMemory &m) { return m.writeAllSettings() == SettingsMemory::WriteOutcome::Done; },
+            500 + 1000 + 100 + 50);
+}
 BENCHMARK(BM_WriteAllSettings)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// 1000 ms with the read button disabled, 100 ms after the first reply.
 static void BM_ReadWholeMemory(benchmark::State &state)
 {
-    Bench b;
-    if (!b.ready) {
-        state.SkipWithError("simulator or port did not start");
-        return;
-    }
-    std::vector<double> wall, floor;
-    int repeats = 0;
-    for (auto _ : state) {
-        const size_t mark = b.sim.transcriptSize();
-        QElapsedTimer t;
-        t.start();
-        const SettingsMemory::ReadOutcome outcome = b.memory->readSettings();
-        wall.push_back(double(t.nsecsElapsed()) / 1e6);
-        if (outcome != SettingsMemory::ReadOutcome::Done) {
-            state.SkipWithError("read failed");
-            return;
-        }
-        // 1000 ms with the read button disabled, 100 ms after the first reply.
-        const Bench::Line l = b.line(mark, 1000 + 100);
-        floor.push_back(l.floorMs);
-        repeats += l.repeats;
-    }
-    report(state, wall, floor, repeats);
+    measure(state, [](SettingsMemory &m) { return m.readSettings() == SettingsMemory::ReadOutcome::Done; }, 1000 + 100);
 }
 BENCHMARK(BM_ReadWholeMemory)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

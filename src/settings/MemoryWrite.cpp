@@ -189,51 +189,40 @@ bool SettingsMemory::cellsOf(const Setting &s, Cells &cells)
     return true;
 }
 
+int SettingsMemory::firstRow(int normal)
+{
+    if (m_state.nUserLevel != 1 && !m_progRowRequest) return normal;
+    m_progRowRequest = false;
+    return ProgRow;
+}
+
 bool SettingsMemory::writeTemperaturePage()
 {
     m_host.setPollSwitch(false);
     pause(1000);
-    int first = 0;
-    if (m_state.nUserLevel == 1 || m_progRowRequest) {
-        m_progRowRequest = false;
-        first = ProgRow;
-    }
-    m_host.setWaitBoxVisible(true);
-    for (int r = first; r < ProfileRows; ++r) {
-        m_state.nAliveCounter = 10;
-        if (stopRequested()) return false;
-        for (int k = 0; k < TempColumns; ++k) {
-            if (stopRequested()) return false;
-            const Setting &s = temperature(r, k);
-            Cells cells;
-            if (!cellsOf(s, cells)) return false;
-            // The tenths cell only after the whole cell was acknowledged.
-            bool acknowledged = sendCell(s.address, cells.value[0]);
-            if (acknowledged && cells.count == 2) acknowledged = sendCell(s.address + 1, cells.value[1]);
-            if (acknowledged) m_fields.setColour(s, FieldColour::Written);
-        }
-    }
-    m_host.setWaitBoxVisible(false);
-    return true;
+    return writeRows(firstRow(0), TempColumns, temperature);
 }
 
 bool SettingsMemory::writeVentilatorPage()
 {
-    int first = 1;   // row 0 is never written
-    if (m_state.nUserLevel == 1 || m_progRowRequest) {
-        m_progRowRequest = false;
-        first = ProgRow;
-    }
+    return writeRows(firstRow(1), VentilatorColumns, ventilator);   // row 0 is never written
+}
+
+bool SettingsMemory::writeRows(int first, int columns, const Setting &(*at)(int row, int column))
+{
     m_host.setWaitBoxVisible(true);
     for (int r = first; r < ProfileRows; ++r) {
         m_state.nAliveCounter = 10;
         if (stopRequested()) return false;
-        for (int k = 0; k < VentilatorColumns; ++k) {
+        for (int k = 0; k < columns; ++k) {
             if (stopRequested()) return false;
-            const Setting &s = ventilator(r, k);
+            const Setting &s = at(r, k);
             Cells cells;
             if (!cellsOf(s, cells)) return false;
-            if (sendCell(s.address, cells.value[0])) m_fields.setColour(s, FieldColour::Written);
+            // The tenths cell only after the whole cell was acknowledged.
+            bool acknowledged = true;
+            for (int i = 0; i < cells.count && acknowledged; ++i) acknowledged = sendCell(s.address + i, cells.value[size_t(i)]);
+            if (acknowledged) m_fields.setColour(s, FieldColour::Written);
         }
     }
     m_host.setWaitBoxVisible(false);

@@ -223,29 +223,20 @@ SettingsMemory::CompareOutcome SettingsMemory::compare()
         m_fields.ColorSettingFields(FieldColour::Failed);
         m_endurance.countComparison(false);
         outcome = CompareOutcome::NotExecuted;
-    } else if (m_state.bEEPromDifferenceFound) {
-        m_seq.bCompareMismatch = 1;
-        m_seq.bStepDone = 1;
-        m_state.bEEPromDifferenceFound = false;
-        msg.setState(MessageState::Differences);
-        msg.clearReport();
-        msg.addLine(QStringLiteral("Attention!"));
-        msg.addLine(QStringLiteral("There where differences found in the HXQ PRO EEPROM!"));
-        msg.addLine(m_state.sCompareReport);
-        m_endurance.countComparison(false);
-        showRule();
-        outcome = CompareOutcome::Differences;
     } else {
-        m_seq.bCompareMismatch = 0;
+        const bool differences = m_state.bEEPromDifferenceFound;
+        m_state.bEEPromDifferenceFound = false;
+        m_seq.bCompareMismatch = differences ? 1 : 0;
         m_seq.bStepDone = 1;
-        msg.setState(MessageState::Done);
+        msg.setState(differences ? MessageState::Differences : MessageState::Done);
         msg.clearReport();
-        msg.addLine(QStringLiteral("OK!"));
-        msg.addLine(QStringLiteral("There where NO differences found in the HXQ PRO EEPROM!"));
+        msg.addLine(differences ? QStringLiteral("Attention!") : QStringLiteral("OK!"));
+        msg.addLine(differences ? QStringLiteral("There where differences found in the HXQ PRO EEPROM!")
+                                : QStringLiteral("There where NO differences found in the HXQ PRO EEPROM!"));
         msg.addLine(m_state.sCompareReport);
-        m_endurance.countComparison(true);
+        m_endurance.countComparison(!differences);
         showRule();
-        outcome = CompareOutcome::Equal;
+        outcome = differences ? CompareOutcome::Differences : CompareOutcome::Equal;
     }
     m_host.setPollSwitch(poll);
     return outcome;
@@ -258,19 +249,28 @@ bool SettingsMemory::groupKeyKeepsText(int key, bool keypad)
     return (key >= 'A' && key <= 'Y') || (key >= '0' && key <= '9' && !keypad);
 }
 
-void SettingsMemory::writeNetworkGroup()
+// Asked, then with the poll exchange completed and the poll switch off: send(), and the
+// switch back. send() returns false when it sent nothing and needs no pause after it.
+void SettingsMemory::networkCommand(const QString &question, const std::function<bool()> &send)
 {
-    if (!askYes(QStringLiteral("Do you really want to change HXQ PRO GROUP address?"))) return;
+    if (!askYes(question)) return;
     m_host.waitForCommandCompletion();
     const bool poll = m_state.bPollSwitch;
     m_host.setPollSwitch(false);
     pause(500);
     m_host.processMessages();
-    const QString group = m_fields.text(*byControl(QStringLiteral("nMyNetworkGroupID")));
-    if (!group.isEmpty())
-        m_host.writeAndCheckTimeout(Frame::fromText(QString(QStringLiteral("<PCU999HXQ999ZWEG") + group + u'>')));
-    pause(200);
+    if (send()) pause(200);
     m_host.setPollSwitch(poll);
+}
+
+void SettingsMemory::writeNetworkGroup()
+{
+    networkCommand(QStringLiteral("Do you really want to change HXQ PRO GROUP address?"), [this] {
+        const QString group = m_fields.text(*byControl(QStringLiteral("nMyNetworkGroupID")));
+        if (!group.isEmpty())
+            m_host.writeAndCheckTimeout(Frame::fromText(QString(QStringLiteral("<PCU999HXQ999ZWEG") + group + u'>')));
+        return true;
+    });
     // An unanswered change leaves nothing behind for the next write.
     m_state.bWriteAborted = false;
     m_cancelled = false;
@@ -278,22 +278,16 @@ void SettingsMemory::writeNetworkGroup()
 
 void SettingsMemory::writeNetworkId()
 {
-    if (!askYes(QStringLiteral("Do you really want to change HXQ PRO NETWORK address?"))) return;
-    m_host.waitForCommandCompletion();
-    const bool poll = m_state.bPollSwitch;
-    m_host.setPollSwitch(false);
-    pause(500);
-    m_host.processMessages();
-    double id = 0;
-    try {
-        id = Numbers::strToFloat(m_fields.text(*byControl(QStringLiteral("nMyNetworkID"))));
-    } catch (const ConvertError &e) {
-        m_dialogs.showMessage(m_dialogParent, e.message());
-        m_host.setPollSwitch(poll);
-        return;
-    }
-    m_host.sendFrame(Frame::fromText(QStringLiteral("<PCU999HXQ999ZWEA") + Numbers::formatFloat(QStringLiteral("000."), id) +
-                                     QLatin1Char('>')));
-    pause(200);
-    m_host.setPollSwitch(poll);
+    networkCommand(QStringLiteral("Do you really want to change HXQ PRO NETWORK address?"), [this] {
+        double id = 0;
+        try {
+            id = Numbers::strToFloat(m_fields.text(*byControl(QStringLiteral("nMyNetworkID"))));
+        } catch (const ConvertError &e) {
+            m_dialogs.showMessage(m_dialogParent, e.message());
+            return false;
+        }
+        m_host.sendFrame(Frame::fromText(QStringLiteral("<PCU999HXQ999ZWEA") + Numbers::formatFloat(QStringLiteral("000."), id) +
+                                         QLatin1Char('>')));
+        return true;
+    });
 }

@@ -118,6 +118,10 @@ private:
     WriteOutcome finishWrite(bool allPages, bool savedPoll);
     bool writeTemperaturePage();
     bool writeVentilatorPage();
+    // Rows first to 9 of a profile page, field by field; false when the write stopped.
+    bool writeRows(int first, int columns, const EEPromMap::Setting &(*at)(int row, int column));
+    // Row 9 alone at the customer level or on a Prog-row request (which it uses up).
+    int firstRow(int normal);
     bool writeCommonPage();
     bool stopRequested() const;
     // The cells of a setting as its field holds it; false (and the write stopped, with a
@@ -126,6 +130,7 @@ private:
     bool sendCell(int address, int value);
     void reportWriteFailure(bool cancelled);
     bool askYes(const QString &question);
+    void networkCommand(const QString &question, const std::function<bool()> &send);
 
     // Marks the running operation until the end of the scope.
     struct Running {
