@@ -79,6 +79,10 @@ public:
     void setConnectionStatus(const QString &text);
     QString connectionStatus() const { return state.sConnectionStatus; }
     void UpgradeButtonClick();
+    // "calculate": the calculator over the main window, in front.
+    void BitBtn4Click();
+    // Double-click on the version label: the example graphs, at the developer level only.
+    void dspVersionInfo2DblClick();
     // The system colour of window backgrounds (edit fields), 0x00BBGGRR.
     static quint32 windowColour();
 

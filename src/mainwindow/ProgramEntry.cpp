@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "DialogService.h"
 #include "MainForm.h"
+#include "MainHooks.h"
 #include "MessageWindow.h"
 #include "Platform.h"
 #include "SequencerWindow.h"
@@ -37,6 +38,13 @@ void createOtherWindows()
     flags.windowShown = [] { return Sequencer && Sequencer->isVisible(); };
     ProgressForm = new TProgressForm;
     Calculationform = new TCalculationform;
+    // Speeds under "Activator settings": the main window's ventilator-profile fields; the
+    // standard texts while those fields do not exist.
+    Calculationform->setActivatorSettingText([](int row, int column) {
+        if (const auto &field = MainHooks::instance().ventilatorSettingEdit)
+            if (QWidget *w = field(row, column)) return Ctl::text(w);
+        return Calculationform->StandardSpeedText[column][row - 5];
+    });
     GraphExample = new TGraphExample;
     TimeLine = new TTimeLine;
 }
