@@ -1,5 +1,7 @@
 #include "RunningSum.h"
+#include <QCryptographicHash>
 #include <QFile>
+#include <unistd.h>
 
 namespace RunningSum {
 
@@ -52,14 +54,50 @@ bool decodeFile(int mode, const QString &path)
 QByteArray readDecoded(const QString &path, bool *ok)
 {
     QFile f(path);
-    const bool opened = f.open(QIODevice::ReadOnly);
     if (ok)
-        *ok = opened;
-    if (!opened)
+        *ok = false;
+    if (!f.open(QIODevice::ReadOnly))
         return {};
     QByteArray bytes = f.readAll();
+    if (f.error() != QFile::NoError)
+        return {};
+    if (ok)
+        *ok = true;
     decodeInPlace(bytes);
     return bytes;
+}
+
+bool decodeFileHashed(const QString &path, QByteArray *sha256, qint64 *size)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray chunk;
+    unsigned char prev = 0;   // the stored byte before; 0 before the first
+    qint64 pos = 0;
+    for (;;) {
+        chunk = f.read(1 << 20);
+        if (f.error() != QFile::NoError)
+            return false;
+        if (chunk.isEmpty())
+            break;
+        auto *b = reinterpret_cast<unsigned char *>(chunk.data());
+        for (qsizetype i = 0; i < chunk.size(); ++i) {
+            const unsigned char stored = b[i];
+            b[i] = static_cast<unsigned char>(stored - prev);
+            prev = stored;
+        }
+        hash.addData(chunk);
+        if (!f.seek(pos) || f.write(chunk) != chunk.size())
+            return false;
+        pos += chunk.size();
+    }
+    if (!f.flush() || ::fsync(f.handle()) != 0)
+        return false;
+    *sha256 = hash.result();
+    *size = pos;
+    return true;
 }
 
 }
