@@ -29,6 +29,7 @@ bool acquireInstance(Platform::InstanceLock &lock)
 void createOtherWindows()
 {
     RS232 = new TRS232(*Form1->link);
+    Form1->connectCommBox(*RS232);
     Form3 = new TForm3(Form1);
     Sequencer = new TSequencer;
     SequencerFlags &flags = Form1->sequencerFlags;

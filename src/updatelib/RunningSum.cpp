@@ -1,6 +1,7 @@
 #include "RunningSum.h"
-#include <QCryptographicHash>
 #include <QFile>
+#include <openssl/evp.h>
+#include <memory>
 #include <unistd.h>
 
 namespace RunningSum {
@@ -72,7 +73,9 @@ bool decodeFileHashed(const QString &path, QByteArray *sha256, qint64 *size)
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return false;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> hash(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!hash || EVP_DigestInit_ex(hash.get(), EVP_sha256(), nullptr) != 1)
+        return false;
     QByteArray chunk;
     unsigned char prev = 0;   // the stored byte before; 0 before the first
     qint64 pos = 0;
@@ -88,14 +91,20 @@ bool decodeFileHashed(const QString &path, QByteArray *sha256, qint64 *size)
             b[i] = static_cast<unsigned char>(stored - prev);
             prev = stored;
         }
-        hash.addData(chunk);
+        if (EVP_DigestUpdate(hash.get(), chunk.constData(), size_t(chunk.size())) != 1)
+            return false;
         if (!f.seek(pos) || f.write(chunk) != chunk.size())
             return false;
         pos += chunk.size();
     }
     if (!f.flush() || ::fsync(f.handle()) != 0)
         return false;
-    *sha256 = hash.result();
+    QByteArray digest(EVP_MAX_MD_SIZE, Qt::Uninitialized);
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(hash.get(), reinterpret_cast<unsigned char *>(digest.data()), &length) != 1)
+        return false;
+    digest.truncate(int(length));
+    *sha256 = digest;
     *size = pos;
     return true;
 }

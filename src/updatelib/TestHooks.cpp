@@ -58,7 +58,7 @@ public:
         return m_h->startProgram(program.toUtf8().constData(), ptrs.data(), int(ptrs.size()),
                                  workDir.toUtf8().constData(), detached ? 1 : 0);
     }
-    bool waitForProgram(qint64, int) override { return true; }
+    bool waitForProgram(qint64, int, Wait) override { return true; }
     void endProgram(qint64) override {}
 
 private:
