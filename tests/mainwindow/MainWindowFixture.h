@@ -1,5 +1,6 @@
 #pragma once
 // A start folder with the companion files and a main window with its companion windows.
+#include "CalculatorWindows.h"
 #include "Controls.h"
 #include "MainForm.h"
 #include "MainHooks.h"
@@ -74,6 +75,7 @@ public:
         settingPageStandIns(Form1);
         ProgramEntry::createOtherWindows();
         Form1->StartupTimer->stop();
+        Calculationform->StartupTimer->stop();
     }
     ~Windows()
     {
