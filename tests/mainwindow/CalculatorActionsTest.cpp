@@ -5,6 +5,7 @@
 #include <QTest>
 
 using namespace MwTest;
+using TestSupport::dialogs;
 
 TEST_F(MainWindowTest, CalculateShowsTheCalculatorOverTheMainWindow)
 {
@@ -31,11 +32,16 @@ TEST_F(MainWindowTest, VersionLabelShowsTheHeatingExampleToDevelopers)
 
 TEST_F(MainWindowTest, CalculatorReadsTheVentilatorProfileFields)
 {
-    QWidget page;
-    SettingPages pages(&page);
     auto w = start(3);
-    static_cast<QLabel *>(pages.vent[5][2])->setText("64");
-    static_cast<QLabel *>(pages.vent[6][4])->setText("99");
+    BoxCloser closer;
+    Form1->StartupTimerTimer();   // loads the default table into the fields and the standard speeds
+    Calculationform->StartupTimerTimer();
+    for (const QString &t : dialogs().texts()) EXPECT_FALSE(t.contains("not a valid")) << t.toStdString();
+    EXPECT_EQ(Calculationform->calc.dspHeaterType.items, QStringList({"Lirea", "Ondara"}));
+    EXPECT_FALSE(Calculationform->StandardSpeedText[0][0].isEmpty());
+
+    Ctl::setText(Form1->settingsPages->ventilatorSettingEdit(5, 2), "64");
+    Ctl::setText(Form1->settingsPages->ventilatorSettingEdit(6, 4), "99");
     EXPECT_EQ(Calculationform->calc.activatorSettingText(5, 2), "64");
     EXPECT_EQ(Calculationform->calc.activatorSettingText(6, 4), "99");
     // Without the fields, the standard texts stand in.
