@@ -183,6 +183,15 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
         lines << header << entry;
         return store(lines);
     }
+    return writeEntry(s, key, value);
+}
+
+bool IniFile::writeEntry(int s, const QString &key, const QString &value)
+{
+    QList<Line> lines = m_lines;
+    Line entry;
+    entry.raw = Cp1252::encode(key.trimmed() + u'=' + value);
+    entry.eol = "\r\n";
     const int e = findEntry(s, key.trimmed().toLower());
     if (e >= 0) {
         lines[e].raw = entry.raw;  // the line end stays as it was
@@ -196,6 +205,37 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
         lines[after].eol = "\r\n";
     lines.insert(after + 1, entry);
     return store(lines);
+}
+
+int IniFile::findSection(int sectionIndex) const
+{
+    int n = 0;
+    for (int i = 0; i < m_lines.size(); ++i)
+        if (m_lines[i].kind == Line::Section && n++ == sectionIndex)
+            return i;
+    return -1;
+}
+
+QString IniFile::readString(int sectionIndex, const QString &key, const QString &def) const
+{
+    load();
+    const int s = findSection(sectionIndex);
+    const int e = s < 0 ? -1 : findEntry(s, key.trimmed().toLower());
+    return e < 0 ? def : m_lines[e].value;
+}
+
+bool IniFile::valueExists(int sectionIndex, const QString &key) const
+{
+    load();
+    const int s = findSection(sectionIndex);
+    return s >= 0 && findEntry(s, key.trimmed().toLower()) >= 0;
+}
+
+bool IniFile::writeString(int sectionIndex, const QString &key, const QString &value)
+{
+    load();
+    const int s = findSection(sectionIndex);
+    return s >= 0 && writeEntry(s, key, value);
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)

@@ -28,6 +28,11 @@ public:
     // Each write goes to disk at once (creating the file when missing). Returns false when the
     // file cannot be written.
     bool writeString(const QString &section, const QString &key, const QString &value);
+    // The same by position: the n-th section header of the file (0 = first), whatever its name,
+    // for files whose section names may repeat or differ only in case.
+    QString readString(int sectionIndex, const QString &key, const QString &def = QString()) const;
+    bool valueExists(int sectionIndex, const QString &key) const;
+    bool writeString(int sectionIndex, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, int value);
     bool eraseSection(const QString &section);
 
@@ -43,6 +48,8 @@ private:
     void load() const;
     bool store(const QList<Line> &lines);
     int findSection(const QString &lowerName) const;
+    int findSection(int sectionIndex) const;
+    bool writeEntry(int sectionLine, const QString &key, const QString &value);
     int findEntry(int sectionLine, const QString &lowerKey) const;
     static void classify(Line &line);
 

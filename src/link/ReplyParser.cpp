@@ -189,6 +189,7 @@ void ReplyParser::handleItem()
             return;
         m_state.nTestAnalog[size_t(item)] = toInt(v);
         m_seq.bReplyAnalog = 1;
+        m_seq.bReplyAnalogChannel[size_t(item)] = 1;
     } else if (ReplyCommand == "RDS") {
         m_state.nTestDipTemperature = item;
         m_state.nTestDipVentilator = toInt(v);

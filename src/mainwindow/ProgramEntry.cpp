@@ -1,12 +1,10 @@
 #include "ProgramEntry.h"
 #include "CalculatorWindows.h"
-#include "Colors.h"
-#include "Controls.h"
 #include "DialogService.h"
 #include "MainForm.h"
 #include "MessageWindow.h"
 #include "Platform.h"
-#include "SequencerWindow.h"
+#include "SequencerGlue.h"
 #include "SmallWindows.h"
 #include "Splash.h"
 #include "StartupLogic.h"
@@ -28,13 +26,7 @@ void createOtherWindows()
 {
     RS232 = new TRS232(*Form1->link);
     Form3 = new TForm3;
-    Sequencer = new TSequencer;
-    SequencerFlags &flags = Form1->sequencerFlags;
-    flags.statusPanelIsYellow = [] { return Sequencer && Ctl::color(Sequencer->StatusPanel) == Clr::Yellow; };
-    flags.setTimeoutText = [](const QString &t) {
-        if (Sequencer) Sequencer->TimeoutText->setText(t);
-    };
-    flags.windowShown = [] { return Sequencer && Sequencer->isVisible(); };
+    SequencerGlue::create();
     ProgressForm = new TProgressForm;
     Calculationform = new TCalculationform;
     GraphExample = new TGraphExample;
@@ -43,11 +35,6 @@ void createOtherWindows()
 
 void destroyWindows()
 {
-    if (Form1) {
-        Form1->sequencerFlags.statusPanelIsYellow = nullptr;
-        Form1->sequencerFlags.setTimeoutText = nullptr;
-        Form1->sequencerFlags.windowShown = nullptr;
-    }
     delete TimeLine;
     TimeLine = nullptr;
     delete GraphExample;
@@ -56,8 +43,7 @@ void destroyWindows()
     Calculationform = nullptr;
     delete ProgressForm;
     ProgressForm = nullptr;
-    delete Sequencer;
-    Sequencer = nullptr;
+    SequencerGlue::destroy();
     delete Form3;
     Form3 = nullptr;
     delete RS232;
