@@ -81,6 +81,7 @@ TSequencer::TSequencer(SequencerHost &host, QWidget *parent)
     auto *sequencePage = new QWidget;
     sequencePage->setObjectName(QStringLiteral("Sequence"));
     outer->addTab(sequencePage, QStringLiteral("Sequence"));
+    sequencePage->installEventFilter(this);   // Panel2 stays centred in it
     Panel2 = named(new QWidget(sequencePage), "Panel2", QRect(20, 4, 945, 600));
     Label1 = named(new QLabel(this), "Label1", QRect(8, 640, 977, 20));
 

@@ -34,13 +34,14 @@ void TSequencer::resizeEvent(QResizeEvent *e)
         outer->resize(width(), height() - 29);
         Label1->setGeometry(8, height() - 25, width() - 16, 20);
     }
-    Panel2->move((Panel2->parentWidget()->width() - Panel2->width()) / 2, Panel2->y());
 }
 
 bool TSequencer::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == RepairBarcode && e->type() == QEvent::KeyRelease)
         RepairBarcodeKeyUp();
+    else if (Panel2 && watched == Panel2->parentWidget() && e->type() == QEvent::Resize)
+        Panel2->move((Panel2->parentWidget()->width() - Panel2->width()) / 2, Panel2->y());
     return QWidget::eventFilter(watched, e);
 }
 

@@ -1,6 +1,7 @@
 // The runner's own rules, without a controller: step selection, GOTO, disabled and unknown
 // steps, single step, loop mode, Stop between steps, errors inside a run and result files.
 #include "Colors.h"
+#include "ConnectionSteps.h"
 #include "DateTimeFormat.h"
 #include "FakeHost.h"
 #include "SeqTestKit.h"
@@ -9,6 +10,9 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTest>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 using namespace SeqTest;
@@ -208,4 +212,52 @@ TEST_F(RunnerTest, ResultsThatCannotBeWrittenWarnWithoutStoppingTheLoop)
     EXPECT_EQ(messageLines(w).value(1), "Warning : test results not written (see Sequence log)");
     EXPECT_EQ(DateTimeFormat::shortDatePattern(), "YYYY/MM/DD");
     EXPECT_EQ(QDir::currentPath(), QDir(folder.path()).canonicalPath());
+}
+
+TEST(Barcode, PartsByLayoutAsFarAsTheBarcodeReaches)
+{
+    struct Case { const char *code, *word; QStringList parts; } cases[] = {
+        {"ABCDEFGHIJKL", "", {"AB", "CD", "EFG", "HIJKL"}},
+        {"ABCDEFGHIJKL", "VOSK", {"EF", "GH", "ABCD", "IJKL"}},
+        {"ABCDEFGHIJKL", "BRANTO", {"AB", "CD", "EFG", "HIJK"}},
+        {"ABCDEFGHIJKL", "vosk", {"AB", "CD", "EFG", "HIJKL"}},   // layout words are case-sensitive
+        {"ABCDEFGHIJKLMN", "AUTO", {"AB", "CD", "EFG", "HIJKL"}},
+        {"ABCDEFGHI", "", {"AB", "CD", "EFG", "HI"}},
+        {"ABCDEF", "", {"AB", "CD", "EF", ""}},
+    };
+    for (const auto &c : cases) {
+        const auto parts = ConnectionSteps::split(c.code, ConnectionSteps::layoutOf(c.word));
+        EXPECT_EQ(QStringList(parts.begin(), parts.end()), c.parts) << c.code << ' ' << c.word;
+    }
+}
+
+TEST_F(RunnerTest, ScanBarcodeChecksTheLengthAndNamesTheReport)
+{
+    setScript(w, {{"scan barcode", 12, 12, "AUTO"}});
+    run();
+    EXPECT_EQ(w.StatusPanel->text(), "Passed");
+    EXPECT_EQ(w.state.sBarcode, "000000000000");
+    EXPECT_TRUE(TestSupport::dialogs().requests.isEmpty());
+
+    // A cancelled input box gives the empty barcode: accepted only from a lower limit of 0.
+    setScript(w, {{"scan barcode", 0, 12}});
+    run();
+    EXPECT_EQ(w.StatusPanel->text(), "Passed");
+    EXPECT_EQ(w.state.sBarcodePart4, "");
+    EXPECT_TRUE(QFileInfo::exists(w.state.sLogDir + ".txt"));
+    setScript(w, {{"scan barcode", 1, 12}});
+    run();
+    EXPECT_EQ(w.StatusPanel->text(), "Failed @ step : 1");
+    EXPECT_EQ(w.state.Steps[0].sStepValue, "");
+    EXPECT_EQ(w.state.sBarcodePart4, "00000");   // the start values stay
+    EXPECT_EQ(TestSupport::dialogs().requests.value(0).caption, "Scan Product Barcode");
+
+    // Characters that a file name cannot hold become '_'; the look-up finds the report the same way.
+    TestSupport::dialogs().pushInput("13/27:456*12");
+    setScript(w, {{"scan barcode", 0, 20}});
+    run();
+    EXPECT_TRUE(QFileInfo::exists(w.state.sLogDir + "13_27_456_12.txt"));
+    w.PageControl2->setCurrentIndex(4);
+    QTest::keyClicks(w.RepairBarcode, "13/27:456*12");
+    EXPECT_TRUE(w.RepairMemo->toPlainText().contains("Endresult : PASS"));
 }
