@@ -1,5 +1,5 @@
 #include "SequencerWindow.h"
-#include "Colors.h"
+#include "WindowColours.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -13,24 +13,7 @@ TSequencer *Sequencer = nullptr;
 namespace {
 constexpr quint32 Background = 0xE2E2E2, Maroon = 0x000080;
 
-void paint(QWidget *w, quint32 c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, bgr(c));
-    p.setColor(QPalette::Base, bgr(c));
-    p.setColor(QPalette::Button, bgr(c));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-void textColour(QWidget *w, quint32 c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, bgr(c));
-    p.setColor(QPalette::ButtonText, bgr(c));
-    p.setColor(QPalette::Text, bgr(c));
-    w->setPalette(p);
-}
+using WindowColours::fill;
 
 template <class T> T *named(T *w, const char *name, QRect geometry)
 {
@@ -75,7 +58,7 @@ TSequencer::TSequencer(SequencerHost &host, QWidget *parent)
     setWindowTitle(QStringLiteral("Sequence test for HXQ PRO"));
     resize(993, 665);
     setMinimumSize(993, 665);
-    paint(this, Background);
+    fill(this, Background);
 
     auto *outer = named(new QTabWidget(this), "PageControl1", QRect(0, 0, 993, 636));
     auto *sequencePage = new QWidget;
@@ -87,7 +70,7 @@ TSequencer::TSequencer(SequencerHost &host, QWidget *parent)
 
     SequenceSteps = named(new QListWidget(Panel2), "SequenceSteps", QRect(0, 0, 360, 600));
     SequenceSteps->setFont(QFont(QStringLiteral("Courier New"), 10));
-    paint(SequenceSteps, Background);
+    fill(SequenceSteps, Background);
 
     buildPages();
     buildRunArea();
@@ -115,7 +98,7 @@ QWidget *TSequencer::buildRunPage()
     TimeoutText = named(new QLabel(page), "TimeoutText", QRect(4, 4, 566, 22));
     TimeoutText->setFrameShape(QFrame::Panel);
     TimeoutText->setFrameShadow(QFrame::Sunken);
-    textColour(TimeoutText, Maroon);
+    WindowColours::text(TimeoutText, Maroon);
     Message = named(new QPlainTextEdit(page), "Message", QRect(4, 30, 566, 290));
     Message->setReadOnly(true);
     Message->appendPlainText(QStringLiteral("Press start ..."));
@@ -193,21 +176,21 @@ void TSequencer::buildRunArea()
     StatusPanel->setAlignment(Qt::AlignCenter);
     StatusPanel->setFrameShape(QFrame::Panel);
     StatusPanel->setFont(bold(14));
-    paint(StatusPanel, Clr::BtnFace);
+    fill(StatusPanel, Clr::BtnFace);
 
     named(new QLabel(QStringLiteral("Total Time"), Panel2), "Label2", QRect(367, 504, 70, 24));
     dspTotalTime = named(new QLabel(QStringLiteral("0.0"), Panel2), "dspTotalTime", QRect(440, 504, 70, 24));
-    textColour(dspTotalTime, Maroon);
+    WindowColours::text(dspTotalTime, Maroon);
     dspTotalTime->setFont(bold(11));
     LoopSequence = named(new QCheckBox(QStringLiteral("Loop"), Panel2), "LoopSequence", QRect(516, 504, 64, 24));
     auto *good = named(new SeqLabel(QStringLiteral("Label3"), QStringLiteral("GOOD"), Panel2), "Label3", QRect(590, 504, 46, 24));
     GoodCounter = named(new SeqLabel(QStringLiteral("GoodCounter"), QStringLiteral("0"), Panel2), "GoodCounter", QRect(636, 498, 100, 34));
     GoodCounter->setFont(bold(20));
-    textColour(GoodCounter, Clr::Lime);
+    WindowColours::text(GoodCounter, Clr::Lime);
     auto *bad = named(new SeqLabel(QStringLiteral("Label4"), QStringLiteral("BAD"), Panel2), "Label4", QRect(746, 504, 40, 24));
     BadCounter = named(new SeqLabel(QStringLiteral("BadCounter"), QStringLiteral("0"), Panel2), "BadCounter", QRect(786, 498, 100, 34));
     BadCounter->setFont(bold(20));
-    textColour(BadCounter, Clr::Red);
+    WindowColours::text(BadCounter, Clr::Red);
     for (SeqLabel *l : {good, GoodCounter})
         connect(l, &SeqLabel::doubleClicked, this, [this] { runner.GoodCounterDblClick(); });
     for (SeqLabel *l : {bad, BadCounter})
@@ -216,12 +199,12 @@ void TSequencer::buildRunArea()
     BitBtn1 = button(QStringLiteral("Start (F1)"), "BitBtn1", Panel2, QRect(367, 545, 140, 50), 0x008000, Clr::Black);
     btnCancel = button(QStringLiteral("Stop (F3)"), "btnCancel", Panel2, QRect(515, 545, 140, 50), Clr::Yellow, Clr::Black);
     dspConnectionStatusPanel = named(new QWidget(Panel2), "dspConnectionStatusPanel", QRect(665, 545, 280, 50));
-    paint(dspConnectionStatusPanel, Clr::Grey);
+    fill(dspConnectionStatusPanel, Clr::Grey);
     dspConnectionStatus = named(new QLabel(QStringLiteral("DISCONNECTED"), dspConnectionStatusPanel), "dspConnectionStatus",
                                 QRect(10, 11, 260, 28));
     dspConnectionStatus->setAlignment(Qt::AlignCenter);
     dspConnectionStatus->setFont(bold(14));
-    paint(dspConnectionStatus, Clr::Grey);
+    fill(dspConnectionStatus, Clr::Grey);
     setRunning(false);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { runner.BitBtn1Click(); });

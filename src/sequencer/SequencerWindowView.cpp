@@ -1,7 +1,7 @@
 // What the sequencer window shows for its logic, and its page and key handlers.
-#include "Colors.h"
 #include "SequencerWindow.h"
 #include "TestLogger.h"
+#include "WindowColours.h"
 #include <QCheckBox>
 #include <QEvent>
 #include <QImageReader>
@@ -17,14 +17,7 @@ namespace {
 enum Page { RunPage, LogPage, EditPage, InfoPage, RepairPage };
 constexpr int MessageTall = 290, MessageShort = 99;
 
-void fill(QWidget *w, quint32 c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, bgr(c));
-    p.setColor(QPalette::Base, bgr(c));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
+using WindowColours::fill;
 }
 
 void TSequencer::resizeEvent(QResizeEvent *e)

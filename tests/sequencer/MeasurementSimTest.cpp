@@ -14,6 +14,8 @@ struct Case {
     const char *logLine;   // label and value
 };
 
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
 auto noChange = [](hxqsim::UnitState &) {};
 auto opto = [](hxqsim::UnitState &s) {
     s.opto1 = true;

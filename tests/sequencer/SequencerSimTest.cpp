@@ -139,8 +139,13 @@ TEST_F(SeqSim, ConnectTimesOutWithoutController)
 TEST_F(SeqSim, StopDuringAWaitEndsTheRun)
 {
     load({{"Test PCBType", 9, 0, "", 60}, {"Test PCBType", 3}});
+    bool linkSawTheRun = false;
+    op.when([&] { return sim.countReceived("TSI", mark) >= 1; },
+            [&] { linkSawTheRun = Form1->sequencerFlags.runActive() && Form1->sequencerFlags.windowShown && !seq().isVisible(); });
     op.when([&] { return sim.countReceived("TSI", mark) >= 2; }, [&] { seq().btnCancel->click(); });
     run();
+    EXPECT_TRUE(linkSawTheRun);   // the status panel is yellow while a run is active
+    EXPECT_FALSE(Form1->sequencerFlags.runActive());
     EXPECT_EQ(seq().StatusPanel->text(), "Failed @ step : 1");
     const QStringList log = logLines(seq());
     EXPECT_TRUE(log.contains("Test CanceledByUser"));
@@ -205,4 +210,17 @@ TEST_F(SeqSim, DisconnectWaitsWhileTheUnitAnswers)
     EXPECT_EQ(seq().StatusPanel->text(), "Failed @ step : 1");
     EXPECT_GE(countReceived("TSI"), 3u);
     EXPECT_EQ(messageLines(seq()), QStringList{"Testing Failed"});
+}
+
+TEST_F(SeqSim, StatusDisplayDoubleClickShowsTheSequencerWithItsScript)
+{
+    TestSupport::writeFile(folder.file("stepsetings.ini"), "[INFO]\r\n[000]\r\nStepTestName=Connect HXQ PRO\r\n");
+    Form1->setGeometry(30, 40, 1100, 800);
+    QTest::mouseDClick(Form1->ctl("dspConnectionStatus"), Qt::LeftButton);
+    EXPECT_TRUE(seq().isVisible());
+    EXPECT_EQ(seq().geometry(), Form1->geometry());
+    ASSERT_EQ(seq().SequenceSteps->count(), 1);
+    EXPECT_EQ(seq().SequenceSteps->item(0)->text(), "Connect HXQ PRO");
+    EXPECT_TRUE(Form1->sequencerFlags.windowShown());
+    seq().hide();
 }
