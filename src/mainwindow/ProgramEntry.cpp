@@ -25,7 +25,7 @@ bool acquireInstance(Platform::InstanceLock &lock)
 void createOtherWindows()
 {
     RS232 = new TRS232(*Form1->link);
-    Form3 = new TForm3;
+    Form3 = new TForm3(Form1);
     SequencerGlue::create();
     ProgressForm = new TProgressForm;
     Calculationform = new TCalculationform;

@@ -4,9 +4,7 @@
 #include "MainForm.h"
 #include "SequencerWindow.h"
 #include "Sleep.h"
-#include "TRS232.h"
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QThread>
 #include <memory>
 
@@ -19,10 +17,6 @@ public:
     SequencerFlags &flags() override { return m_form.sequencerFlags; }
     void sendTerminal(const QString &body) override
     {
-        // The command text stays in the communication box's terminal, as if typed there.
-        if (RS232)
-            if (auto *edit = RS232->findChild<QLineEdit *>(QStringLiteral("SerialCommandEdit")))
-                edit->setText(body);
         m_form.sendTerminal(body);
     }
     bool pollSwitch() const override { return m_form.state.bPollSwitch; }
@@ -54,8 +48,7 @@ TSequencer *create()
         if (Sequencer) Sequencer->TimeoutText->setText(t);
     };
     flags.windowShown = [] { return Sequencer && Sequencer->isVisible(); };
-    if (auto *status = Form1->ctl<TStaticText>(QStringLiteral("dspConnectionStatus")))
-        QObject::connect(status, &TStaticText::doubleClicked, Sequencer, &dspConnectionStatusDblClick);
+    QObject::connect(Form1->ui.dspConnectionStatus, &TStaticText::doubleClicked, Sequencer, &dspConnectionStatusDblClick);
     return Sequencer;
 }
 

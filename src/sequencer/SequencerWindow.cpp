@@ -1,5 +1,5 @@
 #include "SequencerWindow.h"
-#include "WindowColours.h"
+#include "Colors.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -13,13 +13,20 @@ TSequencer *Sequencer = nullptr;
 namespace {
 constexpr quint32 Background = 0xE2E2E2, Maroon = 0x000080;
 
-using WindowColours::fill;
-
 template <class T> T *named(T *w, const char *name, QRect geometry)
 {
     w->setObjectName(QLatin1String(name));
     w->setGeometry(geometry);
     return w;
+}
+
+// A text on the window's background that reports double-clicks.
+TStaticText *label(const QString &name, const QString &text, QWidget *parent, QRect geometry)
+{
+    auto *l = new TStaticText(name, text, parent, Background);
+    l->setFrameShape(QFrame::NoFrame);
+    l->setGeometry(geometry);
+    return l;
 }
 
 QFont bold(int points)
@@ -40,17 +47,6 @@ QPushButton *button(const QString &text, const char *name, QWidget *parent, QRec
 }
 }
 
-SeqLabel::SeqLabel(const QString &name, const QString &text, QWidget *parent) : QLabel(text, parent)
-{
-    setObjectName(name);
-}
-
-void SeqLabel::mouseDoubleClickEvent(QMouseEvent *e)
-{
-    emit doubleClicked();
-    QLabel::mouseDoubleClickEvent(e);
-}
-
 TSequencer::TSequencer(SequencerHost &host, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), runner(state, host, *this), m_store(state, *this)
 {
@@ -58,7 +54,7 @@ TSequencer::TSequencer(SequencerHost &host, QWidget *parent)
     setWindowTitle(QStringLiteral("Sequence test for HXQ PRO"));
     resize(993, 665);
     setMinimumSize(993, 665);
-    fill(this, Background);
+    Ctl::setColor(this, Background);
 
     auto *outer = named(new QTabWidget(this), "PageControl1", QRect(0, 0, 993, 636));
     auto *sequencePage = new QWidget;
@@ -70,7 +66,7 @@ TSequencer::TSequencer(SequencerHost &host, QWidget *parent)
 
     SequenceSteps = named(new QListWidget(Panel2), "SequenceSteps", QRect(0, 0, 360, 600));
     SequenceSteps->setFont(QFont(QStringLiteral("Courier New"), 10));
-    fill(SequenceSteps, Background);
+    Ctl::setColor(SequenceSteps, Background);
 
     buildPages();
     buildRunArea();
@@ -98,7 +94,7 @@ QWidget *TSequencer::buildRunPage()
     TimeoutText = named(new QLabel(page), "TimeoutText", QRect(4, 4, 566, 22));
     TimeoutText->setFrameShape(QFrame::Panel);
     TimeoutText->setFrameShadow(QFrame::Sunken);
-    WindowColours::text(TimeoutText, Maroon);
+    Ctl::setFontColor(TimeoutText, Maroon);
     Message = named(new QPlainTextEdit(page), "Message", QRect(4, 30, 566, 290));
     Message->setReadOnly(true);
     Message->appendPlainText(QStringLiteral("Press start ..."));
@@ -159,12 +155,12 @@ QWidget *TSequencer::buildRepairPage()
     return page;
 }
 
-SeqLabel *TSequencer::caption(const QString &text, QWidget *parent, int x, int y, bool resetsGood)
+TStaticText *TSequencer::caption(const QString &text, QWidget *parent, int x, int y, bool resetsGood)
 {
-    auto *l = new SeqLabel(QString(), text, parent);
-    l->move(x, y);
+    auto *l = label(QString(), text, parent, QRect(x, y, 130, 20));
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (resetsGood)
-        connect(l, &SeqLabel::doubleClicked, this, [this] { runner.GoodCounterDblClick(); });
+        connect(l, &TStaticText::doubleClicked, this, [this] { runner.GoodCounterDblClick(); });
     return l;
 }
 
@@ -176,35 +172,35 @@ void TSequencer::buildRunArea()
     StatusPanel->setAlignment(Qt::AlignCenter);
     StatusPanel->setFrameShape(QFrame::Panel);
     StatusPanel->setFont(bold(14));
-    fill(StatusPanel, Clr::BtnFace);
+    Ctl::setColor(StatusPanel, Clr::BtnFace);
 
     named(new QLabel(QStringLiteral("Total Time"), Panel2), "Label2", QRect(367, 504, 70, 24));
     dspTotalTime = named(new QLabel(QStringLiteral("0.0"), Panel2), "dspTotalTime", QRect(440, 504, 70, 24));
-    WindowColours::text(dspTotalTime, Maroon);
+    Ctl::setFontColor(dspTotalTime, Maroon);
     dspTotalTime->setFont(bold(11));
     LoopSequence = named(new QCheckBox(QStringLiteral("Loop"), Panel2), "LoopSequence", QRect(516, 504, 64, 24));
-    auto *good = named(new SeqLabel(QStringLiteral("Label3"), QStringLiteral("GOOD"), Panel2), "Label3", QRect(590, 504, 46, 24));
-    GoodCounter = named(new SeqLabel(QStringLiteral("GoodCounter"), QStringLiteral("0"), Panel2), "GoodCounter", QRect(636, 498, 100, 34));
+    auto *good = label(QStringLiteral("Label3"), QStringLiteral("GOOD"), Panel2, QRect(590, 504, 46, 24));
+    GoodCounter = label(QStringLiteral("GoodCounter"), QStringLiteral("0"), Panel2, QRect(636, 498, 100, 34));
     GoodCounter->setFont(bold(20));
-    WindowColours::text(GoodCounter, Clr::Lime);
-    auto *bad = named(new SeqLabel(QStringLiteral("Label4"), QStringLiteral("BAD"), Panel2), "Label4", QRect(746, 504, 40, 24));
-    BadCounter = named(new SeqLabel(QStringLiteral("BadCounter"), QStringLiteral("0"), Panel2), "BadCounter", QRect(786, 498, 100, 34));
+    Ctl::setFontColor(GoodCounter, Clr::Lime);
+    auto *bad = label(QStringLiteral("Label4"), QStringLiteral("BAD"), Panel2, QRect(746, 504, 40, 24));
+    BadCounter = label(QStringLiteral("BadCounter"), QStringLiteral("0"), Panel2, QRect(786, 498, 100, 34));
     BadCounter->setFont(bold(20));
-    WindowColours::text(BadCounter, Clr::Red);
-    for (SeqLabel *l : {good, GoodCounter})
-        connect(l, &SeqLabel::doubleClicked, this, [this] { runner.GoodCounterDblClick(); });
-    for (SeqLabel *l : {bad, BadCounter})
-        connect(l, &SeqLabel::doubleClicked, this, [this] { runner.BadCounterDblClick(); });
+    Ctl::setFontColor(BadCounter, Clr::Red);
+    for (TStaticText *l : {good, GoodCounter})
+        connect(l, &TStaticText::doubleClicked, this, [this] { runner.GoodCounterDblClick(); });
+    for (TStaticText *l : {bad, BadCounter})
+        connect(l, &TStaticText::doubleClicked, this, [this] { runner.BadCounterDblClick(); });
 
     BitBtn1 = button(QStringLiteral("Start (F1)"), "BitBtn1", Panel2, QRect(367, 545, 140, 50), 0x008000, Clr::Black);
     btnCancel = button(QStringLiteral("Stop (F3)"), "btnCancel", Panel2, QRect(515, 545, 140, 50), Clr::Yellow, Clr::Black);
     dspConnectionStatusPanel = named(new QWidget(Panel2), "dspConnectionStatusPanel", QRect(665, 545, 280, 50));
-    fill(dspConnectionStatusPanel, Clr::Grey);
+    Ctl::setColor(dspConnectionStatusPanel, Clr::Grey);
     dspConnectionStatus = named(new QLabel(QStringLiteral("DISCONNECTED"), dspConnectionStatusPanel), "dspConnectionStatus",
                                 QRect(10, 11, 260, 28));
     dspConnectionStatus->setAlignment(Qt::AlignCenter);
     dspConnectionStatus->setFont(bold(14));
-    fill(dspConnectionStatus, Clr::Grey);
+    Ctl::setColor(dspConnectionStatus, Clr::Grey);
     setRunning(false);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { runner.BitBtn1Click(); });

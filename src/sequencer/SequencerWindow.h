@@ -2,6 +2,7 @@
 // The test sequencer window: the step list, the pages Run, Sequence log, Edit, Scriptinfo and
 // Repair, YES/NO/Start/Stop with their keys, loop mode, the counters and the status panel.
 // It shows what the logic (ScriptStore, TestRunner, TestLogger) tells it and forwards clicks.
+#include "Controls.h"
 #include "ScriptStore.h"
 #include "SequencerHost.h"
 #include "SequencerState.h"
@@ -17,17 +18,6 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-
-// A label that reports double-clicks (counters and caption labels).
-class SeqLabel : public QLabel {
-    Q_OBJECT
-public:
-    SeqLabel(const QString &name, const QString &text, QWidget *parent);
-signals:
-    void doubleClicked();
-protected:
-    void mouseDoubleClickEvent(QMouseEvent *e) override;
-};
 
 class TSequencer : public QWidget, public SequencerView {
     Q_OBJECT
@@ -66,8 +56,8 @@ public:
     QPushButton *btnCancel = nullptr;
     QLabel *dspTotalTime = nullptr;
     QCheckBox *LoopSequence = nullptr;
-    SeqLabel *GoodCounter = nullptr;
-    SeqLabel *BadCounter = nullptr;
+    TStaticText *GoodCounter = nullptr;
+    TStaticText *BadCounter = nullptr;
     QPushButton *Button2 = nullptr;   // Save (Ctrl+S)
     QPushButton *BitBtn7 = nullptr;   // Reload
     QPushButton *BitBtn3 = nullptr;   // Load file
@@ -122,7 +112,7 @@ private:
     QWidget *buildEditPage();
     QWidget *buildInfoPage();
     QWidget *buildRepairPage();
-    SeqLabel *caption(const QString &text, QWidget *parent, int x, int y, bool resetsGood = true);
+    TStaticText *caption(const QString &text, QWidget *parent, int x, int y, bool resetsGood = true);
     void wireKeys();
 
     ScriptStore m_store;

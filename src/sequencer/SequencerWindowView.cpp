@@ -1,7 +1,7 @@
 // What the sequencer window shows for its logic, and its page and key handlers.
+#include "Colors.h"
 #include "SequencerWindow.h"
 #include "TestLogger.h"
-#include "WindowColours.h"
 #include <QCheckBox>
 #include <QEvent>
 #include <QImageReader>
@@ -17,7 +17,6 @@ namespace {
 enum Page { RunPage, LogPage, EditPage, InfoPage, RepairPage };
 constexpr int MessageTall = 290, MessageShort = 99;
 
-using WindowColours::fill;
 }
 
 void TSequencer::resizeEvent(QResizeEvent *e)
@@ -88,7 +87,7 @@ void TSequencer::setStatusPanel(quint32 colour, const QString &caption, bool lar
 {
     StatusPanel->setGeometry(StatusPanel->x(), large ? 400 : 464, StatusPanel->width(), large ? 95 : 32);
     StatusPanel->raise();
-    fill(StatusPanel, colour);
+    Ctl::setColor(StatusPanel, colour);
     StatusPanel->setText(caption);
 }
 
@@ -125,7 +124,7 @@ void TSequencer::messageSetLine(int index, const QString &text)
     line.insertText(text);
 }
 
-void TSequencer::setMessageColor(quint32 colour) { fill(Message, colour); }
+void TSequencer::setMessageColor(quint32 colour) { Ctl::setColor(Message, colour); }
 
 void TSequencer::setMessageFontSize(int points)
 {
