@@ -25,6 +25,7 @@ TStaticText *label(const QString &name, const QString &text, QWidget *parent, QR
 {
     auto *l = new TStaticText(name, text, parent, Background);
     l->setFrameShape(QFrame::NoFrame);
+    l->setAutoFillBackground(false);   // on whatever page it stands
     l->setGeometry(geometry);
     return l;
 }
