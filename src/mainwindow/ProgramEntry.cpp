@@ -5,6 +5,7 @@
 #include "MessageWindow.h"
 #include "Platform.h"
 #include "SequencerGlue.h"
+#include "ShutdownSignals.h"
 #include "SmallWindows.h"
 #include "Splash.h"
 #include "StartupLogic.h"
@@ -25,6 +26,7 @@ bool acquireInstance(Platform::InstanceLock &lock)
 void createOtherWindows()
 {
     RS232 = new TRS232(*Form1->link);
+    Form1->connectCommBox(*RS232);
     Form3 = new TForm3(Form1);
     SequencerGlue::create();
     ProgressForm = new TProgressForm;
@@ -55,9 +57,14 @@ int run(int argc, char **argv)
 {
     QThread::msleep(500);
     QApplication app(argc, argv);
+    // SIGTERM / SIGINT: the main window's own close (before it exists, at its first event loop).
+    ShutdownSignals stopSignals([] {
+        if (Form1) Form1->FormClose();
+    });
     Platform::InstanceLock lock;
     if (!acquireInstance(lock)) return 0;
     QApplication::setApplicationName(QStringLiteral("Velmo_HXQ_PRO"));
+    QApplication::setApplicationVersion(Platform::fileVersion());   // the version the update library compares
     const int level = Startup::parseUserLevel(QApplication::arguments());
 
     {

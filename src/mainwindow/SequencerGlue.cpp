@@ -4,7 +4,9 @@
 #include "MainForm.h"
 #include "SequencerWindow.h"
 #include "Sleep.h"
+#include "TRS232.h"
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QThread>
 #include <memory>
 
@@ -17,7 +19,13 @@ public:
     SequencerFlags &flags() override { return m_form.sequencerFlags; }
     void sendTerminal(const QString &body) override
     {
-        m_form.sendTerminal(body);
+        // As typed into the communication box's terminal: the text stays there.
+        if (!RS232) {
+            m_form.sendTerminal(body);
+            return;
+        }
+        RS232->SerialCommandEdit->setText(body);
+        RS232->Button2Click();
     }
     bool pollSwitch() const override { return m_form.state.bPollSwitch; }
     void setPollSwitch(bool on) override { m_form.link->setPollSwitch(on); }

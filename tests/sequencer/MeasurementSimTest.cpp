@@ -76,6 +76,7 @@ TEST_P(Measurement, AgainstTheLimits)
     const QStringList sent = run();
     ASSERT_FALSE(sent.isEmpty());
     EXPECT_EQ(sent.first(), c.request);
+    EXPECT_EQ(RS232->SerialCommandEdit->text(), c.request);   // sent as typed into the terminal
     EXPECT_EQ(seq().StatusPanel->text(), c.passes ? "Passed" : "Failed @ step : 1");
     EXPECT_EQ(checked(seq(), 0), c.passes);
     const QStringList log = logLines(seq());
