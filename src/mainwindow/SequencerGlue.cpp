@@ -56,7 +56,6 @@ TSequencer *create()
         if (Sequencer) Sequencer->TimeoutText->setText(t);
     };
     flags.windowShown = [] { return Sequencer && Sequencer->isVisible(); };
-    QObject::connect(Form1->ui.dspConnectionStatus, &TStaticText::doubleClicked, Sequencer, &dspConnectionStatusDblClick);
     return Sequencer;
 }
 
@@ -70,16 +69,6 @@ void destroy()
     delete Sequencer;
     Sequencer = nullptr;
     host.reset();
-}
-
-void dspConnectionStatusDblClick()
-{
-    if (!Sequencer || !Form1)
-        return;
-    Sequencer->setGeometry(Form1->geometry());
-    Sequencer->show();
-    Sequencer->raise();
-    Sequencer->ReadSettingsFileClick();
 }
 
 }

@@ -212,13 +212,11 @@ TEST_F(SeqSim, DisconnectWaitsWhileTheUnitAnswers)
     EXPECT_EQ(messageLines(seq()), QStringList{"Testing Failed"});
 }
 
-TEST_F(SeqSim, StatusDisplayDoubleClickShowsTheSequencerWithItsScript)
+TEST_F(SeqSim, StatusDisplayDoubleClickLoadsTheScript)
 {
     TestSupport::writeFile(folder.file("stepsetings.ini"), "[INFO]\r\n[000]\r\nStepTestName=Connect HXQ PRO\r\n");
-    Form1->setGeometry(30, 40, 1100, 800);
     QTest::mouseDClick(Form1->ctl("dspConnectionStatus"), Qt::LeftButton);
     EXPECT_TRUE(seq().isVisible());
-    EXPECT_EQ(seq().geometry(), Form1->geometry());
     ASSERT_EQ(seq().SequenceSteps->count(), 1);
     EXPECT_EQ(seq().SequenceSteps->item(0)->text(), "Connect HXQ PRO");
     EXPECT_TRUE(Form1->sequencerFlags.windowShown());
