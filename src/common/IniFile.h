@@ -30,8 +30,14 @@ public:
     // file cannot be written, and refuses (false, nothing written) a section, key or value that
     // holds CR or LF.
     bool writeString(const QString &section, const QString &key, const QString &value);
-    // The same by position: the n-th section header of the file (0 = first), whatever its name,
-    // for files whose section names may repeat or differ only in case.
+    // Several writes, in order, each as writeString does it, stored at once: the file is
+    // replaced whole or not at all.
+    struct Entry {
+        QString section, key, value;
+    };
+    bool writeStrings(const QList<Entry> &entries);
+    // By position: the n-th section header of the file (0 = first), whatever its name, for
+    // files whose section names may repeat or differ only in case.
     QString readString(int sectionIndex, const QString &key, const QString &def = QString()) const;
     bool valueExists(int sectionIndex, const QString &key) const;
     bool writeString(int sectionIndex, const QString &key, const QString &value);
@@ -50,9 +56,13 @@ private:
     void load() const;
     bool store(const QList<Line> &lines);
     int findSection(const QString &lowerName) const;
-    int findSection(int sectionIndex) const;
-    bool writeEntry(int sectionLine, const QString &key, const QString &value);
     int findEntry(int sectionLine, const QString &lowerKey) const;
+    static int findSection(const QList<Line> &lines, const QString &lowerName);
+    static int findEntry(const QList<Line> &lines, int sectionLine, const QString &lowerKey);
+    int findSection(int sectionIndex) const;
+    static void put(QList<Line> &lines, const Entry &e);
+    static void putInSection(QList<Line> &lines, int sectionLine, const Line &entry);
+    static Line entryLine(const QString &key, const QString &value);
     static void classify(Line &line);
 
     QString m_path;

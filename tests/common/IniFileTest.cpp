@@ -160,3 +160,33 @@ TEST_F(IniFixture, ByteOrderMarkIsNotPartOfTheFirstLine)
     ASSERT_TRUE(ini.writeString("Communication", "VER", "2"));
     EXPECT_EQ(readFile(path), "\xEF\xBB\xBF[Communication]\r\nVER=2\r\n");
 }
+
+// A batch of writes acts as the writes one by one would, and the file changes once or not at all.
+TEST_F(IniFixture, BatchOfWritesIsStoredAtOnce)
+{
+    writeFile(path, "[A]\r\nx=1\n; note\r\n[B]\r\ny=2");
+    const QByteArray before = readFile(path);
+    IniFile ini(path);
+    EXPECT_FALSE(ini.writeStrings({{"A", "x", "9"}, {"C", "bad", "line\nbreak"}}));
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_TRUE(ini.writeStrings({{"A", "x", "9"}, {"a", "z", "3"}, {"C", "k", "v"}, {"C", "k", "w"}, {"B", "y", "5"},
+                                  {"C", "m", "n"}}));
+    EXPECT_EQ(readFile(path), "[A]\r\nx=9\nz=3\r\n; note\r\n[B]\r\ny=5\r\n[C]\r\nk=w\r\nm=n\r\n");
+    EXPECT_EQ(ini.readString("c", "K"), "w");
+}
+
+TEST_F(IniFixture, SectionsByPosition)
+{
+    writeFile(path, "[INFO]\r\nName=a\r\n[Info]\r\nName=b\r\n[x]\r\n[x]\r\nName=d");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString(1, "name", "<def>"), "b");   // not the first section of that name
+    EXPECT_EQ(ini.readString(3, "Name", "<def>"), "d");
+    EXPECT_EQ(ini.readString(2, "Name", "<def>"), "<def>");
+    EXPECT_EQ(ini.readString(4, "Name", "<def>"), "<def>");
+    EXPECT_FALSE(ini.valueExists(2, "Name"));
+    ASSERT_TRUE(ini.writeString(2, "Name", "c"));
+    ASSERT_TRUE(ini.writeString(3, "Name", "e"));
+    EXPECT_FALSE(ini.writeString(4, "Name", "f"));
+    EXPECT_FALSE(ini.writeString(0, "Name", "two\r\nlines"));
+    EXPECT_EQ(readFile(path), "[INFO]\r\nName=a\r\n[Info]\r\nName=b\r\n[x]\r\nName=c\r\n[x]\r\nName=e");
+}
