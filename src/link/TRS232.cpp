@@ -1,6 +1,7 @@
 #include "TRS232.h"
 #include "Colors.h"
 #include "LinkController.h"
+#include "MemoBinding.h"
 #include "TextLog.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -144,12 +145,8 @@ TRS232::TRS232(LinkController &link, QWidget *parent) : QDialog(parent), m_link(
         CloseRelaisBoxCommunictionPort->setEnabled(false);
     });
 
-    TextLog &memo = m_link.comMemo();
-    connect(&memo, &TextLog::lineAdded, ComMemo, &QPlainTextEdit::appendPlainText);
-    connect(&memo, &TextLog::cleared, ComMemo, &QPlainTextEdit::clear);
-    TextLog &info = m_link.comInfo();
-    connect(&info, &TextLog::lineAdded, ComInfo, &QPlainTextEdit::appendPlainText);
-    connect(&info, &TextLog::cleared, ComInfo, &QPlainTextEdit::clear);
+    MemoBinding::bind(ComMemo, m_link.comMemo());
+    MemoBinding::bind(ComInfo, m_link.comInfo());
 }
 
 void TRS232::OpenRelaisBoxCommunictionPortClick()
