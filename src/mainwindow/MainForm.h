@@ -14,6 +14,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QMenu;
 class QTimer;
 class TRS232;
 
@@ -82,11 +83,23 @@ public:
     void btnResetHXQClick();
     void Button2Click();           // terminal send of the communication box's command text
     void sendTerminal(const QString &body);
+    // The communication box's calls into this window.
+    void connectCommBox(TRS232 &box);
     QString unitFrame(const QString &code) const;
     // --- status text
     void setConnectionStatus(const QString &text);
     QString connectionStatus() const { return state.sConnectionStatus; }
     void UpgradeButtonClick();
+    // --- manuals and navigation
+    QMenu *HelpPopup = nullptr;   // the manuals, built by BitBtn2Click; context menu of BitBtn2
+    void btnOpenUsermanualClick();
+    void BitBtn2Click();
+    void test1Click(const QString &manualPath);   // a manual popup item: opens that file
+    void btnOpenCommunicationBoxClick();
+    void btnOpenWindowsDeviceManagementClick();
+    void BitBtn3Click();                           // setings.ini in the text editor
+    void dspConnectionStatusDblClick();            // the sequencer over this window
+    void dspRoomTemeratureDblClick();              // the time line over this window
     // The system colour of window backgrounds (edit fields), 0x00BBGGRR.
     static quint32 windowColour();
 
@@ -117,6 +130,7 @@ protected:
 
 private:
     void wireControls();
+    void wireNavigation();
     void modeCommand(const QString &code);
     void layoutForLevel();
     void layoutForHxqPro();
