@@ -28,6 +28,8 @@ constexpr int RightLeft = LeftWidth + MiddleWidth;   // right column: 495 .. 792
 
 void paint(QWidget *w, QPalette::ColorRole role, quint32 colour)
 {
+    if (w->palette().isBrushSet(QPalette::Active, role) && w->palette().color(role) == bgr(colour))
+        return;   // unchanged: nothing to repaint
     QPalette p = w->palette();
     p.setColor(role, bgr(colour));
     w->setPalette(p);
