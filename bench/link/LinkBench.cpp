@@ -2,6 +2,7 @@
 // the running link (port, cutting, parse, memos, communication box), and the time from the
 // simulated controller writing a reply to the parser having handled it on a pseudo-terminal.
 #include "AllocCounter.h"
+#include "BenchMain.h"
 #include "Frame.h"
 #include "FrameCutter.h"
 #include "LinkController.h"
@@ -121,28 +122,40 @@ static void BM_ParseAndMemoAsWired(benchmark::State &state)
 }
 BENCHMARK(BM_ParseAndMemoAsWired)->Arg(0)->Arg(1);
 
+// The link with its port open on a simulated controller.
+struct OpenLink {
+    QTemporaryDir dir;
+    hxqsim::Simulator sim;
+    MainState st;
+    SequencerFlags seq;
+    LinkController link{st, seq};
+    // Starts the simulator and opens the port; false (with the benchmark skipped) otherwise.
+    bool open(benchmark::State &state)
+    {
+        sim.setTranscriptLimit(1000);
+        LinkController::LineSettings s;
+        s.port = dir.filePath("hxq");
+        if (!sim.start(s.port.toStdString()))
+            state.SkipWithError("simulator did not start");
+        else if (!link.OpenRelaisBoxCommunictionPortClick(s))
+            state.SkipWithError("port did not open");
+        else
+            return true;
+        return false;
+    }
+};
+
 // Processor time of the window thread per received frame, as the program handles it: the port
 // drained as data arrives, frames cut and parsed, the traffic memo filled, the communication box
 // (hidden, as while polling) attached. The simulator sends information sets of 99 frames.
 static void BM_ReceivedFrameInTheLink(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    hxqsim::Simulator sim;
-    sim.setTranscriptLimit(1000);
-    if (!sim.start(dir.filePath("hxq").toStdString())) {
-        state.SkipWithError("simulator did not start");
+    OpenLink o;
+    TRS232 box(o.link);
+    if (!o.open(state))
         return;
-    }
-    MainState st;
-    SequencerFlags seq;
-    LinkController link(st, seq);
-    TRS232 box(link);
-    LinkController::LineSettings s;
-    s.port = dir.filePath("hxq");
-    if (!link.OpenRelaisBoxCommunictionPortClick(s)) {
-        state.SkipWithError("port did not open");
-        return;
-    }
+    LinkController &link = o.link;
+    hxqsim::Simulator &sim = o.sim;
     long parsed = 0;
     QObject::connect(&link, &LinkController::frameParsed, [&] { ++parsed; });
     auto threadCpuNs = [] {
@@ -184,21 +197,11 @@ BENCHMARK(BM_ReceivedFrameInTheLink)->Iterations(30)->Unit(benchmark::kMilliseco
 // Wall time from the simulator's write of the last byte of a reply to the end of its parse.
 static void BM_ReplyLatencyPty(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    hxqsim::Simulator sim;
-    if (!sim.start(dir.filePath("hxq").toStdString())) {
-        state.SkipWithError("simulator did not start");
+    OpenLink o;
+    if (!o.open(state))
         return;
-    }
-    MainState st;
-    SequencerFlags seq;
-    LinkController link(st, seq);
-    LinkController::LineSettings s;
-    s.port = dir.filePath("hxq");
-    if (!link.OpenRelaisBoxCommunictionPortClick(s)) {
-        state.SkipWithError("port did not open");
-        return;
-    }
+    LinkController &link = o.link;
+    hxqsim::Simulator &sim = o.sim;
     QEventLoop loop;
     hxqsim::Clock::time_point handled;
     QObject::connect(&link, &LinkController::frameParsed, &loop, [&] {
@@ -235,13 +238,4 @@ static void BM_ReplyLatencyPty(benchmark::State &state)
 }
 BENCHMARK(BM_ReplyLatencyPty)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runWithWindows(argc, argv); }

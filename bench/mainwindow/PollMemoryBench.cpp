@@ -4,6 +4,7 @@
 // and frames it handles, not with the clock, so 3600 ticks stand for an hour: the information
 // set every sixth tick (99 frames), the status request, the memo filled and emptied every 10000
 // lines. Reports resident memory and the heap in use after 60 ticks (a minute) and after 3600.
+#include "BenchMain.h"
 #include "MainForm.h"
 #include "ProgramEntry.h"
 #include "Simulator.h"
@@ -93,13 +94,4 @@ static void PollingMemoryOverAnHour(benchmark::State &state)
 }
 BENCHMARK(PollingMemoryOverAnHour)->Iterations(1)->Unit(benchmark::kSecond);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runWithWindows(argc, argv); }
