@@ -16,6 +16,7 @@
 class QCheckBox;
 class QMenu;
 class QTimer;
+class SettingsPages;
 class TRS232;
 
 class TForm1 : public QWidget, public PollHost {
@@ -33,6 +34,8 @@ public:
     LinkController *link = nullptr;
     PollCycle poll{*this};
     quint8 bBlinkPhase = 0;
+    // The setting fields of the three settings pages and the table buttons.
+    SettingsPages *settingsPages = nullptr;
 
     QTimer *StartupTimer = nullptr;
     QTimer *CloseTimer = nullptr;
@@ -129,6 +132,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    void buildSettingsPages();
     void wireControls();
     void wireNavigation();
     void modeCommand(const QString &code);
