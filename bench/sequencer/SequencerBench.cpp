@@ -3,13 +3,13 @@
 // require are the terminal send's 500 + 100 ms and the 50 ms pause per cycle, and the 200 ms
 // flash per passed step, and the sender's 1 ms pacing per byte of each frame; everything beyond
 // them is the runner's (and its host's) overhead.
+#include "BenchMain.h"
 #include "DialogService.h"
 #include "MainForm.h"
 #include "ProgramEntry.h"
 #include "ScriptFile.h"
 #include "SequencerWindow.h"
 #include "Simulator.h"
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,6 +31,8 @@ constexpr double CycleWaitMs = 500 + 100 + 50, FlashMs = 200;
 static void BM_RunnerOverhead(benchmark::State &state)
 {
     const int steps = int(state.range(0));
+    static ScriptedDialogs dialogs;   // nothing may wait on a box
+    DialogService::setInstance(&dialogs);
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     write("fetchnova.so", "x");
@@ -95,14 +97,4 @@ static void BM_RunnerOverhead(benchmark::State &state)
 }
 BENCHMARK(BM_RunnerOverhead)->Arg(200)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    static ScriptedDialogs dialogs;
-    DialogService::setInstance(&dialogs);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runWithWindows(argc, argv); }
