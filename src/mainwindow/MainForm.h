@@ -11,6 +11,7 @@
 #include "SettingsMemory.h"
 #include <QHash>
 #include <QPointer>
+#include <utility>
 #include <QWidget>
 #include <memory>
 
@@ -98,6 +99,10 @@ public:
     void setConnectionStatus(const QString &text);
     QString connectionStatus() const { return state.sConnectionStatus; }
     void UpgradeButtonClick();
+    // "calculate": the calculator over the main window, in front.
+    void BitBtn4Click();
+    // Double-click on the version label: the example graphs, at the developer level only.
+    void dspVersionInfo2DblClick();
     // --- manuals and navigation
     QMenu *HelpPopup = nullptr;   // the manuals, built by BitBtn2Click; context menu of BitBtn2
     void btnOpenUsermanualClick();
@@ -156,6 +161,9 @@ private:
     void showModeShapes(const HXQPLUSUNITS &u);
     void showErrorPanels(const HXQPLUSUNITS &u);
     void showRowHighlight(const HXQPLUSUNITS &u);
+    // The text of a number in a picture, kept for the values shown before.
+    QString numberText(const char *picture, double value);
+    QHash<std::pair<const char *, double>, QString> m_numberTexts;
 
     std::unique_ptr<SettingsMemoryHost> m_memoryHost;
     std::unique_ptr<SettingsMemory> m_settingsMemory;

@@ -1,13 +1,12 @@
 #include "ProgramEntry.h"
 #include "CalculatorWindows.h"
-#include "Colors.h"
-#include "Controls.h"
 #include "DialogService.h"
 #include "MainForm.h"
+#include "MainHooks.h"
 #include "MessageWindow.h"
 #include "Platform.h"
+#include "SequencerGlue.h"
 #include "ShutdownSignals.h"
-#include "SequencerWindow.h"
 #include "SmallWindows.h"
 #include "Splash.h"
 #include "StartupLogic.h"
@@ -30,26 +29,22 @@ void createOtherWindows()
     RS232 = new TRS232(*Form1->link);
     Form1->connectCommBox(*RS232);
     Form3 = new TForm3(Form1);
-    Sequencer = new TSequencer;
-    SequencerFlags &flags = Form1->sequencerFlags;
-    flags.statusPanelIsYellow = [] { return Sequencer && Ctl::color(Sequencer->StatusPanel) == Clr::Yellow; };
-    flags.setTimeoutText = [](const QString &t) {
-        if (Sequencer) Sequencer->TimeoutText->setText(t);
-    };
-    flags.windowShown = [] { return Sequencer && Sequencer->isVisible(); };
+    SequencerGlue::create();
     ProgressForm = new TProgressForm;
     Calculationform = new TCalculationform;
+    // Speeds under "Activator settings": the main window's ventilator-profile fields; the
+    // standard texts while those fields do not exist.
+    Calculationform->setActivatorSettingText([](int row, int column) {
+        if (const auto &field = MainHooks::instance().ventilatorSettingEdit)
+            if (QWidget *w = field(row, column)) return Ctl::text(w);
+        return Calculationform->StandardSpeedText[column][row - 5];
+    });
     GraphExample = new TGraphExample;
     TimeLine = new TTimeLine;
 }
 
 void destroyWindows()
 {
-    if (Form1) {
-        Form1->sequencerFlags.statusPanelIsYellow = nullptr;
-        Form1->sequencerFlags.setTimeoutText = nullptr;
-        Form1->sequencerFlags.windowShown = nullptr;
-    }
     delete TimeLine;
     TimeLine = nullptr;
     delete GraphExample;
@@ -58,8 +53,7 @@ void destroyWindows()
     Calculationform = nullptr;
     delete ProgressForm;
     ProgressForm = nullptr;
-    delete Sequencer;
-    Sequencer = nullptr;
+    SequencerGlue::destroy();
     delete Form3;
     Form3 = nullptr;
     delete RS232;
