@@ -5,6 +5,7 @@
 #include <QString>
 
 class MainState;
+class SettingsMemory;
 struct SequencerFlags;
 
 class SequencerHost {
@@ -40,4 +41,9 @@ public:
 
     // The start folder; it becomes the current folder again after every run.
     virtual QString baseDir() const = 0;
+
+    // The settings memory operations: the write of all settings (its outcome and the flags
+    // bCompareMismatch, bEepromWriteDone) and the comparison (bStepDone, bCompareMismatch).
+    // None where the program has no settings pages.
+    virtual SettingsMemory *settingsMemory() { return nullptr; }
 };
