@@ -159,6 +159,8 @@ TEST_F(Image, DifferencesAreColouredAndReported)
              m[231] = 200;
          },
          false, "Remark : MyNetworkGroupID tabpage common settings\r\nRemark : MyNetworkID tabpage common settings is > 127\r\n"},
+        {"empty group", 2, [](SettingsPages &p, auto &) { p.setText(setting("nMyNetworkGroupID"), ""); }, false,
+         "Remark : MyNetworkGroupID tabpage common settings\r\n"},
         {"group cell of 128 or more", 2,
          [](SettingsPages &p, auto &m) {
              m[230] = 0xC1;

@@ -48,7 +48,7 @@ protected:
 };
 }
 
-TEST_F(MemorySim, WriteOfAllSettingsSendsEveryCellOnceInOrderByLevel)
+TEST_F(MemorySim, WriteOfAllSettingsSendsEveryCellInOrderByLevel)
 {
     for (int level : {1, 2, 3}) {
         SCOPED_TRACE(level);
@@ -171,6 +171,19 @@ TEST_F(MemorySim, AnAddressThatIsNeverAcknowledgedAbortsTheWrite)
     EXPECT_FALSE(host->writeRunning);
     EXPECT_FALSE(host->waitBox);
     EXPECT_TRUE(state.bPollSwitch);
+}
+
+TEST_F(MemorySim, AnUnansweredMarkerStillComparesAndIsReportedAfterIt)
+{
+    useLevel(1);
+    fastClock(20);
+    sim.setAckFault({.drop = true, .delayMs = 0, .count = -1, .address = 250});
+    host->page = SettingsMemory::TemperaturePage;
+    const size_t mark = sim.transcriptSize();
+    EXPECT_EQ(memory->writeProgRow(), Outcome::NoAcknowledgement);
+    EXPECT_EQ(sim.countReceived("PEE", mark), 1u);
+    EXPECT_EQ(report(), NotCompleted);
+    EXPECT_EQ(pages->colour(temperature(9, 0)), FieldColour::Failed);
 }
 
 TEST_F(MemorySim, CancelEndsTheRunningWaitAtOnce)
