@@ -3,6 +3,7 @@
 #include "Colors.h"
 #include "Controls.h"
 #include "DialogService.h"
+#include "Loggers.h"
 #include "MainForm.h"
 #include "MessageWindow.h"
 #include "Platform.h"
@@ -35,10 +36,11 @@ void createOtherWindows()
         if (Sequencer) Sequencer->TimeoutText->setText(t);
     };
     flags.windowShown = [] { return Sequencer && Sequencer->isVisible(); };
-    ProgressForm = new TProgressForm;
+    ProgressForm = new TProgressForm(Form1->state.bStopReadingLoggerFile);
     Calculationform = new TCalculationform;
     GraphExample = new TGraphExample;
-    TimeLine = new TTimeLine;
+    TimeLine = new TTimeLine(Form1->state);
+    new TLoggers(*Form1, *ProgressForm, *TimeLine);
 }
 
 void destroyWindows()
@@ -48,6 +50,7 @@ void destroyWindows()
         Form1->sequencerFlags.setTimeoutText = nullptr;
         Form1->sequencerFlags.windowShown = nullptr;
     }
+    delete Loggers;
     delete TimeLine;
     TimeLine = nullptr;
     delete GraphExample;
