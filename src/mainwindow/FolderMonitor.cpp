@@ -102,6 +102,7 @@ void TDirMonitorThread::run()
                 }
                 if (!(e->mask & kNameChanges)) continue;
                 changed = true;
+                ++m_changes;
                 if ((e->mask & IN_ISDIR) && (e->mask & (IN_CREATE | IN_MOVED_TO)) && e->len > 0) {
                     const QByteArray parent = m_watches.value(e->wd);
                     if (!parent.isEmpty()) watchTree(parent + '/' + QByteArray(e->name));

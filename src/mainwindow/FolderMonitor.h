@@ -27,6 +27,8 @@ public:
     QString directory() const { return m_directory; }
     // Asks the body to end; no notice is posted after this.
     void Terminate();
+    // Name changes seen so far (diagnostics).
+    int changesSeen() const { return m_changes; }
 
 protected:
     void run() override;
@@ -49,4 +51,5 @@ private:
     int m_wake = -1;
     QHash<int, QByteArray> m_watches;   // watch descriptor -> folder
     std::atomic<bool> m_terminate{false};
+    std::atomic<int> m_changes{0};
 };
