@@ -28,7 +28,7 @@ bool acquireInstance(Platform::InstanceLock &lock)
 void createOtherWindows()
 {
     RS232 = new TRS232(*Form1->link);
-    Form3 = new TForm3;
+    Form3 = new TForm3(Form1);
     Sequencer = new TSequencer;
     SequencerFlags &flags = Form1->sequencerFlags;
     flags.statusPanelIsYellow = [] { return Sequencer && Ctl::color(Sequencer->StatusPanel) == Clr::Yellow; };

@@ -1,0 +1,45 @@
+#pragma once
+// What long settings operations (read, comparison, failed write, port search) tell the user:
+// the lines of the latest report, and a colour for how it stands.
+#include <QString>
+#include <QStringList>
+
+enum class MessageState { Busy, Failed, Differences, Done };
+
+// 0x00BBGGRR: yellow, red, salmon, light green.
+constexpr quint32 messageColour(MessageState s)
+{
+    switch (s) {
+    case MessageState::Busy: return 0x00FFFF;
+    case MessageState::Failed: return 0x0000FF;
+    case MessageState::Differences: return 0xAFB9ED;
+    case MessageState::Done: return 0xEBFFDF;
+    }
+    return 0x00FFFF;
+}
+
+// The message window as the operations use it. A report replaces the previous one.
+class MessageView {
+public:
+    virtual ~MessageView() = default;
+    virtual void clearReport() = 0;
+    virtual void setState(MessageState state) = 0;
+    // A line holding line breaks (CR LF) shows as several lines.
+    virtual void addLine(const QString &line) = 0;
+    virtual QStringList reportLines() const = 0;
+    virtual void showReport() = 0;
+    virtual void hideReport() = 0;
+    virtual bool reportShown() const = 0;
+    // Set by the Exit button only; the comparison clears it before it waits.
+    virtual bool exitPressed() const = 0;
+    virtual void setExitPressed(bool on) = 0;
+
+    // Clear, colour, add the lines, show.
+    void report(MessageState state, const QStringList &lines)
+    {
+        clearReport();
+        setState(state);
+        for (const QString &l : lines) addLine(l);
+        showReport();
+    }
+};
