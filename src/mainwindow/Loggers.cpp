@@ -37,7 +37,7 @@ TLoggers::TLoggers(TForm1 &form, TProgressForm &progress, TTimeLine &timeLine)
         m_displays.push_back(w);
     }
 
-    connect(group.LogCheckBox, &QCheckBox::clicked, this, &TLoggers::LogCheckBoxClick);
+    connect(group.LogCheckBox, &QCheckBox::toggled, this, &TLoggers::LogCheckBoxClick);
     connect(group.Minutes, &QSpinBox::textChanged, this, &TLoggers::MinutesChange);
     connect(group.btnOpenLogfile, &QPushButton::clicked, this, &TLoggers::btnOpenLogfileClick);
     connect(group.btnBrouwse, &QPushButton::clicked, this, &TLoggers::btnBrouwseClick);

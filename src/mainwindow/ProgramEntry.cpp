@@ -40,6 +40,7 @@ void createOtherWindows()
     Calculationform = new TCalculationform;
     GraphExample = new TGraphExample;
     TimeLine = new TTimeLine(Form1->state);
+    TimeLine->move(Form1->geometry().center() - TimeLine->rect().center());
     new TLoggers(*Form1, *ProgressForm, *TimeLine);
 }
 
