@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+const QByteArray IniFile::Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+
 IniFile::IniFile(const QString &path) : m_path(path) {}
 
 void IniFile::classify(Line &line)
@@ -39,13 +41,18 @@ void IniFile::load() const
     if (m_loaded && stamp == m_stamp && size == m_size)
         return;
     m_lines.clear();
+    m_bom = false;
     m_loaded = true;
     m_stamp = stamp;
     m_size = size;
     QFile f(m_path);
     if (!f.open(QIODevice::ReadOnly))
         return;
-    const QByteArray bytes = f.readAll();
+    QByteArray bytes = f.readAll();
+    // A UTF-8 byte order mark is not part of the first line; a write puts it back.
+    m_bom = bytes.startsWith(Bom);
+    if (m_bom)
+        bytes.remove(0, Bom.size());
     qsizetype start = 0;
     int section = -1;
     const qsizetype n = bytes.size();
@@ -72,7 +79,7 @@ void IniFile::load() const
 
 bool IniFile::store(const QList<Line> &lines)
 {
-    QByteArray out;
+    QByteArray out = m_bom ? Bom : QByteArray();
     for (const Line &l : lines)
         out += l.raw + l.eol;
     QFile cur(m_path);
@@ -165,6 +172,10 @@ QStringList IniFile::keys(const QString &section) const
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    // A line break would end the line early and start another entry or section.
+    for (const QString *text : {&section, &key, &value})
+        if (text->contains(u'\r') || text->contains(u'\n'))
+            return false;
     load();
     QList<Line> lines = m_lines;
     Line entry;

@@ -3,7 +3,8 @@
 // Windows-1252 bytes, CRLF written, CR/LF/CRLF read, case-insensitive names
 // (first match wins), values trimmed with one pair of surrounding quotes removed,
 // no escapes and no inline comments. Writes edit the file in place and keep every
-// other byte; a file that is not changed is never rewritten.
+// other byte; a file that is not changed is never rewritten. A UTF-8 byte order mark at the
+// start is skipped when reading and kept when writing.
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -26,7 +27,8 @@ public:
     QStringList keys(const QString &section) const;  // in file order, first section of that name
 
     // Each write goes to disk at once (creating the file when missing). Returns false when the
-    // file cannot be written.
+    // file cannot be written, and refuses (false, nothing written) a section, key or value that
+    // holds CR or LF.
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, int value);
     bool eraseSection(const QString &section);
@@ -51,4 +53,6 @@ private:
     mutable bool m_loaded = false;
     mutable QDateTime m_stamp;
     mutable qint64 m_size = -1;
+    mutable bool m_bom = false;   // the file starts with a UTF-8 byte order mark
+    static const QByteArray Bom;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -33,6 +34,120 @@ Decimal toDecimal(double v, int significant = 15)
 }
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The conversions below work on QString and on Latin-1 bytes alike, without copying.
+template <class View> QChar at(View t, qsizetype i) { return QChar(t[i]); }
+
+// [spaces] [+-] ($hex | 0xhex | digits); a 32-bit value, hexadecimal up to 0xFFFFFFFF.
+template <class View> bool parseInt(View t, int &out)
+{
+    const qsizetype n = t.size();
+    qsizetype p = 0;
+    while (p < n && at(t, p).isSpace())
+        ++p;
+    if (p >= n)
+        return false;
+    bool neg = false;
+    if (at(t, p) == u'+' || at(t, p) == u'-') {
+        neg = at(t, p) == u'-';
+        ++p;
+    }
+    int base = 10;
+    if (p < n && at(t, p) == u'$') {
+        base = 16;
+        ++p;
+    } else if (p + 1 < n && at(t, p) == u'0' && (at(t, p + 1) == u'x' || at(t, p + 1) == u'X')) {
+        base = 16;
+        p += 2;
+    }
+    if (p >= n)
+        return false;
+    long long v = 0;
+    for (; p < n; ++p) {
+        const char16_t c = at(t, p).unicode();
+        int dv;
+        if (c >= u'0' && c <= u'9')
+            dv = c - u'0';
+        else if (base == 16 && (c | 0x20) >= u'a' && (c | 0x20) <= u'f')
+            dv = (c | 0x20) - u'a' + 10;
+        else
+            return false;
+        v = v * base + dv;
+        if (v > 0x100000000LL)
+            return false;
+    }
+    if (neg)
+        v = -v;
+    if (base == 16 && !neg && v <= 0xFFFFFFFFLL && v > std::numeric_limits<int>::max())
+        v -= 0x100000000LL;
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return false;
+    out = int(v);
+    return true;
+}
+
+// [spaces] [+-] digits [. digits] [(e|E) [+-] digits] [spaces], at least one mantissa digit;
+// a finite double.
+template <class View> bool parseFloat(View t, double &out)
+{
+    qsizetype b = 0, n = t.size();
+    while (b < n && at(t, b).isSpace())
+        ++b;
+    while (n > b && at(t, n - 1).isSpace())
+        --n;
+    qsizetype p = b;
+    if (p < n && (at(t, p) == u'+' || at(t, p) == u'-'))
+        ++p;
+    int mant = 0;
+    while (p < n && isDigit(at(t, p))) {
+        ++p;
+        ++mant;
+    }
+    if (p < n && at(t, p) == u'.') {
+        ++p;
+        while (p < n && isDigit(at(t, p))) {
+            ++p;
+            ++mant;
+        }
+    }
+    if (mant == 0)
+        return false;
+    if (p < n && (at(t, p) == u'e' || at(t, p) == u'E')) {
+        ++p;
+        if (p < n && (at(t, p) == u'+' || at(t, p) == u'-'))
+            ++p;
+        int ed = 0;
+        while (p < n && isDigit(at(t, p))) {
+            ++p;
+            ++ed;
+        }
+        if (ed == 0)
+            return false;
+    }
+    if (p != n)
+        return false;
+    if (at(t, b) == u'+')
+        ++b;
+    // The text is plain ASCII now; from_chars wants bytes.
+    char buf[64];
+    std::string big;
+    const char *first = buf;
+    if (n - b <= qsizetype(sizeof buf)) {
+        for (qsizetype i = b; i < n; ++i)
+            buf[i - b] = char(at(t, i).unicode());
+    } else {
+        big.reserve(size_t(n - b));
+        for (qsizetype i = b; i < n; ++i)
+            big.push_back(char(at(t, i).unicode()));
+        first = big.data();
+    }
+    double v = 0;
+    const auto r = std::from_chars(first, first + (n - b), v);
+    if (r.ec != std::errc() || !std::isfinite(v))
+        return false;
+    out = v;
+    return true;
+}
 
 }
 
@@ -136,54 +251,9 @@ QString floatToStr(double value)
 
 QString intToStr(long long value) { return QString::number(value); }
 
-bool tryStrToInt(const QString &text, int &out)
-{
-    QString t = text;
-    qsizetype i = 0;
-    while (i < t.size() && t[i].isSpace())
-        ++i;
-    t = t.mid(i);
-    if (t.isEmpty())
-        return false;
-    bool neg = false;
-    qsizetype p = 0;
-    if (t[0] == u'+' || t[0] == u'-') {
-        neg = t[0] == u'-';
-        p = 1;
-    }
-    int base = 10;
-    if (p < t.size() && t[p] == u'$') {
-        base = 16;
-        ++p;
-    } else if (p + 1 < t.size() && t[p] == u'0' && (t[p + 1] == u'x' || t[p + 1] == u'X')) {
-        base = 16;
-        p += 2;
-    }
-    if (p >= t.size())
-        return false;
-    long long v = 0;
-    for (; p < t.size(); ++p) {
-        const QChar c = t[p];
-        int dv;
-        if (isDigit(c))
-            dv = c.unicode() - u'0';
-        else if (base == 16 && c.toLower() >= u'a' && c.toLower() <= u'f')
-            dv = c.toLower().unicode() - u'a' + 10;
-        else
-            return false;
-        v = v * base + dv;
-        if (v > 0x100000000LL)
-            return false;
-    }
-    if (neg)
-        v = -v;
-    if (base == 16 && !neg && v <= 0xFFFFFFFFLL && v > std::numeric_limits<int>::max())
-        v -= 0x100000000LL;
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        return false;
-    out = int(v);
-    return true;
-}
+bool tryStrToInt(const QString &text, int &out) { return parseInt(QStringView(text), out); }
+
+bool tryStrToInt(QLatin1StringView text, int &out) { return parseInt(text, out); }
 
 int strToInt(const QString &text)
 {
@@ -193,52 +263,9 @@ int strToInt(const QString &text)
     return v;
 }
 
-bool tryStrToFloat(const QString &text, double &out)
-{
-    const QString t = text.trimmed();
-    // [+-] digits [. digits] [(e|E) [+-] digits], at least one mantissa digit
-    qsizetype p = 0;
-    const qsizetype n = t.size();
-    if (p < n && (t[p] == u'+' || t[p] == u'-'))
-        ++p;
-    int mant = 0;
-    while (p < n && isDigit(t[p])) {
-        ++p;
-        ++mant;
-    }
-    if (p < n && t[p] == u'.') {
-        ++p;
-        while (p < n && isDigit(t[p])) {
-            ++p;
-            ++mant;
-        }
-    }
-    if (mant == 0)
-        return false;
-    if (p < n && (t[p] == u'e' || t[p] == u'E')) {
-        ++p;
-        if (p < n && (t[p] == u'+' || t[p] == u'-'))
-            ++p;
-        int ed = 0;
-        while (p < n && isDigit(t[p])) {
-            ++p;
-            ++ed;
-        }
-        if (ed == 0)
-            return false;
-    }
-    if (p != n)
-        return false;
-    QByteArray b = t.toLatin1();
-    if (b.startsWith('+'))
-        b.remove(0, 1);
-    double v = 0;
-    const auto r = std::from_chars(b.constData(), b.constData() + b.size(), v);
-    if (r.ec != std::errc() || !std::isfinite(v))
-        return false;
-    out = v;
-    return true;
-}
+bool tryStrToFloat(const QString &text, double &out) { return parseFloat(QStringView(text), out); }
+
+bool tryStrToFloat(QLatin1StringView text, double &out) { return parseFloat(text, out); }
 
 double strToFloat(const QString &text)
 {

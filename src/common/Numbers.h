@@ -16,4 +16,7 @@ double strToFloat(const QString &text);
 // Non-throwing variants.
 bool tryStrToInt(const QString &text, int &out);
 bool tryStrToFloat(const QString &text, double &out);
+// The same on Latin-1 bytes (received frames), without allocating.
+bool tryStrToInt(QLatin1StringView text, int &out);
+bool tryStrToFloat(QLatin1StringView text, double &out);
 }

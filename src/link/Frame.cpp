@@ -1,4 +1,5 @@
 #include "Frame.h"
+#include <QList>
 
 namespace Frame {
 
@@ -51,6 +52,15 @@ QByteArray networkIdChange(int newId)
 QByteArray groupChange(char group)
 {
     return "<PCU999HXQ999ZWEG" + QByteArray(1, group) + ">";
+}
+
+QByteArray fromText(QStringView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (char32_t c : text.toUcs4())
+        out.append(char(c & 0xFF));
+    return out;
 }
 
 }

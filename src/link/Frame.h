@@ -3,6 +3,7 @@
 // three-digit checksum used both ways.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QStringView>
 #include <QtGlobal>
 
 namespace Frame {
@@ -29,4 +30,6 @@ QByteArray memoryWrite(int address, int value);   // "<PCU999HXQ999ZWEE" + aaa +
 QByteArray networkIdChange(int newId);            // "<PCU999HXQ999ZWEA" + iii + ">"
 QByteArray groupChange(char group);               // "<PCU999HXQ999ZWEG" + g + ">"
 QByteArray threeDigits(int n);                    // picture "000."
+// Text to line bytes: each character as the low 8 bits of its code.
+QByteArray fromText(QStringView text);
 }

@@ -9,7 +9,10 @@
 #include <QSerialPort>
 #include <QThread>
 #include <QTimer>
+#include <QFileInfo>
+#include <cerrno>
 #include <exception>
+#include <poll.h>
 
 LinkController::LinkController(MainState &state, SequencerFlags &seq, QObject *parent)
     : QObject(parent), m_state(state), m_seq(seq), m_parser(state, seq, m_comMemo, m_comInfo)
@@ -237,7 +240,25 @@ void LinkController::onPortError(int error)
         m_port->clearError();
         return;
     }
-    portLostNow(m_port->errorString());
+    portLostNow(portFailureText());
+}
+
+// What ended the port, in the system's words. A read that finds the line hung up reports a
+// stale errno ("Resource temporarily unavailable"), so the cause is read from the device: gone
+// from the file system, or hung up or failing (an I/O error).
+QString LinkController::portFailureText() const
+{
+    const QString &name = m_state.sComPortPath;
+    const QString path = name.startsWith(u'/') ? name : QStringLiteral("/dev/") + name;
+    if (!QFileInfo::exists(path))
+        return qt_error_string(ENODEV);
+    pollfd p{int(m_port->handle()), POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+        return qt_error_string(EIO);
+    const QString text = m_port->errorString();
+    if (text.isEmpty() || text == qt_error_string(EAGAIN) || text == qt_error_string(0))
+        return qt_error_string(EIO);
+    return text;
 }
 
 void LinkController::portLostNow(const QString &reason)

@@ -121,6 +121,7 @@ private:
     void stopLoop();
     void releasePort();
     void portLostNow(const QString &reason);
+    QString portFailureText() const;
     void pumpEvents();
     bool resendUntilAcknowledged(const QByteArray &frame, int delayMs, bool showCountdown);
 

@@ -31,35 +31,96 @@ void ReplyParser::send(const char *frame)
 void ReplyParser::info(const QString &line)
 {
     m_comInfo.add(line);
+    if (m_comInfo.count() > MemoLimit)
+        m_comInfo.clear();
 }
 
-void ReplyParser::ProcessFileFrame(const QByteArray &frame)
+void ReplyParser::ProcessFileFrame(QByteArrayView frame)
 {
     m_state.bReadingLoggerFile = true;
     ProcessReply(frame);
 }
 
-void ReplyParser::ProcessReply(const QByteArray &frame)
+void ReplyParser::conversionError(QByteArrayView address, QByteArrayView item, QByteArrayView value)
 {
-    const QString text = QString::fromLatin1(frame);
-    m_comMemo.add(text);
+    info(QStringLiteral("error : conversion error data1 data2 data3"));
+    info(QString::fromLatin1(address) + u' ' + QString::fromLatin1(item) + u' ' + QString::fromLatin1(value));
+}
+
+namespace {
+// Reply codes as one number, for switching.
+constexpr quint32 code3(const char (&c)[4])
+{
+    return quint32(quint8(c[0])) << 16 | quint32(quint8(c[1])) << 8 | quint8(c[2]);
+}
+quint32 code3(QByteArrayView c)
+{
+    return c.size() == 3 ? quint32(quint8(c[0])) << 16 | quint32(quint8(c[1])) << 8 | quint8(c[2]) : 0;
+}
+
+// INF items whose record field is a whole number, or whose display truncates them (49, 50).
+constexpr bool wholeInfItem(int item)
+{
+    switch (item) {
+    case 1: case 2: case 14: case 17: case 18: case 19: case 20: case 21: case 22: case 26: case 27: case 28:
+    case 31: case 33: case 34: case 38: case 39: case 40: case 41: case 42: case 49: case 50: case 51: case 52:
+    case 55: case 56: case 63: case 68: case 69: case 75: case 76: case 77: case 82: case 83: case 88: case 89:
+    case 90:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool fitsInt32(double v)
+{
+    const double t = std::trunc(v);
+    return t >= -2147483648.0 && t <= 2147483647.0;
+}
+}
+
+bool ReplyParser::valueFits(QByteArrayView code, int item, double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max()))
+        return false;
+    const double v = double(float(value));   // what the record receives
+    switch (code3(code)) {
+    case code3("INF"):
+        return !wholeInfItem(item) || fitsInt32(v);
+    case code3("NDI"):
+        if (item == 94)
+            return std::fabs(std::round(v * 1000.0)) <= 2147483647.0;
+        return fitsInt32(v);
+    case code3("TBF"): case code3("TSI"): case code3("TSO"): case code3("RAI"): case code3("RDS"): case code3("PEE"):
+        return fitsInt32(v);
+    default:
+        return true;
+    }
+}
+
+void ReplyParser::ProcessReply(QByteArrayView frame)
+{
+    m_comMemo.add(QString::fromLatin1(frame));
     if (m_comMemo.count() > MemoLimit)
         m_comMemo.clear();
 
     // A frame of fewer than 2 characters has no kind of its own: dropped.
     if (frame.size() < 2)
         return;
-    ReplyPrefix = frame.left(2);
+    m_prefix[0] = frame[0];
+    m_prefix[1] = frame[1];
+    m_prefixLen = 2;
 
-    if (ReplyPrefix == "II") {
+    if (frame.startsWith("II")) {
         m_state.nAliveCounter = 10;
         const QDateTime now = QDateTime::currentDateTime();
-        info(DateTimeFormat::dateToStr(now.date()) + ' ' + DateTimeFormat::timeToStr(now.time()) + ' ' + text);
+        info(DateTimeFormat::dateToStr(now.date()) + ' ' + DateTimeFormat::timeToStr(now.time()) + ' '
+             + QString::fromLatin1(frame));
         if (frame == "IIWEGOK")
             m_state.bWriteAcknowledged = true;
         return;
     }
-    if (ReplyPrefix == "OK") {
+    if (frame.startsWith("OK")) {
         m_state.nAliveCounter = 10;
         m_state.bWriteAcknowledged = true;
         m_seq.bStepDone = 1;
@@ -73,67 +134,68 @@ void ReplyParser::ProcessReply(const QByteArray &frame)
     if (frame.contains(Frame::InfEcho))
         return;
 
-    const QByteArray addressField = frame.mid(3, 3);
-    ReplyCommand = frame.mid(13, 3);
-    const QByteArray itemField = frame.mid(16, 3);
-    QByteArray valueField;
-    QByteArray checksumField;
+    const QByteArrayView addressField = frame.sliced(3, 3);
+    const QByteArrayView commandField = frame.sliced(13, 3);
+    std::copy(commandField.begin(), commandField.end(), m_command);
+    m_commandLen = 3;
+    const QByteArrayView itemField = frame.sliced(16, 3);
+    QByteArrayView valueField;
+    QByteArrayView checksumField;
     if (len >= 22) {
-        valueField = frame.mid(19, len - 22);
-        checksumField = frame.right(3);
+        valueField = frame.sliced(19, len - 22);
+        checksumField = frame.last(3);
     }
 
+    bool checksumBad = false;
     if (double(m_state.currentUnit().UnitInfo.fVersionInfo) >= 2.2) {
-        FrameChecksum = Frame::checksum(QByteArrayView(frame).first(len >= 3 ? len - 3 : 0));
+        FrameChecksum = Frame::checksum(frame.first(len - 3));
         if (checksumField.size() == 3) {
             int sent = 0;
-            const QString fields = QString::number(FrameChecksum) + ' ' + QString::fromLatin1(checksumField);
-            if (!Numbers::tryStrToInt(QString::fromLatin1(checksumField), sent)) {
-                info(QStringLiteral("error : CRC conversion bad"));
-                info(fields);
-                return;
-            }
-            if (sent != FrameChecksum) {
-                info(QStringLiteral("error : CRC bad"));
-                info(fields);
+            const bool number = Numbers::tryStrToInt(QLatin1StringView(checksumField), sent);
+            if (!number || sent != FrameChecksum) {
+                info(number ? QStringLiteral("error : CRC bad") : QStringLiteral("error : CRC conversion bad"));
+                info(QString::number(FrameChecksum) + u' ' + QString::fromLatin1(checksumField));
+                if (!number)
+                    return;
+                checksumBad = true;
             }
         }
     }
 
     // Fields in order; an empty one ends the parse quietly, one that is not a number with the
-    // conversion-error lines. A value text longer than the field holds counts as not a number.
-    const auto conversionError = [&] {
-        info(QStringLiteral("error : conversion error data1 data2 data3"));
-        info(QString::fromLatin1(addressField + ' ' + itemField + ' ' + valueField));
-    };
+    // conversion-error lines. A value text longer than the field holds, or a value that does
+    // not fit its item, counts as not a number.
     int address = 0, item = 0;
     double value = 0;
     if (addressField.isEmpty())
         return;
-    if (!Numbers::tryStrToInt(QString::fromLatin1(addressField), address))
-        return conversionError();
+    if (!Numbers::tryStrToInt(QLatin1StringView(addressField), address))
+        return conversionError(addressField, itemField, valueField);
     if (itemField.isEmpty())
         return;
-    if (!Numbers::tryStrToInt(QString::fromLatin1(itemField), item))
-        return conversionError();
+    if (!Numbers::tryStrToInt(QLatin1StringView(itemField), item))
+        return conversionError(addressField, itemField, valueField);
     if (valueField.isEmpty())
         return;
-    if (valueField.size() > MaxValueText || !Numbers::tryStrToFloat(QString::fromLatin1(valueField), value))
-        return conversionError();
+    if (valueField.size() > MaxValueText || !Numbers::tryStrToFloat(QLatin1StringView(valueField), value)
+        || !valueFits(commandField, item, value))
+        return conversionError(addressField, itemField, valueField);
     ReplyAddress = address;
     ReplyItem = item;
     ReplyValue = float(value);
 
+    // A frame from an ID above 128 is filed under 1; only a frame that passed its checksum test
+    // (or was not tested) may have every unit on the line take ID 1.
     bResetUnitAddress = false;
     if (ReplyAddress > 128) {
         ReplyAddress = 1;
-        bResetUnitAddress = true;
+        bResetUnitAddress = !checksumBad;
     }
     if (ReplyAddress < 0)
         return;   // names no unit
     m_state.nCurrentUnit = ReplyAddress;
 
-    handleItem();
+    handleItem(checksumBad);
 }
 
 void ReplyParser::applyStatus(HXQPLUSINFO &i, int status)
@@ -151,55 +213,75 @@ void ReplyParser::applyStatus(HXQPLUSINFO &i, int status)
     }
 }
 
-void ReplyParser::handleItem()
+void ReplyParser::handleItem(bool checksumBad)
 {
     HXQPLUSUNITS &u = m_state.currentUnit();
     const int item = ReplyItem;
     const float v = ReplyValue;
     m_state.nAliveCounter = 10;
 
-    if (ReplyCommand == "STA") {
+    switch (code3(ReplyCommand())) {
+    case code3("STA"):
         applyStatus(u.UnitInfo, item);
         m_state.bCommandCompleted = true;
-    } else if (ReplyCommand == "NDI") {
+        break;
+    case code3("NDI"):
         handleNdi(u.UnitInfo, item, v);
-    } else if (ReplyCommand == "INF") {
+        break;
+    case code3("INF"): {
+        // A group outside the units' range marks the group for reset, unless the frame failed
+        // its checksum test: line noise must not regroup the network.
+        const bool groupWasMarked = bResetUnitGroup;
         handleInf(u, item, v);
+        if (checksumBad)
+            bResetUnitGroup = groupWasMarked;
         if (item == 99)
-            endOfInformationSet();
-    } else if (ReplyCommand == "TBF") {
+            endOfInformationSet(checksumBad);
+        break;
+    }
+    case code3("TBF"):
         if (item == 1) {
             m_state.nTestButtonState = toInt(v);
             m_seq.bStepDone = 1;
         }
-    } else if (ReplyCommand == "TSI") {
+        break;
+    case code3("TSI"):
         m_state.nTestPCBType = toInt(v);
         m_state.nTestSensorD = item & 4;
         m_state.nTestOpto2 = item & 2;
         m_state.nTestOpto1 = item & 1;
         m_seq.bReplyTsi.fill(1);
-    } else if (ReplyCommand == "RRT") {
+        break;
+    case code3("RRT"):
         m_state.dTestRoomTemp = double(v);
         m_seq.bReplyRoomTemp = 1;
-    } else if (ReplyCommand == "RWT") {
+        break;
+    case code3("RWT"):
         m_state.dTestWaterTemp = double(v);
         m_seq.bReplyWaterTemp = 1;
-    } else if (ReplyCommand == "TSO" || ReplyCommand == "RAI") {
+        break;
+    case code3("TSO"):
+    case code3("RAI"):
         if (item < 0 || item >= int(m_state.nTestAnalog.size()))
             return;
         m_state.nTestAnalog[size_t(item)] = toInt(v);
         m_seq.bReplyAnalog = 1;
-    } else if (ReplyCommand == "RDS") {
+        break;
+    case code3("RDS"):
         m_state.nTestDipTemperature = item;
         m_state.nTestDipVentilator = toInt(v);
         m_seq.bReplyDip = 1;
-    } else if (ReplyCommand == "PEE") {
+        break;
+    case code3("PEE"):
         if (item < 0 || item > 255)
             return;
         m_state.bWriteAcknowledged = true;
         u.UnitInfo.EEPromImage[size_t(item)] = toInt(v);
         if (item == 255)
             endOfMemoryRead();
+        break;
+    default:
+        break;
     }
 }
 
@@ -366,7 +448,7 @@ void ReplyParser::handleInf(HXQPLUSUNITS &u, int item, float v)
     }
 }
 
-void ReplyParser::endOfInformationSet()
+void ReplyParser::endOfInformationSet(bool checksumBad)
 {
     m_state.nInfoCounter = 1;
     m_state.bCommandCompleted = true;
@@ -386,7 +468,9 @@ void ReplyParser::endOfInformationSet()
         send(Frame::WEA001);
         bResetUnitAddress = false;
     }
-    if (bResetUnitGroup) {
+    // A set whose last frame failed its checksum test sends no reset; a pending group reset
+    // waits for the next good end of a set.
+    if (bResetUnitGroup && !checksumBad) {
         send(Frame::WEG1);
         bResetUnitGroup = false;
     }

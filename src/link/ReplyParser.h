@@ -12,7 +12,7 @@ class TextLog;
 
 class ReplyParser {
 public:
-    static constexpr int MemoLimit = 10000;   // ComMemo is emptied when it passes this
+    static constexpr int MemoLimit = 10000;   // ComMemo and ComInfo are emptied when they pass this
     static constexpr int MaxValueText = 19;
 
     ReplyParser(MainState &state, SequencerFlags &seq, TextLog &comMemo, TextLog &comInfo);
@@ -23,13 +23,13 @@ public:
     LinkHooks hooks;
 
     // Parses one frame without its brackets.
-    void ProcessReply(const QByteArray &frame);
+    void ProcessReply(QByteArrayView frame);
     // A frame replayed from a remote-logger file: marks the replay and parses it.
-    void ProcessFileFrame(const QByteArray &frame);
+    void ProcessFileFrame(QByteArrayView frame);
 
     // What the last frames left behind (read by tests and diagnostics).
-    QByteArray ReplyPrefix;
-    QByteArray ReplyCommand;
+    QByteArrayView ReplyPrefix() const { return {m_prefix, m_prefixLen}; }
+    QByteArrayView ReplyCommand() const { return {m_command, m_commandLen}; }
     qint32 ReplyAddress = 0;
     qint32 ReplyItem = 0;
     float ReplyValue = 0;
@@ -43,16 +43,20 @@ public:
     static quint8 notZero(float v) { return v != 0.0f ? 1 : 0; }
     static quint8 intNotZero(float v) { return toInt(v) != 0 ? 1 : 0; }
     static bool validGroup(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Y'); }
+    // Whether a value from the line fits the item it fills: every value fits a 32-bit float;
+    // items kept or shown as whole numbers need it to fit a 32-bit integer as well.
+    static bool valueFits(QByteArrayView code, int item, double value);
 
 private:
-    void handleItem();
+    void handleItem(bool checksumBad);
     void handleInf(HXQPLUSUNITS &u, int item, float v);
     void handleNdi(HXQPLUSINFO &i, int item, float v);
     static void applyStatus(HXQPLUSINFO &i, int status);
-    void endOfInformationSet();
+    void endOfInformationSet(bool checksumBad);
     void endOfMemoryRead();
     void send(const char *frame);
     void info(const QString &line);
+    void conversionError(QByteArrayView address, QByteArrayView item, QByteArrayView value);
 
     MainState &m_state;
     SequencerFlags &m_seq;
@@ -60,4 +64,8 @@ private:
     TextLog &m_comInfo;
     std::function<void(const QByteArray &)> m_send;
     std::function<void(bool)> m_setPollSwitch;
+    char m_prefix[2] = {};
+    qsizetype m_prefixLen = 0;
+    char m_command[3] = {};
+    qsizetype m_commandLen = 0;
 };

@@ -528,7 +528,7 @@ bool TForm1::pagesEnabled() const
     return findChild<QTabWidget *>(QStringLiteral("PageControl2"))->isEnabled();
 }
 
-void TForm1::sendFrame(const QString &frame) { link->SendFrame(frame.toLatin1()); }
+void TForm1::sendFrame(const QString &frame) { link->SendFrame(Frame::fromText(frame)); }
 
 void TForm1::scheduleSettingsRead()
 {
@@ -650,7 +650,7 @@ void TForm1::sendTerminal(const QString &body)
     const bool remembered = state.bPollSwitch;
     link->setPollSwitch(false);
     SleepForXTime(500);
-    link->SendFrame((QLatin1Char('<') + body + QLatin1Char('>')).toLatin1());
+    link->SendFrame(Frame::fromText(QString(QLatin1Char('<') + body + QLatin1Char('>'))));
     SleepForXTime(100);
     link->setPollSwitch(remembered);
 }

@@ -134,3 +134,29 @@ TEST_F(IniFixture, SeesChangesMadeByOthers)
     writeFile(path, "[S]\r\nK=22\r\n");
     EXPECT_EQ(ini.readString("S", "K"), "22");
 }
+
+TEST_F(IniFixture, LineBreaksInNamesOrValuesAreRefused)
+{
+    writeFile(path, "[S]\r\nK=1\r\n");
+    IniFile ini(path);
+    struct Case { const char *section, *key, *value; } cases[] = {
+        {"S", "K", "2\r\n[Evil]\r\nX=1"},
+        {"S", "K", "2\nY=3"},
+        {"S", "K\rZ", "2"},
+        {"S]\n[T", "K", "2"},
+    };
+    for (const auto &c : cases)
+        EXPECT_FALSE(ini.writeString(c.section, c.key, c.value)) << c.section << "/" << c.key << "=" << c.value;
+    EXPECT_EQ(readFile(path), "[S]\r\nK=1\r\n");
+}
+
+TEST_F(IniFixture, ByteOrderMarkIsNotPartOfTheFirstLine)
+{
+    writeFile(path, "\xEF\xBB\xBF[Communication]\r\nVER=1\r\n");
+    IniFile ini(path);
+    EXPECT_TRUE(ini.sectionExists("Communication"));
+    EXPECT_EQ(ini.readInteger("Communication", "VER", 0), 1);
+    EXPECT_EQ(ini.sections(), QStringList{"Communication"});
+    ASSERT_TRUE(ini.writeString("Communication", "VER", "2"));
+    EXPECT_EQ(readFile(path), "\xEF\xBB\xBF[Communication]\r\nVER=2\r\n");
+}

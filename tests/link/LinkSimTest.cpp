@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using TestSupport::waitUntil;
@@ -168,7 +169,9 @@ TEST_F(LinkSim, UnplugGivesLostAndReplugOpensAgain)
     EXPECT_EQ(lost, 1);
     EXPECT_EQ(poll, QList<bool>{false});
     EXPECT_FALSE(st.bPollSwitch);
-    EXPECT_FALSE(link.comMemo().last().isEmpty());   // the error text
+    // The memo names what ended the port, not the stale "try again" of the last read.
+    EXPECT_TRUE(link.comMemo().last() == qt_error_string(ENODEV) || link.comMemo().last() == qt_error_string(EIO))
+        << link.comMemo().last().toStdString();
     // Sending while lost writes nothing and does not fail.
     link.SendFrame(Frame::STA);
 

@@ -405,3 +405,75 @@ TEST(ReplyParser, TrafficMemoIsEmptiedWhenItPassesTheLimit)
     x("OK");
     EXPECT_EQ(x.memo.count(), 1);
 }
+
+TEST(ReplyParser, ValuesThatDoNotFitTheirItemAreConversionErrors)
+{
+    struct Case { const char *code; int item; const char *value; bool fits; } cases[] = {
+        {"INF", 49, "1e30", false},     // frost-protection temperature: shown truncated
+        {"INF", 50, "-3e9", false},
+        {"INF", 38, "-1e30", false},    // ventilator speed: a whole number
+        {"INF", 1, "2147483647", false},   // 2^31 as a 32-bit float
+        {"INF", 3, "1e39", false},      // beyond a 32-bit float
+        {"NDI", 94, "3000000", false},  // times 1000 beyond 32 bits
+        {"PEE", 4, "1e10", false},
+        {"TSO", 2, "-1e12", false},
+        {"INF", 1, "-2147483648", true},
+        {"INF", 3, "1e30", true},       // a float item takes any float
+        {"INF", 32, "1e30", true},      // compared with 1 only
+        {"NDI", 94, "2000000", true},
+    };
+    for (const auto &c : cases) {
+        Parser x;
+        x(data(7, c.code, c.item, c.value));
+        EXPECT_EQ(x.info.count(), c.fits ? 0 : 2) << c.code << ' ' << c.item << " = " << c.value;
+        if (!c.fits) {
+            EXPECT_EQ(x.info.lines().value(0), "error : conversion error data1 data2 data3");
+            EXPECT_EQ(x.info.lines().value(1), "007 " + QString::fromLatin1(Frame::threeDigits(c.item)) + ' ' + c.value);
+            EXPECT_EQ(x.st.nCurrentUnit, 0) << "dropped";
+        }
+    }
+}
+
+TEST(ReplyParser, LineNoiseNeverResetsTheNetwork)
+{
+    // Unit 5 at version 2.2 answers first, so the next frame's checksum is tested.
+    auto tested = [](Parser &x) { x(data(5, "INF", 54, "2.2")); };
+
+    // A garbled end of a set from an ID above 128 is still filed under 1, without the ID reset.
+    Parser a;
+    tested(a);
+    a(data(200, "INF", 99, "0", false));
+    EXPECT_EQ(a.info.lines().value(0), "error : CRC bad");
+    EXPECT_EQ(a.st.nCurrentUnit, 1);
+    EXPECT_TRUE(a.st.bCommandCompleted);
+    EXPECT_TRUE(a.sent.isEmpty());
+
+    // A garbled group never marks the group for reset.
+    Parser b;
+    tested(b);
+    b(data(5, "INF", 52, "90", false));
+    EXPECT_EQ(b.unit(5).UnitInfo.cNetworkGroup, 'Z') << "still applied";
+    b(data(5, "INF", 99, "0"));
+    EXPECT_TRUE(b.sent.isEmpty());
+
+    // A good group report waits through a garbled end of a set for the next good one.
+    Parser c;
+    tested(c);
+    c(data(5, "INF", 52, "90"));
+    c(data(5, "INF", 99, "0", false));
+    EXPECT_TRUE(c.sent.isEmpty());
+    c(data(5, "INF", 99, "0"));
+    EXPECT_EQ(c.sent, QList<QByteArray>{Frame::WEG1});
+}
+
+TEST(ReplyParser, InformationMemoIsEmptiedWhenItPassesTheLimit)
+{
+    Parser x;
+    x(data(5, "INF", 54, "2.2"));
+    for (int n = 0; n < ReplyParser::MemoLimit - 1; ++n)
+        x.info.add("line");
+    x(data(5, "INF", 1, "1", false));   // two error lines: the second passes the limit
+    EXPECT_EQ(x.info.count(), 0);
+    x(data(5, "INF", 1, "1", false));
+    EXPECT_EQ(x.info.count(), 2);
+}

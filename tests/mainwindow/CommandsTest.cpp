@@ -98,6 +98,9 @@ TEST_F(Commands, TerminalSendsTheTextAsTyped)
     EXPECT_EQ(switches, QList<bool>({false, true}));
     Form1->sendTerminal("");
     EXPECT_EQ(lastFrame(), "<000>");
+    // A character outside Latin-1 goes out as the low 8 bits of its code: U+20AC as 0xAC.
+    Form1->sendTerminal(QString::fromUtf8("A\u20ACB"));
+    EXPECT_EQ(Form1->link->LastSentFrame(), Frame::complete("<A\xAC" "B>"));
 }
 
 TEST_F(Commands, PollSwitchesOfBothWindowsFollowEachOther)

@@ -1,4 +1,5 @@
 // The live display of the current unit: texts, colours, panels, shapes.
+#include <cmath>
 #include "DisplayFormat.h"
 #include "MainWindowFixture.h"
 #include "SequencerWindow.h"
@@ -12,8 +13,15 @@ TEST(TemperatureScale, BlueToRed)
 {
     const struct { double v; int colour; } cases[] = {
         {-3, 0xFF0000}, {5.0, 0xFF0000}, {10.0, 0xFF8E00}, {22.5, 0x00FF00}, {30.0, 0x00FFD6}, {40.0, 0x0000FF}, {55, 0x0000FF},
+        // falling segments: the whole of 255 - (p - 25) * 10.2 is truncated
+        {21.5, 0x1EFF00}, {15.5, 0xD6FF00}, {36.0, 0x007AFF},
     };
     for (const auto &c : cases) EXPECT_EQ(DisplayFormat::ConvertTempToColor(40.0, 5.0, c.v), c.colour) << c.v;
+    // A scale without width, or a value that is not a number, gives the lower end.
+    EXPECT_EQ(DisplayFormat::ConvertTempToColor(20.0, 20.0, 25.0), 0xFF0000);
+    EXPECT_EQ(DisplayFormat::ConvertTempToColor(40.0, 5.0, std::nan("")), 0xFF0000);
+    EXPECT_EQ(DisplayFormat::truncated(1e30), "1000000000000000000000000000000");
+    EXPECT_EQ(DisplayFormat::truncated(-8.5), "-8");
 }
 
 TEST(DisplayTexts, SmallFormats)
