@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 #include "DialogService.h"
+#include "NamedControls.h"
 #include "TestSupport.h"
 
 int main(int argc, char **argv)
@@ -12,5 +13,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     DialogService::setInstance(&TestSupport::dialogs());
     ShellService::setInstance(&TestSupport::shell());
+    Ctl::setStrictNames(true);   // a control name that names nothing fails the test, naming it
     return RUN_ALL_TESTS();
 }

@@ -11,6 +11,14 @@
 namespace Ctl {
 void setColor(QWidget *w, quint32 c)
 {
+    // Unchanged: nothing to set or repaint.
+    const QColor colour = bgr(c);
+    const QPalette &cur = w->palette();
+    auto same = [&](QPalette::ColorRole r) { return cur.isBrushSet(QPalette::Active, r) && cur.color(r) == colour; };
+    if (w->autoFillBackground() && same(QPalette::Window) && same(QPalette::Base) && same(QPalette::Button)) {
+        if (auto *s = qobject_cast<TShape *>(w)) s->setBrushColor(c);
+        return;
+    }
     QPalette p = w->palette();
     p.setColor(QPalette::Window, bgr(c));
     p.setColor(QPalette::Base, bgr(c));

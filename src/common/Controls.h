@@ -19,11 +19,6 @@ quint32 fontColor(const QWidget *w);
 // Text of a label, button, group box, check box, line edit or combo box.
 void setText(QWidget *w, const QString &text);
 QString text(const QWidget *w);
-// A named child of type T below root (nullptr when missing).
-template <class T = QWidget> T *find(const QObject *root, const QString &name)
-{
-    return root->findChild<T *>(name);
-}
 }
 
 // Static text with a filled background and a border, as the displays use.

@@ -4,6 +4,7 @@
 #include "LogLine.h"
 #include "LogfilesGroup.h"
 #include "MainForm.h"
+#include "NamedControls.h"
 #include "Numbers.h"
 #include "ProgressWindow.h"
 #include "ShellService.h"
@@ -17,25 +18,14 @@
 
 TLoggers *Loggers = nullptr;
 
-namespace {
-TLogfilesGroup &findGroup(TForm1 &form)
-{
-    auto *g = form.findChild<TLogfilesGroup *>(QStringLiteral("GroupBox11"));
-    if (!g) qFatal("The main window has no log group");
-    return *g;
-}
-}
 
 TLoggers::TLoggers(TForm1 &form, TProgressForm &progress, TTimeLine &timeLine)
-    : QObject(&form), logger(form.state, *this), replay(form.state, *this), group(findGroup(form)), m_form(form),
-      m_progress(progress), m_timeLine(timeLine)
+    : QObject(&form), logger(form.state, *this), replay(form.state, *this), group(*Ctl::require<TLogfilesGroup>(&form, QStringLiteral("GroupBox11"))), m_form(form),
+      m_progress(progress), m_timeLine(timeLine),
+      m_tables(Ctl::require<TFileListBox>(&form, QStringLiteral("TableFileListBox")))
 {
     Loggers = this;
-    for (const LogLine::DisplayField &f : LogLine::displayFields()) {
-        QWidget *w = form.ctl(QLatin1String(f.name));
-        if (!w) qFatal("The data log reads a display that does not exist: %s", f.name);
-        m_displays.push_back(w);
-    }
+    for (const LogLine::DisplayField &f : LogLine::displayFields()) m_displays.push_back(form.ctl(QLatin1String(f.name)));
 
     connect(group.LogCheckBox, &QCheckBox::toggled, this, &TLoggers::LogCheckBoxClick);
     connect(group.Minutes, &QSpinBox::textChanged, this, &TLoggers::MinutesChange);
@@ -165,8 +155,7 @@ void TLoggers::startFolderMonitors()
 {
     stopFolderMonitors();
     m_logMonitor = startMonitor(group.LogFileListBox->directory());
-    if (auto *tables = m_form.findChild<TFileListBox *>(QStringLiteral("TableFileListBox")))
-        m_tableMonitor = startMonitor(tables->directory());
+    m_tableMonitor = startMonitor(m_tables->directory());
 }
 
 void TLoggers::stopFolderMonitors()
@@ -181,5 +170,5 @@ void TLoggers::WMFolderChanged(int slot)
 {
     if ((slot & 0xFFFF) != 1) return;
     group.LogFileListBox->reread();
-    if (auto *tables = m_form.findChild<TFileListBox *>(QStringLiteral("TableFileListBox"))) tables->reread();
+    m_tables->reread();
 }

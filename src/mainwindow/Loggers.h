@@ -12,6 +12,7 @@
 #include <vector>
 
 class TForm1;
+class TFileListBox;
 class TLogfilesGroup;
 class TProgressForm;
 class TTimeLine;
@@ -62,7 +63,8 @@ private:
     TForm1 &m_form;
     TProgressForm &m_progress;
     TTimeLine &m_timeLine;
-    std::vector<QWidget *> m_displays;   // LogLine::displayFields(), in order
+    TFileListBox *m_tables;
+    std::vector<QWidget *> m_displays;   // LogLine::displayFields(), in order, resolved once
     std::unique_ptr<TDirMonitorThread> m_logMonitor, m_tableMonitor;
     bool m_pollBeforeReplay = true;
 };

@@ -6,6 +6,7 @@
 #include "DialogService.h"
 #include "IniFile.h"
 #include "MainFormUi.h"
+#include "NamedControls.h"
 #include "Platform.h"
 #include "SequencerWindow.h"
 #include "ShellService.h"
@@ -73,6 +74,7 @@ TForm1::TForm1(int userLevel, QWidget *parent) : QWidget(parent)
     StatisticsTimer = makeTimer(this, "StatisticsTimer", 35000);
 
     MainFormUi::build(this);
+    ui.resolve(this);
     if (auto lines = MainHooks::instance().defaultTableLines)
         ctl<QPlainTextEdit>(QStringLiteral("DefaultTableMemo"))->setPlainText(lines().join(QLatin1Char('\n')));
     wireControls();
@@ -89,37 +91,26 @@ QWidget *TForm1::ctl(const QString &name)
 {
     auto it = m_controls.constFind(name);
     if (it != m_controls.constEnd() && it.value()) return it.value();
-    QWidget *w = findChild<QWidget *>(name);
-    if (w) m_controls.insert(name, w);
+    QWidget *w = Ctl::require(this, name);
+    m_controls.insert(name, w);
     return w;
 }
 
-void TForm1::setText(const QString &name, const QString &text)
-{
-    if (QWidget *w = ctl(name)) Ctl::setText(w, text);
-}
+void TForm1::setText(const QString &name, const QString &text) { Ctl::setText(ctl(name), text); }
+void TForm1::setColor(const QString &name, quint32 colour) { Ctl::setColor(ctl(name), colour); }
+void TForm1::setVisible(const QString &name, bool on) { ctl(name)->setVisible(on); }
+void TForm1::setEnabled(const QString &name, bool on) { ctl(name)->setEnabled(on); }
 
-void TForm1::setColor(const QString &name, quint32 colour)
+SettingPageControls &TForm1::settingPage()
 {
-    if (QWidget *w = ctl(name)) Ctl::setColor(w, colour);
-}
-
-void TForm1::setVisible(const QString &name, bool on)
-{
-    if (QWidget *w = ctl(name)) w->setVisible(on);
-}
-
-void TForm1::setEnabled(const QString &name, bool on)
-{
-    if (QWidget *w = ctl(name)) w->setEnabled(on);
+    // The settings pages are built after the window; their controls are resolved at first use.
+    if (!m_settingPage.resolved) m_settingPage.resolve(this);
+    return m_settingPage;
 }
 
 void TForm1::wireControls()
 {
-    auto button = [this](const char *name, auto fn) {
-        if (auto *b = ctl<QPushButton>(QLatin1String(name)))
-            connect(b, &QPushButton::clicked, this, fn);
-    };
+    auto button = [this](const char *name, auto fn) { connect(ctl<QPushButton>(QLatin1String(name)), &QPushButton::clicked, this, fn); };
     connect(StartupTimer, &QTimer::timeout, this, &TForm1::StartupTimerTimer);
     connect(CloseTimer, &QTimer::timeout, this, &TForm1::CloseTimerTimer);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
@@ -127,22 +118,18 @@ void TForm1::wireControls()
         if (auto h = MainHooks::instance().logfileTimerTimer) h();
     });
 
-    auto *poll = ctl<QCheckBox>(QStringLiteral("CheckBox1"));
-    connect(poll, &QCheckBox::toggled, this, [this](bool on) { link->setPollSwitch(on); });
+    connect(ui.CheckBox1, &QCheckBox::toggled, this, [this](bool on) { link->setPollSwitch(on); });
     connect(link, &LinkController::pollSwitchChanged, this, &TForm1::CheckBox1Click);
     connect(ctl<QCheckBox>(QStringLiteral("CheckBox2")), &QCheckBox::toggled, this, &TForm1::CheckBox2Click);
 
     connect(link, &LinkController::linkTextChanged, this, [this](const QString &t, quint32 c) {
-        if (auto *e = ctl<QLineEdit>(QStringLiteral("comEdit"))) {
-            e->setText(t);
-            Ctl::setColor(e, c);
-        }
+        if (ui.comEdit->text() != t) ui.comEdit->setText(t);
+        Ctl::setColor(ui.comEdit, c);
     });
-    connect(link, &LinkController::lampColourChanged, this, [this](quint32 c) { setColor(QStringLiteral("ComStatus"), c); });
-    connect(link, &LinkController::currentPortChanged, this,
-            [this](const QString &p) { setText(QStringLiteral("dspCurrentComportUser"), p); });
-    connect(link, &LinkController::waitBoxVisible, this, [this](bool v) { setVisible(QStringLiteral("StaticText2"), v); });
-    connect(link, &LinkController::waitBoxText, this, [this](const QString &t) { setText(QStringLiteral("StaticText2"), t); });
+    connect(link, &LinkController::lampColourChanged, this, [this](quint32 c) { ui.ComStatus->setBrushColor(c); });
+    connect(link, &LinkController::currentPortChanged, this, [this](const QString &p) { ui.dspCurrentComportUser->setText(p); });
+    connect(link, &LinkController::waitBoxVisible, this, [this](bool v) { ui.StaticText2->setVisible(v); });
+    connect(link, &LinkController::waitBoxText, this, [this](const QString &t) { ui.StaticText2->setText(t); });
 
     LinkHooks &lh = link->hooks();
     lh.infoClick = [this] { InfoClick(); };
@@ -368,7 +355,8 @@ void TForm1::layoutForLevel()
                 if (QWidget *w = hooks.tempSettingEdit(r, 5)) w->move(404, w->y());
             }
     }
-    if (QWidget *g = ctl(QStringLiteral("GroupBox9"))) g->resize(g->width(), level == 3 ? 198 : 102);
+    QWidget *g = ctl(QStringLiteral("GroupBox9"));
+    g->resize(g->width(), level == 3 ? 198 : 102);
     for (const char *n : {"bFrostProtectionEnabled", "fFrostprotectionTemp", "fFrostprotectionDeadband"})
         setVisible(QLatin1String(n), level == 3);
 }
@@ -381,7 +369,8 @@ void TForm1::layoutForHxqPro()
     modes->resize(modes->width(), 198);
     setVisible(QStringLiteral("btnHeating"), true);
     for (const char *n : {"GBHeat", "GBRef", "Panel14"}) setVisible(QLatin1String(n), false);
-    if (QWidget *e = ctl(QStringLiteral("Edit140"))) e->setGeometry(172, e->y(), 501, e->height());
+    QWidget *e = ctl(QStringLiteral("Edit140"));
+    e->setGeometry(172, e->y(), 501, e->height());
     MainHooks &hooks = MainHooks::instance();
     for (int r = 0; r <= 9; ++r) {
         if (hooks.ventilatorSettingEdit)
@@ -424,23 +413,22 @@ void TForm1::centrePanels()
 
 void TForm1::FormResize()
 {
-    QWidget *pages = ctl(QStringLiteral("PageControl2"));
-    if (!pages) return;   // not built yet
+    if (!ui.PageControl2) return;   // not built yet
+    QWidget *pages = ui.PageControl2;
     centreIn(ctl(QStringLiteral("PanelTop")), outerWidth());
     centreIn(pages, outerWidth());
     centreIn(ctl(QStringLiteral("SettingsPanel")), outerWidth());
     for (const char *n : kPagePanels) centreIn(ctl(QLatin1String(n)), pages->width());
     const char *panels[] = {"dspErrorPanel", "dspErrorPanel2", "dspErrorPanel3"};
     const char *centres[] = {"Error1Center", "Error2Center", "Error3Center"};
-    for (int k = 0; k < 3; ++k)
-        if (QWidget *p = ctl(QLatin1String(panels[k]))) centreIn(ctl(QLatin1String(centres[k])), p->width());
+    for (int k = 0; k < 3; ++k) centreIn(ctl(QLatin1String(centres[k])), ctl(QLatin1String(panels[k]))->width());
 }
 
 void TForm1::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    for (const char *n : {"dspErrorPanel4", "dspErrorPanel3", "dspErrorPanel2", "dspErrorPanel"})
-        if (QWidget *p = ctl(QLatin1String(n))) p->setGeometry(0, 0, width(), height());
+    if (!ui.PageControl2) return;   // not built yet
+    for (QWidget *p : {ui.dspErrorPanel4, ui.dspErrorPanel3, ui.dspErrorPanel2, ui.dspErrorPanel}) p->setGeometry(0, 0, width(), height());
     FormResize();
 }
 
@@ -483,7 +471,7 @@ void TForm1::CloseTimerTimer()
 void TForm1::CheckBox1Click()
 {
     const bool on = state.bPollSwitch;
-    auto *cb = ctl<QCheckBox>(QStringLiteral("CheckBox1"));
+    QCheckBox *cb = ui.CheckBox1;
     {
         QSignalBlocker block(cb);
         cb->setChecked(on);
@@ -510,7 +498,7 @@ quint32 TForm1::windowColour()
 void TForm1::setConnectionStatus(const QString &text)
 {
     state.sConnectionStatus = text;
-    setText(QStringLiteral("dspConnectionStatus"), text);
+    ui.dspConnectionStatus->setText(text);
 }
 
 void TForm1::UpgradeButtonClick()
@@ -525,7 +513,7 @@ void TForm1::UpgradeButtonClick()
 
 bool TForm1::pagesEnabled() const
 {
-    return findChild<QTabWidget *>(QStringLiteral("PageControl2"))->isEnabled();
+    return ui.PageControl2->isEnabled();
 }
 
 void TForm1::sendFrame(const QString &frame) { link->SendFrame(Frame::fromText(frame)); }
@@ -555,18 +543,15 @@ void TForm1::showAutologMessage()
 
 void TForm1::setCommandButtons(Buttons b)
 {
-    static const char *connected[] = {"btnWritePartialTempSettings", "btnWritePartialActivatorSettings", "btnWrtEeprom",
-                                      "btnReadEEPromSettings", "btnCompareEEProm", "btnModeStby", "btnHeating",
-                                      "btnHeatingBoost", "btnWritePariallyToEEProm", "btnWriteNetworkGroupID",
-                                      "btnWriteNetworkID"};
-    if (b == Buttons::Connected) {
-        for (const char *n : connected) setEnabled(QLatin1String(n), true);
-        return;
-    }
-    const bool on = b == Buttons::Developer;
-    for (const char *n : connected) setEnabled(QLatin1String(n), on);
-    for (const char *n : {"btnCooling1", "btnCooling2", "btnCooling3"}) setEnabled(QLatin1String(n), on);
-    if (on) setEnabled(QStringLiteral("btnCancelWriteToEEProm"), false);
+    QWidget *const connected[] = {ui.btnWritePartialTempSettings, ui.btnWritePartialActivatorSettings, ui.btnWrtEeprom,
+                                  ui.btnReadEEPromSettings, ui.btnCompareEEProm, ui.btnModeStby, ui.btnHeating,
+                                  ui.btnHeatingBoost, ui.btnWritePariallyToEEProm, ui.btnWriteNetworkGroupID,
+                                  ui.btnWriteNetworkID};
+    const bool on = b != Buttons::Disabled;
+    for (QWidget *w : connected) w->setEnabled(on);
+    if (b == Buttons::Connected) return;
+    for (QWidget *w : {ui.btnCooling1, ui.btnCooling2, ui.btnCooling3}) w->setEnabled(on);
+    if (on) ui.btnCancelWriteToEEProm->setEnabled(false);
 }
 
 namespace {
@@ -583,8 +568,8 @@ void sequencerStatus(const QString &text, quint32 colour)
 void TForm1::showConnected()
 {
     setConnectionStatus(Status::Connected);
-    setColor(QStringLiteral("dspConnectionStatus"), Clr::Lime);
-    setColor(QStringLiteral("dspConnectionStatusPanel"), Clr::Lime);
+    Ctl::setColor(ui.dspConnectionStatus, Clr::Lime);
+    Ctl::setColor(ui.dspConnectionStatusPanel, Clr::Lime);
     sequencerStatus(Status::Connected, Clr::Lime);
 }
 
@@ -594,17 +579,17 @@ void TForm1::showDisconnected()
         if (auto *endurance = RS232->findChild<QCheckBox *>(QStringLiteral("CheckBox2"))) endurance->setChecked(false);
     StatisticsTimer->stop();
     setConnectionStatus(Status::Disconnected);
-    setColor(QStringLiteral("dspConnectionStatus"), Clr::Red);
-    setColor(QStringLiteral("dspConnectionStatusPanel"), Clr::Red);
+    Ctl::setColor(ui.dspConnectionStatus, Clr::Red);
+    Ctl::setColor(ui.dspConnectionStatusPanel, Clr::Red);
     sequencerStatus(Status::Disconnected, Clr::Red);
     if (auto h = MainHooks::instance().colorSettingFields) h(windowColour());
-    setEnabled(QStringLiteral("btnCancelWriteToEEProm"), false);
-    for (const char *n : {"dspErrorPanel", "dspErrorPanel2", "dspErrorPanel3", "dspErrorPanel4", "HP0", "HP1", "HP2", "CM0",
-                          "CM1", "CM2"})
-        setVisible(QLatin1String(n), false);
-    for (const char *n : {"dspSetpointTemp", "dspVentilatorSpeed", "dspInletTemperature", "dspRoomTemerature"})
-        setColor(QLatin1String(n), Clr::White);
-    for (const QString &n : MainFormUi::blankedDisplays()) setText(n, QStringLiteral("0"));
+    ui.btnCancelWriteToEEProm->setEnabled(false);
+    for (QWidget *w : {ui.dspErrorPanel, ui.dspErrorPanel2, ui.dspErrorPanel3, ui.dspErrorPanel4}) w->setVisible(false);
+    for (QWidget *w : {ui.HP0, ui.HP1, ui.HP2, ui.CM0, ui.CM1, ui.CM2}) w->setVisible(false);
+    for (QWidget *w : {ui.dspSetpointTemp, ui.dspVentilatorSpeed, ui.dspInletTemperature, ui.dspRoomTemerature})
+        Ctl::setColor(w, Clr::White);
+    const QString zero = QStringLiteral("0");
+    for (QWidget *w : ui.blanked) Ctl::setText(w, zero);
     state.currentUnit().clear();
 }
 

@@ -2,7 +2,9 @@
 // The main window: shared state, link, poll tick, live display, variant layout, commands,
 // start-up and shut-down.
 #include "LinkController.h"
+#include "MainControls.h"
 #include "MainHooks.h"
+#include "NamedControls.h"
 #include "MainState.h"
 #include "PollCycle.h"
 #include "SequencerFlags.h"
@@ -41,9 +43,14 @@ public:
     // Shut-down has run to its end.
     bool shutDownDone() const { return m_shutDown; }
 
-    // Control by object name (nullptr when there is none).
+    // Control by object name, checked (NamedControls.h): a name that names no control is never
+    // skipped. Only for code that runs once or on a click; the tick uses the typed members.
     QWidget *ctl(const QString &name);
-    template <class T> T *ctl(const QString &name) { return qobject_cast<T *>(ctl(name)); }
+    template <class T> T *ctl(const QString &name) { return Ctl::require<T>(this, name); }
+    // The controls the tick, the refresh and the link write, resolved when the window is built.
+    MainControls ui;
+    // Controls of the settings pages that the refresh writes, resolved at first use.
+    SettingPageControls &settingPage();
 
     // --- start-up and shut-down
     void FormCreate();
@@ -126,6 +133,7 @@ private:
     void showRowHighlight(const HXQPLUSUNITS &u);
 
     QHash<QString, QPointer<QWidget>> m_controls;
+    SettingPageControls m_settingPage;
     bool m_terminated = false;
     bool m_shutDown = false;
     bool m_closing = false;

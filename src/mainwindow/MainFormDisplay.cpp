@@ -25,36 +25,33 @@ void TForm1::InfoClick()
 void TForm1::showModeShapes(const HXQPLUSUNITS &u)
 {
     const HXQPLUSINFO &i = u.UnitInfo;
-    const QString cm[] = {QStringLiteral("CM0"), QStringLiteral("CM1"), QStringLiteral("CM2")};
-    const QString hp[] = {QStringLiteral("HP0"), QStringLiteral("HP1"), QStringLiteral("HP2")};
-    for (int k = 0; k < 3; ++k) {
-        setColor(cm[k], Navy);
-        setColor(hp[k], DarkRed);
-    }
+    TShape *const cm[] = {ui.CM0, ui.CM1, ui.CM2};
+    TShape *const hp[] = {ui.HP0, ui.HP1, ui.HP2};
+    // The base colours and then the mode's: worked out first, so each shape is painted once.
+    quint32 cmColour[3] = {Navy, Navy, Navy}, hpColour[3] = {DarkRed, DarkRed, DarkRed};
+    int heatShown = -1, coolShown = -1;   // -1: visibility unchanged
     auto show = [&](int heat, int cool) {
-        for (int k = 0; k < 3; ++k) {
-            setVisible(hp[k], k < heat);
-            setVisible(cm[k], k < cool);
-        }
+        heatShown = heat;
+        coolShown = cool;
     };
-    auto paint = [&](const QString *shapes, int n, quint32 c) {
-        for (int k = 0; k < n; ++k) setColor(shapes[k], c);
+    auto paint = [&](quint32 *colours, int n, quint32 c) {
+        for (int k = 0; k < n; ++k) colours[k] = c;
     };
     auto blinkHeat = [&](int n) {
         if (bBlinkPhase == 1) {
-            paint(hp, n, Clr::Red);
+            paint(hpColour, n, Clr::Red);
             bBlinkPhase = 0;
         } else {
-            paint(hp, n, DarkRed);
+            paint(hpColour, n, DarkRed);
             bBlinkPhase = 1;
         }
     };
     auto blinkCool = [&](int n) {
         if (bBlinkPhase == 1) {
-            paint(cm, n, Navy);
+            paint(cmColour, n, Navy);
             bBlinkPhase = 0;
         } else {
-            paint(cm, n, LightBlue);
+            paint(cmColour, n, LightBlue);
             bBlinkPhase = 1;
         }
     };
@@ -65,39 +62,45 @@ void TForm1::showModeShapes(const HXQPLUSUNITS &u)
     case 4: {
         const int n = u.bComfortStateActive == 1 ? 2 : 1;
         show(n, 0);
-        paint(hp, n, Clr::Red);
+        paint(hpColour, n, Clr::Red);
         break;
     }
     case 5:
         show(3, 0);
-        paint(hp, 3, Clr::Red);
+        paint(hpColour, 3, Clr::Red);
         if (i.nBoostStatus == 14) blinkHeat(3);
         break;
     case 15: case 16: case 17: {
         const int n = i.nOperatingMode - 14;
         show(n, 0);
-        paint(hp, n, Clr::Red);
+        paint(hpColour, n, Clr::Red);
         if (u.bDeadBandInletActive != 0) blinkHeat(n);
         break;
     }
     case 6: case 7: case 8: {
         const int n = i.nOperatingMode - 5;
         show(0, n);
-        paint(cm, n, LightBlue);
+        paint(cmColour, n, LightBlue);
         if (u.bCoolingDeadbandTInletActive != 0) blinkCool(n);
         break;
     }
     default:
         break;
     }
+    for (int k = 0; k < 3; ++k) {
+        cm[k]->setBrushColor(cmColour[k]);
+        hp[k]->setBrushColor(hpColour[k]);
+        if (heatShown >= 0) hp[k]->setVisible(k < heatShown);
+        if (coolShown >= 0) cm[k]->setVisible(k < coolShown);
+    }
 }
 
 void TForm1::showErrorPanels(const HXQPLUSUNITS &u)
 {
-    const char *panels[] = {"dspErrorPanel", "dspErrorPanel2", "dspErrorPanel3", "dspErrorPanel4"};
-    const char *centres[] = {"Error1Center", "Error2Center", "Error3Center", "Error4Center"};
+    QWidget *const panels[] = {ui.dspErrorPanel, ui.dspErrorPanel2, ui.dspErrorPanel3, ui.dspErrorPanel4};
+    QWidget *const centres[] = {ui.Error1Center, ui.Error2Center, ui.Error3Center, ui.Error4Center};
     int shown = -1;
-    if (!ctl<QCheckBox>(QStringLiteral("bFlagIgnoreErrors"))->isChecked()) {
+    if (!ui.bFlagIgnoreErrors->isChecked()) {
         const HXQPLUSINFO &i = u.UnitInfo;
         if (i.bActivatorTypeError == 1) shown = 0;
         else if (i.bWaterSensorError == 1) shown = 1;
@@ -105,13 +108,13 @@ void TForm1::showErrorPanels(const HXQPLUSUNITS &u)
         else if (i.bActivatorOutputError == 1) shown = 3;
     }
     for (int k = 0; k < 4; ++k) {
-        QWidget *p = ctl(QLatin1String(panels[k]));
-        p->setVisible(k == shown);
+        QWidget *p = panels[k];
         if (k == shown) {
-            p->raise();
-            QWidget *c = ctl(QLatin1String(centres[k]));
+            if (p->isHidden()) p->raise();
+            QWidget *c = centres[k];
             c->move((p->width() - c->width()) / 2, c->y());
         }
+        p->setVisible(k == shown);
     }
 }
 
@@ -138,14 +141,18 @@ void TForm1::showRowHighlight(const HXQPLUSUNITS &u)
         QWidget *w = h.ventilatorSettingEdit(r, 6);
         return w ? Ctl::color(w) : Clr::White;
     };
-    setColor(QStringLiteral("Edit140"), rowColour(0));
-    setColor(QStringLiteral("Edit142"), rowColour(1));
-    setColor(QStringLiteral("Edit141"), rowColour(2));
+    SettingPageControls &sp = settingPage();
+    Ctl::setColor(sp.Edit140, rowColour(0));
+    Ctl::setColor(sp.Edit142, rowColour(1));
+    Ctl::setColor(sp.Edit141, rowColour(2));
 }
 
 void TForm1::showUnit(const HXQPLUSUNITS &u)
 {
     const HXQPLUSINFO &i = u.UnitInfo;
+    const MainControls &c = ui;
+    SettingPageControls &sp = settingPage();
+    auto put = [](QWidget *w, const QString &text) { Ctl::setText(w, text); };
 
     // Connector configuration.
     struct Conn { const char *pins, *l25, *l26; bool settings, outputs; };
@@ -156,151 +163,142 @@ void TForm1::showUnit(const HXQPLUSUNITS &u)
         {"FAN Outputs", "Connector set as FAN output", "Connector set as FAN output", false, false},
     };
     if (i.nConnectorConfig >= 1 && i.nConnectorConfig <= 4) {
-        const Conn &c = conns[i.nConnectorConfig - 1];
-        setText(QStringLiteral("dspConnectorPins"), QLatin1String(c.pins));
-        setText(QStringLiteral("Label25"), QLatin1String(c.l25));
-        setText(QStringLiteral("Label26"), QLatin1String(c.l26));
-        for (const char *n : {"bHeatingThermotstatModeEnabled", "fHeatingThermostatDeadband", "bCoolingThermotstatModeEnabled",
-                              "fCoolingThermostatDeadband", "nPipeSystem"})
-            setEnabled(QLatin1String(n), c.settings);
-        if (i.nConnectorConfig == 2) setText(QStringLiteral("nPipeSystem"), QStringLiteral("2"));
-        for (const char *n : {"dspOutput11", "dspOutput22", "Image13", "lblOutputs"}) setVisible(QLatin1String(n), c.outputs);
+        const Conn &k = conns[i.nConnectorConfig - 1];
+        put(c.dspConnectorPins, QLatin1String(k.pins));
+        put(sp.Label25, QLatin1String(k.l25));
+        put(sp.Label26, QLatin1String(k.l26));
+        for (QWidget *w : {sp.bHeatingThermotstatModeEnabled, sp.fHeatingThermostatDeadband, sp.bCoolingThermotstatModeEnabled,
+                           sp.fCoolingThermostatDeadband, sp.nPipeSystem})
+            w->setEnabled(k.settings);
+        if (i.nConnectorConfig == 2) put(sp.nPipeSystem, QStringLiteral("2"));
+        for (QWidget *w : {c.dspOutput11, c.dspOutput22, c.Image13, c.lblOutputs}) w->setVisible(k.outputs);
     }
 
     // Production and test data, pipe system, autolog.
-    setText(QStringLiteral("dspProdYearWeek"), pic("00.", i.nProdYear) + pic("00.", i.nProdWeek));
-    setText(QStringLiteral("dspProdBatch"), pic("000.", i.nProdBatch));
-    setText(QStringLiteral("dpsProdSerialNr"), pic("00000", i.nProdSerialNr));
+    put(c.dspProdYearWeek, pic("00.", i.nProdYear) + pic("00.", i.nProdWeek));
+    put(c.dspProdBatch, pic("000.", i.nProdBatch));
+    put(c.dpsProdSerialNr, pic("00000", i.nProdSerialNr));
     QString testInfo;
     for (qint32 t : i.nTestInfo) testInfo += pic("00.", t);
-    setText(QStringLiteral("dspTestinfo"), testInfo);
-    setText(QStringLiteral("dspTestresult"), i.bTestResultPass == 0 ? QStringLiteral("FAIL") : QStringLiteral("PASS"));
-    setText(QStringLiteral("dspPipesystem"), DisplayFormat::pipeSystem(i.nUnitPipeSystem));
-    setText(QStringLiteral("dspAutologModeActive"), yesNo(i.bAutologModeActive));
+    put(c.dspTestinfo, testInfo);
+    put(c.dspTestresult, i.bTestResultPass == 0 ? QStringLiteral("FAIL") : QStringLiteral("PASS"));
+    put(c.dspPipesystem, DisplayFormat::pipeSystem(i.nUnitPipeSystem));
+    put(c.dspAutologModeActive, yesNo(i.bAutologModeActive));
 
     // Boost values.
-    setText(QStringLiteral("dspBoostQueTime"), dec(u.nBoostQueTime));
-    setText(QStringLiteral("dspBoostTime"), dec(u.nBoostTime));
-    setText(QStringLiteral("dspPWMBoost"), dec(u.nPWMBoost));
-    setText(QStringLiteral("dspBoostStatus"), i.sBoostStatus);
-    setText(QStringLiteral("dspHeatingBoostTimeToGo"), DisplayFormat::unsignedDecimal(u.nHeatingBoostTimeToGo));
-    setText(QStringLiteral("dspHeatingBoostTime1"), DisplayFormat::unsignedDecimal(u.nHeatingBoostTime1));
-    setText(QStringLiteral("dspHeatingBoostTime2"), DisplayFormat::unsignedDecimal(u.nHeatingBoostTime2));
-    setText(QStringLiteral("dspBoostQueTimeToGo"), DisplayFormat::unsignedDecimal(u.nBoostQueTimeToGo));
-    setText(QStringLiteral("dspBoostQueTimeLoaded"), yesNo(u.bBoostQueTimeLoaded));
+    put(c.dspBoostQueTime, dec(u.nBoostQueTime));
+    put(c.dspBoostTime, dec(u.nBoostTime));
+    put(c.dspPWMBoost, dec(u.nPWMBoost));
+    put(c.dspBoostStatus, i.sBoostStatus);
+    put(c.dspHeatingBoostTimeToGo, DisplayFormat::unsignedDecimal(u.nHeatingBoostTimeToGo));
+    put(c.dspHeatingBoostTime1, DisplayFormat::unsignedDecimal(u.nHeatingBoostTime1));
+    put(c.dspHeatingBoostTime2, DisplayFormat::unsignedDecimal(u.nHeatingBoostTime2));
+    put(c.dspBoostQueTimeToGo, DisplayFormat::unsignedDecimal(u.nBoostQueTimeToGo));
+    put(c.dspBoostQueTimeLoaded, yesNo(u.bBoostQueTimeLoaded));
 
     showModeShapes(u);
 
-    // Common values and temperatures.
-    auto temp = [&](const char *name, float v, bool connected) {
-        const QString n = QLatin1String(name);
-        setText(n, pic("0.0", v));
-        setColor(n, quint32(DisplayFormat::ConvertTempToColor(40.0, 5.0, v)));
-        if (!connected) {
-            setText(n, QStringLiteral("NOT CONNECTED"));
-            setColor(n, Clr::Red);
-        }
+    // Common values and temperatures: the scale's colour, or "NOT CONNECTED" on red.
+    auto temp = [&](QWidget *w, float v, bool connected) {
+        put(w, connected ? pic("0.0", v) : QStringLiteral("NOT CONNECTED"));
+        Ctl::setColor(w, connected ? quint32(DisplayFormat::ConvertTempToColor(40.0, 5.0, v)) : Clr::Red);
     };
-    temp("dspSetpointTemp", u.fSetpointTemp, true);
-    temp("dspRoomTemerature", i.fRoomTemperature, i.bRoomSensorConnected == 1);
-    temp("dspInletTemperature", i.fInletTemperature, i.bInletSensorConnected == 1);
-    setText(QStringLiteral("dspVentilatorSpeed"), dec(i.nVentilatorSpeed));
+    temp(c.dspSetpointTemp, u.fSetpointTemp, true);
+    temp(c.dspRoomTemerature, i.fRoomTemperature, i.bRoomSensorConnected == 1);
+    temp(c.dspInletTemperature, i.fInletTemperature, i.bInletSensorConnected == 1);
+    put(c.dspVentilatorSpeed, dec(i.nVentilatorSpeed));
     const bool windowOpen = u.nUnitAnalogInputMode == 4 && i.nWindowContact == 0;
-    setVisible(QStringLiteral("dspWindowContact"), windowOpen);
-    setVisible(QStringLiteral("dspVentilatorSpeed"), !windowOpen);
-    setText(QStringLiteral("dspTemperatureDipswitchSelected"), pic("0.", u.fTemperatureDipswitch));
-    setText(QStringLiteral("dspVentilatorDipswitchSelected"), dec(i.nVentilatorDipswitch));
-    for (auto [name, flag] : {std::pair{"dspOutput11", i.bOutput1}, std::pair{"dspOutput22", i.bOutput2}}) {
-        setText(QLatin1String(name), DisplayFormat::onOff(flag));
-        setColor(QLatin1String(name), flag == 1 ? Clr::Yellow : Clr::Grey);
+    c.dspWindowContact->setVisible(windowOpen);
+    c.dspVentilatorSpeed->setVisible(!windowOpen);
+    put(c.dspTemperatureDipswitchSelected, pic("0.", u.fTemperatureDipswitch));
+    put(c.dspVentilatorDipswitchSelected, dec(i.nVentilatorDipswitch));
+    for (auto [w, flag] : {std::pair{c.dspOutput11, i.bOutput1}, std::pair{c.dspOutput22, i.bOutput2}}) {
+        put(w, DisplayFormat::onOff(flag));
+        Ctl::setColor(w, flag == 1 ? Clr::Yellow : Clr::Grey);
     }
-    setText(QStringLiteral("dspVersionInfo2"), pic("0.0", i.fVersionInfo));
-    setText(QStringLiteral("dspSampleCounter"), dec(i.nSampleCounter));
-    setText(QStringLiteral("dspTemperatureTrend"), i.sTemperatureTrend);
-    setText(QStringLiteral("dspAvgRoomTemerature"), pic("0.0", i.fAvgRoomTemperature));
-    setText(QStringLiteral("dspAvgRoomTemeratureXTime"), pic("0.0", i.fAvgRoomTemperatureXTime));
-    setText(QStringLiteral("dspAvgInletTemerature"), pic("0.0", i.fAvgInletTemperature));
-    setText(QStringLiteral("dspVersionInfo"), pic("0.0", i.fVersionInfo));
-    setText(QStringLiteral("dspRemoteCounter"), dec(i.nRemoteCounter));
+    put(c.dspVersionInfo2, pic("0.0", i.fVersionInfo));
+    put(c.dspSampleCounter, dec(i.nSampleCounter));
+    put(c.dspTemperatureTrend, i.sTemperatureTrend);
+    put(c.dspAvgRoomTemerature, pic("0.0", i.fAvgRoomTemperature));
+    put(c.dspAvgRoomTemeratureXTime, pic("0.0", i.fAvgRoomTemperatureXTime));
+    put(c.dspAvgInletTemerature, pic("0.0", i.fAvgInletTemperature));
+    put(c.dspVersionInfo, pic("0.0", i.fVersionInfo));
+    put(c.dspRemoteCounter, dec(i.nRemoteCounter));
 
     // Heating, refresh and autoboost values.
-    setText(QStringLiteral("dspHeatingSetpoint"), pic("0.0", u.fSetpointTemp));
-    setText(QStringLiteral("dspnTModultateTemperature"), pic("0.0", u.fTModulateTemperature));
-    setText(QStringLiteral("dspnHeatingDeadband"), pic("0.0", u.fHeatingDeadband));
-    setText(QStringLiteral("dspDeadbandRoomActive"), yesNo(u.bDeadbandRoomActive));
-    setText(QStringLiteral("dspnTInletMin"), pic("0.0", u.fTInletMin));
-    setText(QStringLiteral("dspInletDeadband"), pic("0.00", u.fInletDeadband));
-    setText(QStringLiteral("dspDeadBandInletActive"), yesNo(u.bDeadBandInletActive));
-    setText(QStringLiteral("dspPWMComfort"), dec(u.nPWMComfort));
-    setText(QStringLiteral("dspComfortStateActive"), yesNo(u.bComfortStateActive));
-    setText(QStringLiteral("dspThermostatModeHeatingActive"), yesNo(u.bThermostatModeHeatingActive));
-    setText(QStringLiteral("dspThermostatHeatingDeadband"), pic("0.0", u.fThermostatHeatingDeadband));
-    setText(QStringLiteral("dspThermostatHeatingDeadbandActive"), yesNo(u.bThermostatHeatingDeadbandActive));
-    setText(QStringLiteral("dspAutoTSetModeActive"), yesNo(i.bAutoTSetModeActive));
-    setText(QStringLiteral("dspAutoTSetCounter1"), dec(i.nAutoTSetCounter1));
-    setText(QStringLiteral("dspAutoTSetCounter2"), dec(i.nAutoTSetCounter2));
-    setText(QStringLiteral("dspAutoTSetMem"), pic("0.0", i.fAutoTSetMem));
-    setText(QStringLiteral("dspSetpointTemp1"), pic("0.0", u.fSetpointTemp1));
-    setText(QStringLiteral("dspSetpointTemp2"), pic("0.0", u.fSetpointTemp2));
-    setText(QStringLiteral("dspSetpointTemp3"), pic("0.0", u.fSetpointTemp3));
-    setText(QStringLiteral("dspPWMCoolingStand1"), dec(u.nPWMCoolingStand1));
-    setText(QStringLiteral("dspPWMCoolingStand2"), dec(u.nPWMCoolingStand2));
-    setText(QStringLiteral("dspPWMCoolingStand3"), dec(u.nPWMCoolingStand3));
-    setText(QStringLiteral("dspMinDTTroomTinlet"), pic("0.0", u.fMinDTTroomTinlet));
-    setText(QStringLiteral("dspCoolingDeadbandTInletActive"), yesNo(u.bCoolingDeadbandTInletActive));
-    setText(QStringLiteral("dspThermostatModeCoolingActive"), yesNo(u.bThermostatModeCoolingActive));
-    setText(QStringLiteral("dspThermostatCoolingDeadband"), pic("0.0", u.fThermostatCoolingDeadband));
-    setText(QStringLiteral("dspThermostatCoolingDeadbandActive"), yesNo(u.bThermostatCoolingDeadbandActive));
-    setText(QStringLiteral("dspAutoboostEnabled"), yesNo(i.bUnitAutoboostEnabled));
-    setText(QStringLiteral("dspAutoboostDeadband"), pic("0.0", i.fUnitAutoboostDeadband));
-    setText(QStringLiteral("dspAutoboostWaitTime"), dec(i.nAutoboostWaitTime));
-    setText(QStringLiteral("dspAutoboostCounter"), DisplayFormat::autoboostCounter(i.nAutoboostCounter));
-    setText(QStringLiteral("dspAutoboostStrartEnabled"), yesNo(i.bAutoboostStartEnabled));
-    setText(QStringLiteral("dspAutoTSetPWMExtra"), pic("0.0", i.fAutoTSetPWMExtra));
-    setText(QStringLiteral("dspAutoTSetTKMin"), pic("0.0", i.fAutoTSetTKMin));
-    setEnabled(QStringLiteral("bAutoTSetEnabled"), double(i.fVersionInfo) > 1.3 && state.nUserLevel == 3);
+    put(c.dspHeatingSetpoint, pic("0.0", u.fSetpointTemp));
+    put(c.dspnTModultateTemperature, pic("0.0", u.fTModulateTemperature));
+    put(c.dspnHeatingDeadband, pic("0.0", u.fHeatingDeadband));
+    put(c.dspDeadbandRoomActive, yesNo(u.bDeadbandRoomActive));
+    put(c.dspnTInletMin, pic("0.0", u.fTInletMin));
+    put(c.dspInletDeadband, pic("0.00", u.fInletDeadband));
+    put(c.dspDeadBandInletActive, yesNo(u.bDeadBandInletActive));
+    put(c.dspPWMComfort, dec(u.nPWMComfort));
+    put(c.dspComfortStateActive, yesNo(u.bComfortStateActive));
+    put(c.dspThermostatModeHeatingActive, yesNo(u.bThermostatModeHeatingActive));
+    put(c.dspThermostatHeatingDeadband, pic("0.0", u.fThermostatHeatingDeadband));
+    put(c.dspThermostatHeatingDeadbandActive, yesNo(u.bThermostatHeatingDeadbandActive));
+    put(c.dspAutoTSetModeActive, yesNo(i.bAutoTSetModeActive));
+    put(c.dspAutoTSetCounter1, dec(i.nAutoTSetCounter1));
+    put(c.dspAutoTSetCounter2, dec(i.nAutoTSetCounter2));
+    put(c.dspAutoTSetMem, pic("0.0", i.fAutoTSetMem));
+    put(c.dspSetpointTemp1, pic("0.0", u.fSetpointTemp1));
+    put(c.dspSetpointTemp2, pic("0.0", u.fSetpointTemp2));
+    put(c.dspSetpointTemp3, pic("0.0", u.fSetpointTemp3));
+    // Activators without refresh (ventilator DIP switch 1 or 2) show "DISABLED" for the refresh speeds.
+    const bool noRefresh = i.nVentilatorDipswitch == 1 || i.nVentilatorDipswitch == 2;
+    const QString disabled = QStringLiteral("DISABLED");
+    put(c.dspPWMCoolingStand1, noRefresh ? disabled : dec(u.nPWMCoolingStand1));
+    put(c.dspPWMCoolingStand2, noRefresh ? disabled : dec(u.nPWMCoolingStand2));
+    put(c.dspPWMCoolingStand3, noRefresh ? disabled : dec(u.nPWMCoolingStand3));
+    put(c.dspMinDTTroomTinlet, pic("0.0", u.fMinDTTroomTinlet));
+    put(c.dspCoolingDeadbandTInletActive, yesNo(u.bCoolingDeadbandTInletActive));
+    put(c.dspThermostatModeCoolingActive, yesNo(u.bThermostatModeCoolingActive));
+    put(c.dspThermostatCoolingDeadband, pic("0.0", u.fThermostatCoolingDeadband));
+    put(c.dspThermostatCoolingDeadbandActive, yesNo(u.bThermostatCoolingDeadbandActive));
+    put(c.dspAutoboostEnabled, yesNo(i.bUnitAutoboostEnabled));
+    put(c.dspAutoboostDeadband, pic("0.0", i.fUnitAutoboostDeadband));
+    put(c.dspAutoboostWaitTime, dec(i.nAutoboostWaitTime));
+    put(c.dspAutoboostCounter, DisplayFormat::autoboostCounter(i.nAutoboostCounter));
+    put(c.dspAutoboostStrartEnabled, yesNo(i.bAutoboostStartEnabled));
+    put(c.dspAutoTSetPWMExtra, pic("0.0", i.fAutoTSetPWMExtra));
+    put(c.dspAutoTSetTKMin, pic("0.0", i.fAutoTSetTKMin));
+    sp.bAutoTSetEnabled->setEnabled(double(i.fVersionInfo) > 1.3 && state.nUserLevel == 3);
 
-    if (i.bStatusBit4 != 1)
-        if (QWidget *g = ctl(QStringLiteral("nMyNetworkGroupID"))) Ctl::setColor(g, windowColour());
+    if (i.bStatusBit4 != 1) Ctl::setColor(sp.nMyNetworkGroupID, windowColour());
 
     showErrorPanels(u);
 
     // Common settings of the unit, DIP switches, row highlight.
-    setText(QStringLiteral("sdpStartupMode"), dec(u.nUnitStartupMode));
-    setText(QStringLiteral("dspHeatingEnabled"), dec(u.bUnitHeatingEnabled));
-    setText(QStringLiteral("dspCoolingEnabled"), dec(u.bUnitCoolingEnabled));
-    setText(QStringLiteral("dspButtonEnabled"), dec(u.bUnitButtonEnabled));
-    setText(QStringLiteral("dspBlowResidualHeat"), dec(u.bUnitBlowResidualHeat));
-    setText(QStringLiteral("panelblowresidualheat"),
-            QStringLiteral("Blow residual heat (min ") + pic("0.0", u.fTInletMin) + QStringLiteral("ºC): "));
+    put(c.sdpStartupMode, dec(u.nUnitStartupMode));
+    put(c.dspHeatingEnabled, dec(u.bUnitHeatingEnabled));
+    put(c.dspCoolingEnabled, dec(u.bUnitCoolingEnabled));
+    put(c.dspButtonEnabled, dec(u.bUnitButtonEnabled));
+    put(c.dspBlowResidualHeat, dec(u.bUnitBlowResidualHeat));
+    put(sp.panelblowresidualheat, QStringLiteral("Blow residual heat (min ") + pic("0.0", u.fTInletMin) + QStringLiteral("ºC): "));
     showRowHighlight(u);
 
     // Frost protection, network, minimum speed.
-    setText(QStringLiteral("sdpFrostprotectionEnabled"), yesNo(u.bUnitFrostprotectionEnabled));
-    setText(QStringLiteral("dspFrostprotectionTemp"), DisplayFormat::truncated(u.fUnitFrostprotectionTemp));
-    setText(QStringLiteral("dspFrostprotectionDeadband"), DisplayFormat::truncated(u.fUnitFrostprotectionDeadband));
-    setText(QStringLiteral("dspDeadbandFrostprotectionActive"), yesNo(i.bDeadbandFrostprotectionActive));
-    setText(QStringLiteral("dspMyNetworkID"), dec(i.nNetworkID));
-    setText(QStringLiteral("dspMyNetworkGroupID"), QString(QLatin1Char(i.cNetworkGroup)));
-    setText(QStringLiteral("dspnMinVentilatorPWM"), dec(i.nMinVentilatorPWM));
+    put(c.sdpFrostprotectionEnabled, yesNo(u.bUnitFrostprotectionEnabled));
+    put(c.dspFrostprotectionTemp, DisplayFormat::truncated(u.fUnitFrostprotectionTemp));
+    put(c.dspFrostprotectionDeadband, DisplayFormat::truncated(u.fUnitFrostprotectionDeadband));
+    put(c.dspDeadbandFrostprotectionActive, yesNo(i.bDeadbandFrostprotectionActive));
+    put(c.dspMyNetworkID, dec(i.nNetworkID));
+    put(c.dspMyNetworkGroupID, QString(QLatin1Char(i.cNetworkGroup)));
+    put(c.dspnMinVentilatorPWM, dec(i.nMinVentilatorPWM));
 
-    // Refresh buttons and ventilator type.
-    const bool connected = state.sConnectionStatus == Status::Connected;
-    for (const char *n : {"btnCooling1", "btnCooling2", "btnCooling3"}) setEnabled(QLatin1String(n), connected);
-    setText(QStringLiteral("sdpVentilatorTypeSelected"), DisplayFormat::ventilatorType(i.nVentilatorDipswitch));
-    if (i.nVentilatorDipswitch == 1 || i.nVentilatorDipswitch == 2) {
-        for (const char *n : {"dspPWMCoolingStand1", "dspPWMCoolingStand2", "dspPWMCoolingStand3"})
-            setText(QLatin1String(n), QStringLiteral("DISABLED"));
-        for (const char *n : {"btnCooling1", "btnCooling2", "btnCooling3"}) setEnabled(QLatin1String(n), false);
-    }
+    // Refresh buttons (enabled while connected, not for activators without refresh), ventilator type.
+    const bool refresh = state.sConnectionStatus == Status::Connected && !noRefresh;
+    for (QWidget *w : {c.btnCooling1, c.btnCooling2, c.btnCooling3}) w->setEnabled(refresh);
+    put(c.sdpVentilatorTypeSelected, DisplayFormat::ventilatorType(i.nVentilatorDipswitch));
 
     // Remaining values.
-    setText(QStringLiteral("dspSendChangeToNetwork"), yesNo(u.bUnitSendChangeToNetwork));
-    setText(QStringLiteral("dspOutput1"), DisplayFormat::onOff(i.bOutput1));
-    setText(QStringLiteral("dspOutput2"), DisplayFormat::onOff(i.bOutput2));
-    setText(QStringLiteral("dspStatus"), pic("0.", i.nStatus));
-    setText(QStringLiteral("dspAnalogInput"), DisplayFormat::analogInputMode(u.nUnitAnalogInputMode));
-    setText(QStringLiteral("dspVentilatorSpeed2"), pic("0.0", i.nVentilatorSpeed));
+    put(c.dspSendChangeToNetwork, yesNo(u.bUnitSendChangeToNetwork));
+    put(c.dspOutput1, DisplayFormat::onOff(i.bOutput1));
+    put(c.dspOutput2, DisplayFormat::onOff(i.bOutput2));
+    put(c.dspStatus, pic("0.", i.nStatus));
+    put(c.dspAnalogInput, DisplayFormat::analogInputMode(u.nUnitAnalogInputMode));
+    put(c.dspVentilatorSpeed2, pic("0.0", i.nVentilatorSpeed));
 }
 
 void TForm1::bFlagIgnoreErrorsClick(QCheckBox *source)
@@ -308,5 +306,5 @@ void TForm1::bFlagIgnoreErrorsClick(QCheckBox *source)
     const bool on = source->isChecked();
     for (const char *n : {"bFlagIgnoreErrors", "bFlagIgnoreErrors2", "bFlagIgnoreErrors3", "bFlagIgnoreErrors4",
                           "bFlagIgnoreErrors5"})
-        if (auto *cb = ctl<QCheckBox>(QLatin1String(n)); cb && cb != source) cb->setChecked(on);
+        if (auto *cb = ctl<QCheckBox>(QLatin1String(n)); cb != source) cb->setChecked(on);
 }

@@ -7,6 +7,7 @@
 #include "MainForm.h"
 #include "MessageWindow.h"
 #include "Platform.h"
+#include "ShutdownSignals.h"
 #include "SequencerWindow.h"
 #include "SmallWindows.h"
 #include "Splash.h"
@@ -73,6 +74,10 @@ int run(int argc, char **argv)
 {
     QThread::msleep(500);
     QApplication app(argc, argv);
+    // SIGTERM / SIGINT: the main window's own close (before it exists, at its first event loop).
+    ShutdownSignals stopSignals([] {
+        if (Form1) Form1->FormClose();
+    });
     Platform::InstanceLock lock;
     if (!acquireInstance(lock)) return 0;
     QApplication::setApplicationName(QStringLiteral("Velmo_HXQ_PRO"));

@@ -75,7 +75,7 @@ void TForm1::applyVariantLayout(HXQPLUSUNITS &unit)
     for (const QString &n : MainFormUi::boostLabels()) {
         setEnabled(n, v.boostEnabled);
         setColor(n, v.boostEnabled ? Clr::Red : Clr::White);
-        if (QWidget *w = ctl(n)) setLabelText(w, v.boostEnabled ? Clr::White : Clr::Black);
+        setLabelText(ctl(n), v.boostEnabled ? Clr::White : Clr::Black);
     }
     for (const QString &n : MainFormUi::boostDisplays()) setEnabled(n, v.boostEnabled);
     setText(QStringLiteral("StaticText70"), QLatin1String(v.headings[0]));
@@ -103,10 +103,9 @@ void TForm1::applyVariantLayout(HXQPLUSUNITS &unit)
         setText(QStringLiteral("act%1").arg(k + 1), text);
     }
     setVisible(QStringLiteral("Panel14"), v.panel14 != 0);
-    if (v.panel14 == 2)
-        if (QWidget *p = ctl(QStringLiteral("Panel14")), *s = ctl(QStringLiteral("Shape16")); p && s) p->move(s->pos());
-    if (QWidget *e = ctl(QStringLiteral("Edit140")))
-        e->setGeometry(v.edit140Wide ? 172 : 348, e->y(), v.edit140Wide ? 501 : 329, e->height());
+    if (v.panel14 == 2) ctl(QStringLiteral("Panel14"))->move(ctl(QStringLiteral("Shape16"))->pos());
+    QWidget *e = ctl(QStringLiteral("Edit140"));
+    e->setGeometry(v.edit140Wide ? 172 : 348, e->y(), v.edit140Wide ? 501 : 329, e->height());
     setVisible(QStringLiteral("Edit142"), v.coolingNotes);
     setVisible(QStringLiteral("Edit141"), v.coolingNotes);
     for (const char *n : {"Edit88", "Edit89", "Edit90", "Edit94", "Edit95", "Edit96"}) setVisible(QLatin1String(n), true);
@@ -114,7 +113,8 @@ void TForm1::applyVariantLayout(HXQPLUSUNITS &unit)
     for (const char *n : {"bAutoBoostEnabled", "fAutoboostDeadband", "nAutoboostTime", "panelautoboostenabled",
                           "panelautoboostdeadband", "panelautoboosttime", "StaticText132", "StaticText133"})
         setEnabled(QLatin1String(n), v.autoboost);
-    if (auto *analog = ctl<QComboBox>(QStringLiteral("nAnalogInputMode"))) {
+    {
+        auto *analog = ctl<QComboBox>(QStringLiteral("nAnalogInputMode"));
         analog->clear();
         analog->addItems({QStringLiteral("Disabled"), QStringLiteral("Modeswitching"), QStringLiteral("Modeselection"),
                           QStringLiteral("Proportional"), QStringLiteral("WindowContact"), QStringLiteral("Pass-through")});

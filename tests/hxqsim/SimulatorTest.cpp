@@ -627,4 +627,37 @@ TEST(SimulatorMemory, SettingsTableIsEncodedLikeAWrite)
     EXPECT_FALSE(sim.loadMemoryList(u, "1 2 3"));
 }
 
+TEST(SimulatorMemory, TableValuesThatAreNoNumberOrDoNotFitRefuseTheTable)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("t.hxqp").toStdString();
+    const struct { const char *table, *reason; } cases[] = {
+        {"[TEMPPROFILE1]\r\nTSET=abc\r\n", "TEMPPROFILE1/TSET=abc is not a number"},
+        {"[TEMPPROFILE1]\r\nTSET=1e30\r\n", "TEMPPROFILE1/TSET=1e30 does not fit its memory cell"},
+        {"[TEMPPROFILE1]\r\nTMOD=-0.5\r\n", "does not fit"},
+        {"[VENTILATORROFILE3]\r\nCOMFORT=300\r\n", "does not fit"},
+        {"[COMMONSETTINGS]\r\nSTARTUPSTATE=inf\r\n", "is not a number"},
+        {"[COMMONSETTINGS]\r\nANALOGINPUTMODE=-1e12\r\n", "does not fit"},
+        {"[COMMONSETTINGS]\r\nTHERMOSTATHEATINGDEADBAND=26\r\n", "does not fit"},
+        {"[COMMONSETTINGS]\r\nHEATINGENABLED=nan\r\n", "is not a number"},
+    };
+    for (const auto &c : cases) {
+        std::ofstream(path, std::ios::trunc) << "[TEMPPROFILE9]\r\nTSET=30\r\n" << c.table;
+        Simulator sim;
+        int u = sim.addUnit();
+        const hxqsim::Memory before = sim.memory(u);
+        std::string error;
+        EXPECT_FALSE(sim.loadSettingsTable(u, path, &error)) << c.table;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_TRUE(sim.memory(u) == before) << "nothing stored: " << c.table;
+    }
+    // Reads stop at the size limit instead of going on for ever.
+    Simulator sim;
+    int u = sim.addUnit();
+    std::string error;
+    EXPECT_FALSE(sim.loadSettingsTable(u, "/dev/zero", &error));
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+    EXPECT_EQ(sim.command("memload #0 /dev/zero").rfind("ERR /dev/zero is larger than", 0), 0u);
+}
+
 }  // namespace

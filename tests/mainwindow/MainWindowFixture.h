@@ -49,12 +49,29 @@ private:
     std::function<void()> m_whileShown;
 };
 
+// Stand-ins for the controls of the settings pages that the main window names, until those pages
+// are built: each name that the window does not have yet becomes a hidden control of a fitting kind.
+inline void settingPageStandIns(QWidget *form)
+{
+    QWidget *page = form->findChild<QWidget *>("PanelTabTemperatureSettings");
+    for (const QString &n : SettingPageControls::allNames()) {
+        if (form->findChild<QWidget *>(n)) continue;
+        QWidget *w = n == "nAnalogInputMode" ? static_cast<QWidget *>(new QComboBox(page))
+                   : n == "nPipeSystem" || n.startsWith("Edit") ? static_cast<QWidget *>(new QLineEdit(page))
+                   : static_cast<QWidget *>(new QLabel(page));
+        w->setObjectName(n);
+    }
+    form->findChild<QWidget *>("Shape16")->move(417, 55);
+    form->findChild<QWidget *>("Edit140")->setGeometry(10, 200, 50, 20);
+}
+
 // Builds the windows as the program entry does; timers stay off unless a test starts them.
 class Windows {
 public:
     explicit Windows(int level)
     {
         new TForm1(level);
+        settingPageStandIns(Form1);
         ProgramEntry::createOtherWindows();
         Form1->StartupTimer->stop();
     }
@@ -68,22 +85,10 @@ public:
     TForm1 &form() { return *Form1; }
 };
 
-// Stand-ins for the setting-page controls that the layout touches.
+// Stand-ins for the tables of setting fields that the layout and the refresh reach.
 struct SettingPages {
     explicit SettingPages(QWidget *page)
     {
-        for (const char *n : {"StaticText70", "StaticText71", "StaticText72", "act1", "act2", "act3", "act4", "act5", "act6",
-                              "Edit140", "Edit141", "Edit142", "Panel14", "Shape16", "GroupBox9", "StaticText73",
-                              "bAutoTSetEnabled", "nMyNetworkGroupID"}) {
-            auto *l = new QLabel(page);
-            l->setObjectName(n);
-        }
-        page->findChild<QWidget *>("Shape16")->move(417, 55);
-        page->findChild<QWidget *>("Edit140")->setGeometry(10, 200, 50, 20);
-        auto *pipes = new QLineEdit(page);
-        pipes->setObjectName("nPipeSystem");
-        auto *combo = new QComboBox(page);
-        combo->setObjectName("nAnalogInputMode");
         for (int r = 0; r < 10; ++r) {
             for (int c = 0; c < 9; ++c) temp[r][c] = new QLabel(page);
             for (int c = 0; c < 8; ++c) vent[r][c] = new QLabel(page);

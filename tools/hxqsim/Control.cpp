@@ -1,6 +1,7 @@
 #include "Control.h"
 #include "Frames.h"
 #include "Simulator.h"
+#include "UnitModel.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -287,15 +288,15 @@ std::string run(Simulator &sim, const std::string &line)
     }
     if (c == "memload") {
         int u = unitOf(sim, arg(w, 1));
-        std::ifstream f(rest(line, 2));
-        if (!f)
-            throw Error{"cannot read " + rest(line, 2)};
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return sim.loadMemoryList(u, ss.str()) ? "OK" : "ERR not a list of 256 numbers 0-255";
+        std::string text, error;
+        if (!readFileLimited(rest(line, 2), MemoryFileLimit, text, &error))
+            throw Error{error};
+        return sim.loadMemoryList(u, text) ? "OK" : "ERR not a list of 256 numbers 0-255";
     }
-    if (c == "table")
-        return sim.loadSettingsTable(unitOf(sim, arg(w, 1)), rest(line, 2)) ? "OK" : "ERR cannot read table";
+    if (c == "table") {
+        std::string error;
+        return sim.loadSettingsTable(unitOf(sim, arg(w, 1)), rest(line, 2), &error) ? "OK" : "ERR " + error;
+    }
     if (c == "pace") { sim.setPacing(toBool(arg(w, 1))); return "OK"; }
     if (c == "latency") { sim.setLatencyMs(static_cast<int>(toInt(arg(w, 1)))); return "OK"; }
     if (c == "resetms") { sim.setResetSilenceMs(static_cast<int>(toInt(arg(w, 1)))); return "OK"; }

@@ -810,10 +810,13 @@ bool Simulator::loadMemoryList(int unit, const std::string &text)
     return parseMemoryList(text, d->unit(unit).mem);
 }
 
-bool Simulator::loadSettingsTable(int unit, const std::string &path)
+bool Simulator::loadSettingsTable(int unit, const std::string &path, std::string *error)
 {
+    std::string text;   // read before taking the lock: the line is served meanwhile
+    if (!readFileLimited(path, TableFileLimit, text, error))
+        return false;
     std::lock_guard<std::mutex> lk(d->m);
-    return encodeSettingsTable(path, d->unit(unit).mem);
+    return encodeSettingsTable(text, d->unit(unit).mem, error);
 }
 
 bool Simulator::resetting(int unit) const

@@ -144,8 +144,10 @@ public:
     // Loads a raw list of 256 numbers (whitespace/comma separated); false on a bad list.
     bool loadMemoryList(int unit, const std::string &text);
     // Encodes a settings table file (.hxqp INI) into the memory, as a full write would;
-    // cells that the table does not cover keep their values. False when the file is missing.
-    bool loadSettingsTable(int unit, const std::string &path);
+    // cells that the table does not cover keep their values. False (memory unchanged, error
+    // says why) when the file cannot be read, is larger than a table can be, or holds a value
+    // that is not a number or does not fit its cell.
+    bool loadSettingsTable(int unit, const std::string &path, std::string *error = nullptr);
     bool resetting(int unit) const;   // inside the silent time after RST
 
     // --- line behaviour --------------------------------------------------------------------

@@ -258,13 +258,12 @@ std::string trim(const std::string &s)
 // Section -> key -> value, names upper-cased; the first occurrence wins.
 using Ini = std::map<std::string, std::map<std::string, std::string>>;
 
-bool readIni(const std::string &path, Ini &ini)
+Ini parseIni(const std::string &text)
 {
-    std::ifstream f(path, std::ios::binary);
-    if (!f)
-        return false;
+    Ini ini;
+    std::istringstream in(text);
     std::string line, section;
-    while (std::getline(f, line)) {
+    while (std::getline(in, line)) {
         line = trim(line);
         if (line.empty() || line[0] == ';')
             continue;
@@ -282,10 +281,39 @@ bool readIni(const std::string &path, Ini &ini)
             value = value.substr(1, value.size() - 2);
         ini[section].emplace(key, value);
     }
-    return true;
+    return ini;
 }
 
-bool number(const Ini &ini, const std::string &section, const std::string &key, double &v)
+// What a value must be to fit the cells it is written to.
+enum class Fit {
+    WholeAndTenths,   // 0 <= v < 256: cell = trunc(v), next cell = tenths
+    Whole,            // round(v) in 0..255
+    Tenths,           // round(v * 10) in 0..255
+    Code,             // trunc(v) in 0..255
+    Flag              // any number: not 0 = on
+};
+
+bool fits(double v, Fit f)
+{
+    if (!std::isfinite(v))
+        return false;
+    switch (f) {
+    case Fit::WholeAndTenths: return v >= 0 && v < 256;
+    case Fit::Whole: return v > -0.5 && v < 255.5;
+    case Fit::Tenths: return v * 10 > -0.5 && v * 10 < 255.5;
+    case Fit::Code: return v > -1 && v < 256;
+    case Fit::Flag: return true;
+    }
+    return false;
+}
+
+// A key of the table: absent (false), or present with a value that fits (true); a value that is
+// not a number or does not fit is refused with the reason.
+struct TableError {
+    std::string text;
+};
+
+bool number(const Ini &ini, const std::string &section, const std::string &key, Fit fit, double &v)
 {
     auto s = ini.find(section);
     if (s == ini.end())
@@ -293,70 +321,103 @@ bool number(const Ini &ini, const std::string &section, const std::string &key, 
     auto k = s->second.find(key);
     if (k == s->second.end())
         return false;
+    const std::string &text = k->second;
     char *end = nullptr;
-    v = std::strtod(k->second.c_str(), &end);
-    return end != k->second.c_str() && *end == '\0';
+    v = std::strtod(text.c_str(), &end);
+    const std::string where = section + "/" + key + "=" + text;
+    if (end == text.c_str() || *end != '\0' || !std::isfinite(v))
+        throw TableError{where + " is not a number"};
+    if (!fits(v, fit))
+        throw TableError{where + " does not fit its memory cell"};
+    return true;
 }
 
 }  // namespace
 
-bool encodeSettingsTable(const std::string &path, Memory &mem)
+bool readFileLimited(const std::string &path, size_t limit, std::string &out, std::string *error)
 {
-    Ini ini;
-    if (!readIni(path, ini))
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        if (error)
+            *error = "cannot read " + path;
         return false;
-    static const char *tempKeys[8] = {"TSET", "TMOD", "TRDEADBAND", "TIMIN",
-                                      "TIDEADBAND", "DELTATRTI", "BOOSTQUETIME", "BOOSTTIME"};
-    static const char *ventKeys[6] = {"COMFORT", "BOOST", "SPEED1", "SPEED2", "SPEED3",
-                                      "MINVENTSPEED"};
-    double v = 0;
-    for (int r = 0; r < 10; ++r) {
-        std::string sec = "TEMPPROFILE" + std::to_string(r);
-        for (int k = 0; k < 6; ++k)
-            if (number(ini, sec, tempKeys[k], v))
-                putWholeAndTenths(mem, 14 * r + 2 * k, v);
-        for (int k = 6; k < 8; ++k)
-            if (number(ini, sec, tempKeys[k], v))
-                mem[14 * r + 6 + k] = byteOf(std::lround(v));
-        if (r == 0)
-            continue;   // ventilator profile 0 is never written
-        sec = "VENTILATORROFILE" + std::to_string(r);
-        for (int k = 0; k < 6; ++k)
-            if (number(ini, sec, ventKeys[k], v))
-                mem[150 + 6 * r + k] = byteOf(std::lround(v));
     }
-    const std::string c = "COMMONSETTINGS";
-    struct Switch { const char *key; int addr; };
-    static const Switch switches[] = {
-        {"AUTOTSETENABLED", 218}, {"HEATINGENABLED", 221}, {"COOLINGENABLED", 222},
-        {"BUTTONENABLED", 223}, {"BLOWRESIDUALHEAT", 224}, {"FROSTPROTECTIONENABLED", 225},
-        {"SENDCHANGETONETWORK", 232}, {"THERMOSTATHEATINGMODEACTIVE", 240},
-        {"THERMOSTATCOOLINGMODEACTIVE", 242}, {"AUTOBOOSTENABLED", 248}};
-    for (const Switch &s : switches)
-        if (number(ini, c, s.key, v))
-            mem[s.addr] = std::trunc(v) != 0 ? 1 : 0;
-    if (number(ini, c, "STARTUPSTATE", v)) {
-        int code = static_cast<int>(std::trunc(v));
-        bool known = code == 1 || (code >= 4 && code <= 8) || code == 10;
-        mem[Cell::StartupMode] = static_cast<uint8_t>(known ? code : 1);
+    std::string text(limit + 1, '\0');
+    f.read(text.data(), static_cast<std::streamsize>(text.size()));
+    const size_t got = static_cast<size_t>(f.gcount());
+    if (got > limit) {
+        if (error)
+            *error = path + " is larger than " + std::to_string(limit) + " bytes";
+        return false;
     }
-    if (number(ini, c, "FROSTPROTECTIONTEMP", v))
-        putWholeAndTenths(mem, 226, v);
-    if (number(ini, c, "FROSTPROTECTIONDEADBAND", v))
-        putWholeAndTenths(mem, 228, v);
-    if (number(ini, c, "ANALOGINPUTMODE", v))
-        mem[233] = static_cast<uint8_t>(std::clamp(static_cast<int>(std::trunc(v)), 0, 5));
-    if (number(ini, c, "THERMOSTATHEATINGDEADBAND", v))
-        mem[241] = byteOf(std::lround(v * 10));
-    if (number(ini, c, "THERMOSTATCOOLINGDEADBAND", v))
-        mem[243] = byteOf(std::lround(v * 10));
-    if (number(ini, c, "PIPESYSTEM", v))
-        mem[Cell::PipeSystem] = byteOf(std::lround(v));
-    if (number(ini, c, "AUTOBOOSTWAITTIME", v))
-        mem[251] = byteOf(std::lround(v));
-    if (number(ini, c, "AUTOBOOSTDEADBAND", v))
-        putWholeAndTenths(mem, 252, v);
-    mem[Cell::Marker] = 165;
+    text.resize(got);
+    out = std::move(text);
+    return true;
+}
+
+bool encodeSettingsTable(const std::string &text, Memory &mem, std::string *error)
+{
+    const Ini ini = parseIni(text);
+    Memory m = mem;   // nothing is stored unless the whole table fits
+    try {
+        static const char *tempKeys[8] = {"TSET", "TMOD", "TRDEADBAND", "TIMIN",
+                                          "TIDEADBAND", "DELTATRTI", "BOOSTQUETIME", "BOOSTTIME"};
+        static const char *ventKeys[6] = {"COMFORT", "BOOST", "SPEED1", "SPEED2", "SPEED3",
+                                          "MINVENTSPEED"};
+        double v = 0;
+        for (int r = 0; r < 10; ++r) {
+            std::string sec = "TEMPPROFILE" + std::to_string(r);
+            for (int k = 0; k < 6; ++k)
+                if (number(ini, sec, tempKeys[k], Fit::WholeAndTenths, v))
+                    putWholeAndTenths(m, 14 * r + 2 * k, v);
+            for (int k = 6; k < 8; ++k)
+                if (number(ini, sec, tempKeys[k], Fit::Whole, v))
+                    m[14 * r + 6 + k] = byteOf(std::lround(v));
+            if (r == 0)
+                continue;   // ventilator profile 0 is never written
+            sec = "VENTILATORROFILE" + std::to_string(r);
+            for (int k = 0; k < 6; ++k)
+                if (number(ini, sec, ventKeys[k], Fit::Whole, v))
+                    m[150 + 6 * r + k] = byteOf(std::lround(v));
+        }
+        const std::string c = "COMMONSETTINGS";
+        struct Switch { const char *key; int addr; };
+        static const Switch switches[] = {
+            {"AUTOTSETENABLED", 218}, {"HEATINGENABLED", 221}, {"COOLINGENABLED", 222},
+            {"BUTTONENABLED", 223}, {"BLOWRESIDUALHEAT", 224}, {"FROSTPROTECTIONENABLED", 225},
+            {"SENDCHANGETONETWORK", 232}, {"THERMOSTATHEATINGMODEACTIVE", 240},
+            {"THERMOSTATCOOLINGMODEACTIVE", 242}, {"AUTOBOOSTENABLED", 248}};
+        for (const Switch &s : switches)
+            if (number(ini, c, s.key, Fit::Flag, v))
+                m[s.addr] = std::trunc(v) != 0 ? 1 : 0;
+        if (number(ini, c, "STARTUPSTATE", Fit::Code, v)) {
+            int code = static_cast<int>(std::trunc(v));
+            bool known = code == 1 || (code >= 4 && code <= 8) || code == 10;
+            m[Cell::StartupMode] = static_cast<uint8_t>(known ? code : 1);
+        }
+        if (number(ini, c, "FROSTPROTECTIONTEMP", Fit::WholeAndTenths, v))
+            putWholeAndTenths(m, 226, v);
+        if (number(ini, c, "FROSTPROTECTIONDEADBAND", Fit::WholeAndTenths, v))
+            putWholeAndTenths(m, 228, v);
+        if (number(ini, c, "ANALOGINPUTMODE", Fit::Code, v))
+            m[233] = static_cast<uint8_t>(std::clamp(static_cast<int>(std::trunc(v)), 0, 5));
+        if (number(ini, c, "THERMOSTATHEATINGDEADBAND", Fit::Tenths, v))
+            m[241] = byteOf(std::lround(v * 10));
+        if (number(ini, c, "THERMOSTATCOOLINGDEADBAND", Fit::Tenths, v))
+            m[243] = byteOf(std::lround(v * 10));
+        if (number(ini, c, "PIPESYSTEM", Fit::Whole, v))
+            m[Cell::PipeSystem] = byteOf(std::lround(v));
+        if (number(ini, c, "AUTOBOOSTWAITTIME", Fit::Whole, v))
+            m[251] = byteOf(std::lround(v));
+        if (number(ini, c, "AUTOBOOSTDEADBAND", Fit::WholeAndTenths, v))
+            putWholeAndTenths(m, 252, v);
+    } catch (const TableError &e) {
+        if (error)
+            *error = e.text;
+        return false;
+    }
+    m[Cell::Marker] = 165;
+    mem = m;
     return true;
 }
 

@@ -23,6 +23,14 @@ int modeForCommand(const std::string &code);
 int startupMode(const Memory &mem, int lastMode);
 
 bool parseMemoryList(const std::string &text, Memory &mem);
-bool encodeSettingsTable(const std::string &path, Memory &mem);
+// Encodes the text of a settings table (.hxqp) into mem. A value that is not a number or does
+// not fit its cell refuses the whole table (false, mem unchanged, error says which).
+bool encodeSettingsTable(const std::string &text, Memory &mem, std::string *error = nullptr);
+
+// Reads a whole file of at most limit bytes; false (with the reason) when it cannot be read or
+// is larger, so that a device such as /dev/zero is refused instead of read for ever.
+bool readFileLimited(const std::string &path, size_t limit, std::string &out, std::string *error = nullptr);
+constexpr size_t TableFileLimit = 1 << 20;     // a settings table is a few kilobytes
+constexpr size_t MemoryFileLimit = 64 << 10;   // 256 numbers
 
 }  // namespace hxqsim

@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <iostream>
 #include <pthread.h>
+#include <cerrno>
+#include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sstream>
 #include <string>
@@ -39,23 +42,84 @@ void usage()
         "standard input, one per line (\"help\" lists them).\n";
 }
 
-// Control commands on a local socket: one client at a time, one answer per line.
-int openControlSocket(const std::string &path)
+// Control commands on a local socket, one answer per line. Each client is served on a thread of
+// its own, so an idle client keeps no other waiting.
+struct ControlSocket {
+    int fd = -1;
+    ino_t inode = 0;   // the socket file this run made
+};
+
+// Listens at path. Only a socket that nobody serves any more is replaced; any other file there
+// (or a socket another run still serves) is left alone and the listen fails.
+ControlSocket openControlSocket(const std::string &path, std::string &error)
 {
     sockaddr_un addr{};
-    if (path.size() >= sizeof addr.sun_path)
-        return -1;
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
+    if (path.size() >= sizeof addr.sun_path) {
+        error = path + " is too long for a socket path";
+        return {};
+    }
     addr.sun_family = AF_UNIX;
     std::copy(path.begin(), path.end(), addr.sun_path);
-    ::unlink(path.c_str());
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(fd, 4) != 0) {
-        ::close(fd);
-        return -1;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (!S_ISSOCK(st.st_mode)) {
+            error = path + " exists and is not a socket";
+            return {};
+        }
+        int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const bool served = probe >= 0 && ::connect(probe, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+        if (probe >= 0)
+            ::close(probe);
+        if (served) {
+            error = path + " is served by another run";
+            return {};
+        }
+        ::unlink(path.c_str());
     }
-    return fd;
+    ControlSocket s;
+    s.fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s.fd < 0 || ::bind(s.fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(s.fd, 8) != 0
+        || ::lstat(path.c_str(), &st) != 0) {
+        error = std::string("cannot listen on ") + path + ": " + std::strerror(errno);
+        if (s.fd >= 0)
+            ::close(s.fd);
+        return {};
+    }
+    s.inode = st.st_ino;
+    return s;
+}
+
+// Removes the socket file of this run, and nothing that has taken its place.
+void removeControlSocket(const std::string &path, const ControlSocket &s)
+{
+    struct stat st {};
+    if (s.fd >= 0 && ::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_ino == s.inode)
+        ::unlink(path.c_str());
+}
+
+void serveControlClient(int c, hxqsim::Simulator &sim)
+{
+    std::string buf;
+    char chunk[512];
+    ssize_t n;
+    while ((n = ::read(c, chunk, sizeof chunk)) > 0) {
+        buf.append(chunk, static_cast<size_t>(n));
+        size_t nl;
+        while ((nl = buf.find('\n')) != std::string::npos) {
+            std::string line = buf.substr(0, nl);
+            buf.erase(0, nl + 1);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            std::string answer = sim.command(line) + "\n";
+            if (::send(c, answer.data(), answer.size(), MSG_NOSIGNAL) < 0) {
+                ::close(c);
+                return;
+            }
+        }
+        if (buf.size() > 65536)   // no line end in sight: not a control client
+            break;
+    }
+    ::close(c);
 }
 
 void serveControlSocket(int listenFd, hxqsim::Simulator &sim)
@@ -64,23 +128,7 @@ void serveControlSocket(int listenFd, hxqsim::Simulator &sim)
         int c = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (c < 0)
             continue;
-        std::string buf;
-        char chunk[512];
-        ssize_t n;
-        while ((n = ::read(c, chunk, sizeof chunk)) > 0) {
-            buf.append(chunk, static_cast<size_t>(n));
-            size_t nl;
-            while ((nl = buf.find('\n')) != std::string::npos) {
-                std::string line = buf.substr(0, nl);
-                buf.erase(0, nl + 1);
-                if (!line.empty() && line.back() == '\r')
-                    line.pop_back();
-                std::string answer = sim.command(line) + "\n";
-                if (::send(c, answer.data(), answer.size(), MSG_NOSIGNAL) < 0)
-                    break;
-            }
-        }
-        ::close(c);
+        std::thread([c, &sim] { serveControlClient(c, sim); }).detach();
     }
 }
 
@@ -161,8 +209,9 @@ int main(int argc, char **argv)
         sim.addUnit();
     }
     for (int u = 0; u < sim.unitCount(); ++u) {
-        if (!table.empty() && !sim.loadSettingsTable(u, table)) {
-            std::cerr << "hxqsim: cannot read table " << table << "\n";
+        std::string error;
+        if (!table.empty() && !sim.loadSettingsTable(u, table, &error)) {
+            std::cerr << "hxqsim: table refused: " << error << "\n";
             return 2;
         }
         if (!memoryFile.empty()) {
@@ -189,28 +238,28 @@ int main(int argc, char **argv)
         std::cerr << "hxqsim: " << sim.lastError() << "\n";
         return 1;
     }
-    int controlFd = -1;
+    ControlSocket control;
     if (!controlPath.empty()) {
-        controlFd = openControlSocket(controlPath);
-        if (controlFd < 0) {
-            std::cerr << "hxqsim: cannot listen on " << controlPath << "\n";
+        std::string error;
+        control = openControlSocket(controlPath, error);
+        if (control.fd < 0) {
+            std::cerr << "hxqsim: " << error << "\n";
             sim.stop();
             return 1;
         }
     }
     std::cout << sim.devicePath() << std::endl;
 
-    std::thread signals([&sim, sigs, controlPath] {
+    std::thread signals([&sim, sigs, controlPath, control] {
         int sig = 0;
         sigwait(&sigs, &sig);
         sim.stop();
-        if (!controlPath.empty())
-            ::unlink(controlPath.c_str());
+        removeControlSocket(controlPath, control);
         std::_Exit(0);
     });
     signals.detach();
-    if (controlFd >= 0)
-        std::thread([controlFd, &sim] { serveControlSocket(controlFd, sim); }).detach();
+    if (control.fd >= 0)
+        std::thread([fd = control.fd, &sim] { serveControlSocket(fd, sim); }).detach();
 
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -223,7 +272,6 @@ int main(int argc, char **argv)
             pause();
     }
     sim.stop();
-    if (!controlPath.empty())
-        ::unlink(controlPath.c_str());
-    std::_Exit(0);   // the control thread may still be waiting for a client
+    removeControlSocket(controlPath, control);
+    std::_Exit(0);   // the control threads may still be waiting for a client
 }

@@ -1,0 +1,41 @@
+#include "MainControls.h"
+#include "MainFormUi.h"
+#include "NamedControls.h"
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#define HXQ_RESOLVE(Type, name) name = Ctl::require<Type>(form, QStringLiteral(#name));
+#define HXQ_NAME(Type, name) QStringLiteral(#name),
+
+void MainControls::resolve(QWidget *form)
+{
+    HXQ_MAIN_CONTROLS(HXQ_RESOLVE)
+    blanked.clear();
+    for (const QString &n : MainFormUi::blankedDisplays())
+        blanked.append(Ctl::require(form, n));
+}
+
+QStringList MainControls::names() { return {HXQ_MAIN_CONTROLS(HXQ_NAME)}; }
+
+void SettingPageControls::resolve(QWidget *form)
+{
+    HXQ_SETTING_PAGE_CONTROLS(HXQ_RESOLVE)
+    resolved = true;
+}
+
+QStringList SettingPageControls::names() { return {HXQ_SETTING_PAGE_CONTROLS(HXQ_NAME)}; }
+
+QStringList SettingPageControls::allNames()
+{
+    QStringList all = names();
+    all << QStringLiteral(
+               "GroupBox9 Panel14 Shape16 Shape2 Shape3 Shape20 Shape21 Shape22 Shape23 StaticText47 StaticText48 "
+               "StaticText52 StaticText53 StaticText67 StaticText70 StaticText71 StaticText72 StaticText73 StaticText74 "
+               "StaticText77 StaticText78 StaticText79 StaticText83 StaticText84 StaticText86 StaticText132 StaticText133 "
+               "bFrostProtectionEnabled fFrostprotectionTemp fFrostprotectionDeadband bAutoBoostEnabled fAutoboostDeadband "
+               "nAutoboostTime panelautoboostenabled panelautoboostdeadband panelautoboosttime nAnalogInputMode "
+               "Edit88 Edit89 Edit90 Edit94 Edit95 Edit96 act1 act2 act3 act4 act5 act6")
+               .split(u' ');
+    return all;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// SIGTERM and SIGINT end the program through its normal shut-down: the signal only writes a byte
+// into a pipe, and the event loop then runs the handler (port closed, files flushed, lock
+// released on the way out). A second signal ends the program at once, as usual.
+#include <QObject>
+#include <functional>
+
+class QSocketNotifier;
+
+class ShutdownSignals : public QObject {
+    Q_OBJECT
+public:
+    // Installs the handlers; onSignal runs on the thread of this object, once per signal.
+    explicit ShutdownSignals(std::function<void()> onSignal, QObject *parent = nullptr);
+    ~ShutdownSignals() override;
+
+private:
+    std::function<void()> m_onSignal;
+    QSocketNotifier *m_notifier = nullptr;
+};

@@ -1,0 +1,71 @@
+// Every control the main window names exists, once; a name that names nothing fails loudly.
+#include "MainControls.h"
+#include "MainFormUi.h"
+#include "MainWindowFixture.h"
+#include "NamedControls.h"
+#include <QCheckBox>
+
+using namespace MwTest;
+
+class NamedControls : public MainWindowTest {};
+
+TEST_F(NamedControls, EveryNameTheWindowUsesIsOneControl)
+{
+    auto w = start(3);
+    QStringList own = MainControls::names();
+    own << MainFormUi::blankedDisplays() << MainFormUi::boostLabels() << MainFormUi::boostDisplays();
+    for (const QString &n : own)
+        EXPECT_EQ(Form1->findChildren<QWidget *>(n).size(), 1) << n.toStdString();
+    // The settings pages' controls (stand-ins until those pages are built) exist as well.
+    for (const QString &n : SettingPageControls::allNames())
+        EXPECT_EQ(Form1->findChildren<QWidget *>(n).size(), 1) << n.toStdString();
+}
+
+TEST_F(NamedControls, EveryLayoutAndRefreshFindsItsControls)
+{
+    // Strict mode: a control that a path names and the window lacks ends the run with its name.
+    ASSERT_TRUE(Ctl::strictNames());
+    companionFiles(folder);
+    setingsIni(folder, "VER=1\r\nComport=NONE SELECTED\r\n");
+    for (int level : {1, 2, 3}) {
+        Windows w(level);
+        BoxCloser closer;
+        Form1->StartupTimerTimer();
+        Form1->setConnectionStatus(Status::Connected);
+        HXQPLUSUNITS &u = Form1->state.currentUnit();
+        for (int type = 0; type <= 5; ++type)
+            for (int connector = 1; connector <= 4; ++connector)
+                for (int mode : {1, 4, 5, 6, 15}) {
+                    u.UnitInfo.nDeviceType = type;
+                    u.UnitInfo.nConnectorConfig = connector;
+                    u.UnitInfo.nOperatingMode = mode;
+                    u.UnitInfo.bRoomSensorError = connector == 2;
+                    Form1->InfoClick();
+                }
+        Form1->ctl<TRadioGroup>("ModeBox")->setItemIndex(1);
+        Form1->ctl<QCheckBox>("bFlagIgnoreErrors5")->click();
+        Form1->resize(1100, 760);
+        Form1->showDisconnected();
+        Form1->Timer1Timer();
+    }
+}
+
+TEST(NamedControlsDeathTest, AMissingNameFailsTheTestNamingIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QWidget root;
+    root.setObjectName("Form9");
+    auto *status = new QLabel(&root);
+    status->setObjectName("dspStatus");
+    EXPECT_DEATH(Ctl::require(&root, "dspStatuss"), "Missing control: dspStatuss \\(QWidget\\) in Form9");
+    EXPECT_DEATH(Ctl::require<QCheckBox>(&root, "dspStatus"), "Missing control: dspStatus \\(QCheckBox\\)");
+    EXPECT_EQ(Ctl::require<QLabel>(&root, "dspStatus"), status);
+
+    // A running program logs the name and goes on with a hidden stand-in of that name.
+    Ctl::setStrictNames(false);
+    QLabel *standIn = Ctl::require<QLabel>(&root, "dspMissing");
+    Ctl::setStrictNames(true);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_TRUE(standIn->isHidden());
+    EXPECT_EQ(Ctl::require<QLabel>(&root, "dspMissing"), standIn);
+}
