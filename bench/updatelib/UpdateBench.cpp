@@ -1,7 +1,8 @@
-// Decoding and signature check of a 10 MB file; a full update of 5 files (20 MB) from
-// the loopback FTP server.
+// Decoding and signature check of a 10 MB file, decoding and hashing it on disk; a full
+// update of 5 files (20 MB) from the loopback FTP server.
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include "CheckForUpgradeForm.h"
@@ -63,26 +64,25 @@ void BM_DecodeAndVerify10MB(benchmark::State &state)
 }
 BENCHMARK(BM_DecodeAndVerify10MB)->Unit(benchmark::kMillisecond);
 
-// Decoding a coded file in place on disk, then checking it, as the download step does.
-void BM_DecodeFileAndVerify10MB(benchmark::State &state)
+// Decoding a coded file in place on disk while hashing it, as the download step checks a listed file.
+void BM_DecodeFileAndHash10MB(benchmark::State &state)
 {
     SignedData &d = data();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("f.bin"));
+    const QByteArray expected = QCryptographicHash::hash(d.plain, QCryptographicHash::Sha256);
     for (auto _ : state) {
         state.PauseTiming();
         writeBytes(path, d.coded);
         state.ResumeTiming();
-        RunningSum::decodeFile(1, path);
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        const bool ok = d.check.verify(f.readAll(), d.sig);
-        if (!ok)
-            state.SkipWithError("signature did not verify");
+        QByteArray sha;
+        qint64 size = 0;
+        if (!RunningSum::decodeFileHashed(path, &sha, &size) || sha != expected)
+            state.SkipWithError("checksum did not match");
     }
     state.SetBytesProcessed(state.iterations() * kTenMB);
 }
-BENCHMARK(BM_DecodeFileAndVerify10MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeFileAndHash10MB)->Unit(benchmark::kMillisecond);
 
 void BM_FullUpdate5Files20MB(benchmark::State &state)
 {
@@ -92,10 +92,10 @@ void BM_FullUpdate5Files20MB(benchmark::State &state)
     QList<Entry> entries;
     for (int i = 0; i < 5; ++i) {
         const QString name = QStringLiteral("part%1.dat").arg(i);
-        writeSigned(tree.server(name), content(4 * 1024 * 1024, 20 + i), signer);
+        writeCoded(tree.server(name), content(4 * 1024 * 1024, 20 + i));
         entries.append(Entry(name, name));
     }
-    writeSigned(tree.server(QStringLiteral("Velmo_HXQ_PROV2.bin")), remoteInfo(QStringLiteral("2.0"), entries), signer);
+    writeSigned(tree.server(QStringLiteral("Velmo_HXQ_PROV2.bin")), remoteInfo(QStringLiteral("2.0"), entries, tree.serverDir()), signer);
     writeCoded(tree.prog(QStringLiteral("Velmo_HXQ_PRO.bin")), localInfo(QStringLiteral("127.0.0.1"), server.port()));
     signer.writePublicPem(tree.path(QStringLiteral("k.pem")));
     UpdateSettings settings;

@@ -1,11 +1,14 @@
 #include "Platform.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
 #include <QSerialPortInfo>
 #include <QSysInfo>
 #include <algorithm>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -57,10 +60,45 @@ QStringList serialPorts(const QStringList &extraPaths)
     for (const QString &p : extraPaths) {
         if (p.isEmpty() || ports.contains(p))
             continue;
-        if (QFileInfo::exists(p))
+        if (isSerialDevice(p))
             ports << p;
     }
     return ports;
+}
+
+bool isSerialDevice(const QString &nameOrPath)
+{
+    if (nameOrPath.isEmpty())
+        return false;
+    const QString path = nameOrPath.startsWith(QLatin1Char('/')) ? nameOrPath : QStringLiteral("/dev/") + nameOrPath;
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+QList<SerialPortDetails> serialPortDetails(const QStringList &extraPaths)
+{
+    QHash<QString, QSerialPortInfo> known;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+        known.insert(info.portName(), info);
+    QList<SerialPortDetails> rows;
+    for (const QString &port : serialPorts(extraPaths)) {
+        SerialPortDetails d;
+        d.name = port;
+        d.location = port.startsWith(QLatin1Char('/')) ? port : QStringLiteral("/dev/") + port;
+        const auto it = known.constFind(port);
+        if (it != known.constEnd()) {
+            d.location = it->systemLocation();
+            d.description = it->description();
+            d.manufacturer = it->manufacturer();
+            d.serialNumber = it->serialNumber();
+            if (it->hasVendorIdentifier())
+                d.vendorId = it->vendorIdentifier();
+            if (it->hasProductIdentifier())
+                d.productId = it->productIdentifier();
+        }
+        rows << d;
+    }
+    return rows;
 }
 
 }

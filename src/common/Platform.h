@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <memory>
 
@@ -26,6 +27,23 @@ QString fileVersion();     // "1.9.0.2"
 QString productVersion();  // "1.9.0.0"
 
 // Serial port names: the system's serial devices (QSerialPortInfo), sorted as text,
-// plus extra device paths (saved or typed, such as a pseudo-terminal) that exist.
+// plus extra device paths (saved or typed, such as a pseudo-terminal) that name a device.
 QStringList serialPorts(const QStringList &extraPaths = {});
+
+// True when the name (ttyUSB0) or path (/dev/pts/3, or a link to one) names a character
+// device: a serial line or a pseudo-terminal.
+bool isSerialDevice(const QString &nameOrPath);
+
+// What the system knows of one serial port; unknown texts are empty, unknown IDs -1.
+struct SerialPortDetails {
+    QString name;          // ttyUSB0, or the device path as given
+    QString location;      // /dev/ttyUSB0
+    QString description;
+    QString manufacturer;
+    QString serialNumber;
+    int vendorId = -1;
+    int productId = -1;
+};
+// The ports of serialPorts(extraPaths), in the same order.
+QList<SerialPortDetails> serialPortDetails(const QStringList &extraPaths = {});
 }

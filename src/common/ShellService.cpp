@@ -34,11 +34,13 @@ public:
         return h;
     }
 
-    bool waitForProgram(qint64 handle, int timeoutMs) override
+    bool waitForProgram(qint64 handle, int timeoutMs, Wait how) override
     {
         QProcess *p = m_procs.value(handle);
         if (!p)
             return true;
+        if (how == Wait::Blocking)
+            return p->state() == QProcess::NotRunning || p->waitForFinished(timeoutMs);
         QElapsedTimer t;
         t.start();
         while (p->state() != QProcess::NotRunning && t.elapsed() < timeoutMs)
@@ -103,7 +105,13 @@ qint64 RecordingShell::startProgram(const QString &program, const QStringList &a
     return startSucceeds ? m_next++ : 0;
 }
 
-bool RecordingShell::waitForProgram(qint64, int) { return programEndsInTime; }
+bool RecordingShell::waitForProgram(qint64 handle, int timeoutMs, Wait how)
+{
+    requests.append({QStringLiteral("wait"), QString::number(handle),
+                     {QString::number(timeoutMs), how == Wait::Blocking ? QStringLiteral("blocking") : QStringLiteral("pumping")},
+                     {}});
+    return programEndsInTime;
+}
 
 void RecordingShell::endProgram(qint64 handle)
 {

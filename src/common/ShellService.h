@@ -5,7 +5,7 @@
 #include <QList>
 
 struct ShellRequest {
-    QString type;   // "url", "file", "folder", "start", "end"
+    QString type;   // "url", "file", "folder", "start", "wait", "end"
     QString target; // url, path or program
     QStringList args;
     QString workDir;
@@ -20,8 +20,10 @@ public:
     // Starts a program; returns a handle (> 0) or 0 on failure.
     virtual qint64 startProgram(const QString &program, const QStringList &args, const QString &workDir,
                                 bool detached = false) = 0;
-    // Waits with a pumping wait for the program to end; true when it ended within the limit.
-    virtual bool waitForProgram(qint64 handle, int timeoutMs) = 0;
+    // Waits for the program to end; true when it ended within the limit. Pumping handles
+    // events while it waits; Blocking handles none (the window stands still meanwhile).
+    enum class Wait { Pumping, Blocking };
+    virtual bool waitForProgram(qint64 handle, int timeoutMs, Wait how) = 0;
     virtual void endProgram(qint64 handle) = 0;
 
     static ShellService &instance();
@@ -35,7 +37,8 @@ public:
     bool openFile(const QString &path) override;
     bool openFolder(const QString &path) override;
     qint64 startProgram(const QString &program, const QStringList &args, const QString &workDir, bool detached) override;
-    bool waitForProgram(qint64 handle, int timeoutMs) override;
+    // Recorded as type "wait", target the handle, args {timeoutMs, "pumping" or "blocking"}.
+    bool waitForProgram(qint64 handle, int timeoutMs, Wait how) override;
     void endProgram(qint64 handle) override;
 
     QList<ShellRequest> requests;

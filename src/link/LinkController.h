@@ -10,6 +10,7 @@
 //  - shows waitBoxVisible / waitBoxText in its yellow StaticText2;
 //  - fills hooks() (display refresh, logger, time line, settings fill and comparison);
 //  - sends every frame through SendFrame and waits through the four waits below.
+#include "EnduranceTest.h"
 #include "FrameCutter.h"
 #include "LinkHooks.h"
 #include "MainState.h"
@@ -59,6 +60,9 @@ public:
     TextLog &comInfo() { return m_comInfo; }   // information texts and "error : " lines
     ReplyParser &parser() { return m_parser; }
     LinkHooks &hooks() { return m_parser.hooks; }
+    // The communication box's endurance switch and counters (the main window's StatisticsTimer
+    // runs while it is on; the settings comparison counts into it).
+    EnduranceTest &endurance() { return m_endurance; }
 
     // --- Sender -------------------------------------------------------------------------
     // frame = "<" + body + ">": inserts the checksum before the last character, writes the frame
@@ -129,6 +133,7 @@ private:
     SequencerFlags &m_seq;
     TextLog m_comMemo;
     TextLog m_comInfo;
+    EnduranceTest m_endurance;
     ReplyParser m_parser;
 
     QByteArray m_lastSentFrame;

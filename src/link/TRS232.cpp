@@ -1,6 +1,11 @@
+// The communication box: its controls and how they follow the link.
 #include "TRS232.h"
 #include "Colors.h"
+#include "CommBoxHosts.h"
+#include "EnduranceTest.h"
+#include "FirmwareUpgrade.h"
 #include "LinkController.h"
+#include "SerialPortsWindow.h"
 #include "TextLog.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,11 +14,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
+constexpr quint32 LightYellow = 0xC0FFFF;
+constexpr int LeftWidth = 245;     // left column: 0 .. 245
+constexpr int MiddleWidth = 250;   // middle column: 245 .. 495
+constexpr int RightLeft = LeftWidth + MiddleWidth;   // right column: 495 .. 792
+
 void paint(QWidget *w, QPalette::ColorRole role, quint32 colour)
 {
     QPalette p = w->palette();
@@ -21,10 +32,42 @@ void paint(QWidget *w, QPalette::ColorRole role, quint32 colour)
     w->setPalette(p);
 }
 
+template <class W> W *named(W *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text)
+{
+    return named(new QLabel(text, parent), name);
+}
+
+QLabel *filledLabel(QWidget *parent, const char *name, const QString &text, quint32 colour)
+{
+    QLabel *l = label(parent, name, text);
+    l->setAutoFillBackground(true);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameShape(QFrame::Box);
+    paint(l, QPalette::Window, colour);
+    return l;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    return named(new QPushButton(caption, parent), name);
+}
+
+QPlainTextEdit *memo(QWidget *parent, const char *name, const QString &text = QString())
+{
+    auto *m = named(new QPlainTextEdit(text, parent), name);
+    m->setReadOnly(true);
+    return m;
+}
+
 QComboBox *combo(QWidget *parent, const char *name, const QStringList &items, const QString &text, bool editable)
 {
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
+    auto *c = named(new QComboBox(parent), name);
     c->setEditable(editable);
     c->addItems(items);
     if (editable)
@@ -35,96 +78,187 @@ QComboBox *combo(QWidget *parent, const char *name, const QStringList &items, co
 }
 }
 
-TRS232::TRS232(LinkController &link, QWidget *parent) : QDialog(parent), m_link(link)
+TRS232::TRS232(LinkController &link, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_link(link)
 {
     setObjectName(QStringLiteral("RS232"));
     setWindowTitle(QStringLiteral("Communication box"));
-    resize(792, 362);
+    setAutoFillBackground(true);
+    paint(this, QPalette::Window, Clr::White);
+    setFixedSize(DesignWidth, DesignHeight);
+
+    auto *left = named(new QWidget(this), "PanelPorts");
+    left->setGeometry(0, 0, LeftWidth, DesignHeight);
+    auto *middle = named(new QWidget(this), "PanelLink");
+    middle->setGeometry(LeftWidth, 0, MiddleWidth, DesignHeight);
+    auto *right = named(new QWidget(this), "PanelTerminal");
+    right->setGeometry(RightLeft, 0, DesignWidth - RightLeft, DesignHeight);
+    buildLeftColumn(left);
+    buildMiddleColumn(middle);
+    buildRightColumn(right);
+
+    DeviceWindow = new TSerialPortsWindow([this] { return extraPortPaths(); }, this);
+    connectLink();
+    createLogic();
+}
+
+TRS232::~TRS232() = default;
+
+void TRS232::buildLeftColumn(QWidget *column)
+{
+    auto *lay = new QGridLayout(column);
+    lay->addWidget(label(column, "StaticText1", QStringLiteral("Current comport")), 0, 0);
+    dspCurrentComport = label(column, "dspCurrentComport", QStringLiteral("N/A"));
+    lay->addWidget(dspCurrentComport, 0, 1);
+    lay->addWidget(label(column, "StaticText3", QStringLiteral("Comport list")), 1, 0, 1, 2);
+    ListBox1 = named(new QListWidget(column), "ListBox1");
+    ListBox1->setSortingEnabled(true);
+    lay->addWidget(ListBox1, 2, 0, 1, 2);
+    btnDebug = button(column, "btnDebug", QStringLiteral("Use selected port"));
+    lay->addWidget(btnDebug, 3, 0, 1, 2);
+    FindRIDEDI = button(column, "FindRIDEDI", QStringLiteral("Auto find HXQ PRO"));
+    lay->addWidget(FindRIDEDI, 4, 0, 1, 2);
+    btnCancel = button(column, "btnCancel", QStringLiteral("Cancel"));
+    btnExit = button(column, "btnExit", QStringLiteral("Exit"));
+    lay->addWidget(btnCancel, 5, 0);
+    lay->addWidget(btnExit, 5, 1);
+
+    connect(btnDebug, &QPushButton::clicked, this, &TRS232::btnDebugClick);
+    connect(FindRIDEDI, &QPushButton::clicked, this, &TRS232::FindRIDEDIClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TRS232::btnCancelClick);
+    connect(btnExit, &QPushButton::clicked, this, &TRS232::btnExitClick);
+}
+
+void TRS232::buildMiddleColumn(QWidget *column)
+{
+    auto *lay = new QVBoxLayout(column);
+    StaticText5 = label(column, "StaticText5", QStringLiteral("Message "));
+    StaticText5->installEventFilter(this);
+    lay->addWidget(StaticText5);
+    auto *memos = new QGridLayout;   // the message memo covers the traffic memo while shown
+    ComMemo = memo(column, "ComMemo");
+    MessageMemo = memo(column, "MessageMemo", QStringLiteral("MessageMemo"));
+    memos->addWidget(ComMemo, 0, 0);
+    memos->addWidget(MessageMemo, 0, 0);
+    MessageMemo->raise();
+    ComMemo->viewport()->installEventFilter(this);
+    lay->addLayout(memos, 1);
 
     // Default port: the third serial line, as the box has always offered.
-    dspComport = combo(this, "dspComport", {}, QStringLiteral("ttyS2"), true);
-    dspBaudrate = combo(this, "dspBaudrate",
+    dspComport = combo(column, "dspComport", {}, QStringLiteral("ttyS2"), true);
+    dspBaudrate = combo(column, "dspBaudrate",
                         {"600", "1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"},
                         QStringLiteral("38400"), true);
-    dspParity = combo(this, "dspParity", {"N", "E", "O"}, QStringLiteral("N"), false);
-    dspDatabits = combo(this, "dspDatabits", {"7", "8"}, QStringLiteral("8"), false);
-    dspStopBits = combo(this, "dspStopBits", {"1", "2"}, QStringLiteral("1"), false);
-    dspParity->setEnabled(false);
-    dspDatabits->setEnabled(false);
-    dspStopBits->setEnabled(false);
+    dspDatabits = combo(column, "dspDatabits", {"7", "8"}, QStringLiteral("8"), false);
+    dspParity = combo(column, "dspParity", {"N", "E", "O"}, QStringLiteral("N"), false);
+    dspStopBits = combo(column, "dspStopBits", {"1", "2"}, QStringLiteral("1"), false);
+    for (QComboBox *c : {dspDatabits, dspParity, dspStopBits})
+        c->setEnabled(false);
+    auto *line = new QHBoxLayout;
+    line->addWidget(dspComport, 3);
+    line->addWidget(dspBaudrate, 2);
+    lay->addLayout(line);
+    auto *fixed = new QHBoxLayout;
+    fixed->addWidget(dspDatabits);
+    fixed->addWidget(dspParity);
+    fixed->addWidget(dspStopBits);
+    lay->addLayout(fixed);
 
-    comEdit = new QLineEdit(QStringLiteral("Init"), this);
-    comEdit->setObjectName(QStringLiteral("comEdit"));
-    comEdit->setReadOnly(true);
-    ComStatus = new QFrame(this);
-    ComStatus->setObjectName(QStringLiteral("ComStatus"));
+    OpenRelaisBoxCommunictionPort = button(column, "OpenRelaisBoxCommunictionPort", QStringLiteral("Open Com"));
+    CloseRelaisBoxCommunictionPort = button(column, "CloseRelaisBoxCommunictionPort", QStringLiteral("Close com"));
+    CloseRelaisBoxCommunictionPort->setEnabled(false);
+    BitBtn1 = button(column, "BitBtn1", QStringLiteral("Clear Log"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(OpenRelaisBoxCommunictionPort);
+    buttons->addWidget(CloseRelaisBoxCommunictionPort);
+    buttons->addWidget(BitBtn1);
+    lay->addLayout(buttons);
+
+    auto *status = new QHBoxLayout;
+    status->addWidget(label(column, "StaticText4", QStringLiteral("Comprort status : ")));
+    ComStatus = named(new QFrame(column), "ComStatus");
     ComStatus->setFixedSize(16, 16);
     ComStatus->setAutoFillBackground(true);
+    ComStatus->setFrameShape(QFrame::Box);
+    status->addWidget(ComStatus);
+    comEdit = named(new QLineEdit(QStringLiteral("Init"), column), "comEdit");
+    comEdit->setReadOnly(true);
+    status->addWidget(comEdit);
+    lay->addLayout(status);
 
-    OpenRelaisBoxCommunictionPort = new QPushButton(QStringLiteral("Open Com"), this);
-    OpenRelaisBoxCommunictionPort->setObjectName(QStringLiteral("OpenRelaisBoxCommunictionPort"));
-    CloseRelaisBoxCommunictionPort = new QPushButton(QStringLiteral("Close com"), this);
-    CloseRelaisBoxCommunictionPort->setObjectName(QStringLiteral("CloseRelaisBoxCommunictionPort"));
-    CloseRelaisBoxCommunictionPort->setEnabled(false);
-
-    ComMemo = new QPlainTextEdit(this);
-    ComMemo->setObjectName(QStringLiteral("ComMemo"));
-    ComMemo->setReadOnly(true);
-    MessageMemo = new QPlainTextEdit(QStringLiteral("MessageMemo"), this);
-    MessageMemo->setObjectName(QStringLiteral("MessageMemo"));
-    MessageMemo->setReadOnly(true);
-    ComInfo = new QPlainTextEdit(this);
-    ComInfo->setObjectName(QStringLiteral("ComInfo"));
-    ComInfo->setReadOnly(true);
-
-    CheckBox1 = new QCheckBox(this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    auto *poll = new QHBoxLayout;
+    poll->addWidget(label(column, "StaticText2", QStringLiteral("Communication timer : ")));
+    CheckBox1 = named(new QCheckBox(column), "CheckBox1");
     CheckBox1->setAutoFillBackground(true);
+    poll->addWidget(CheckBox1);
+    poll->addStretch();
+    lay->addLayout(poll);
+
+    BitBtn2 = button(column, "BitBtn2", QStringLiteral("device management"));
+    lay->addWidget(BitBtn2);
+
+    connect(OpenRelaisBoxCommunictionPort, &QPushButton::clicked, this, &TRS232::OpenRelaisBoxCommunictionPortClick);
+    connect(CloseRelaisBoxCommunictionPort, &QPushButton::clicked, this, &TRS232::CloseRelaisBoxCommunictionPortClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &TRS232::BitBtn1Click);
+    connect(CheckBox1, &QCheckBox::clicked, this, &TRS232::CheckBox1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TRS232::BitBtn2Click);
+}
+
+void TRS232::buildRightColumn(QWidget *column)
+{
+    auto *lay = new QGridLayout(column);
+    lay->addWidget(label(column, "StaticText6", QStringLiteral("Communication info")), 0, 0, 1, 3);
+    ComInfo = memo(column, "ComInfo");
+    ComInfo->viewport()->installEventFilter(this);
+    lay->addWidget(ComInfo, 1, 0, 1, 3);
+    lay->setRowStretch(1, 1);
+
+    lay->addWidget(label(column, "StaticText97", QStringLiteral("Enter manual command : ")), 2, 0, 1, 3);
+    SerialCommandEdit = named(new QLineEdit(QStringLiteral("PCU999HXQ9990WEA014"), column), "SerialCommandEdit");
+    SerialCommandEdit->installEventFilter(this);
+    lay->addWidget(SerialCommandEdit, 3, 0, 1, 3);
+
+    Button2 = button(column, "Button2", QStringLiteral("Send command"));
+    lay->addWidget(Button2, 4, 0);
+    StaticText9 = filledLabel(column, "StaticText9", QStringLiteral("Info"), LightYellow);
+    StaticText9->installEventFilter(this);
+    lay->addWidget(StaticText9, 4, 1);
+    auto *resetShape = named(new QFrame(column), "btnReset");
+    resetShape->setAutoFillBackground(true);
+    paint(resetShape, QPalette::Window, Clr::Red);
+    auto *resetLay = new QHBoxLayout(resetShape);
+    resetLay->setContentsMargins(0, 0, 0, 0);
+    StaticText8 = label(resetShape, "StaticText8", QStringLiteral("Reset"));
+    StaticText8->setAlignment(Qt::AlignCenter);
+    paint(StaticText8, QPalette::WindowText, Clr::White);
+    StaticText8->installEventFilter(this);
+    resetLay->addWidget(StaticText8);
+    lay->addWidget(resetShape, 4, 2);
+
+    CheckBox2 = named(new QCheckBox(QStringLiteral("Statistics timer"), column), "CheckBox2");
+    lay->addWidget(CheckBox2, 5, 0);
+    StaticText10 = filledLabel(column, "StaticText10", QStringLiteral("0"), Clr::Lime);
+    StaticText11 = filledLabel(column, "StaticText11", QStringLiteral("0"), Clr::Red);
+    lay->addWidget(StaticText10, 5, 1);
+    lay->addWidget(StaticText11, 5, 2);
+
+    dspTimeout = label(column, "dspTimeout", QStringLiteral("0.0"));
+    dspTimeout->installEventFilter(this);
+    lay->addWidget(dspTimeout, 6, 0);
+    hex = button(column, "hex", QStringLiteral("hex file"));
+    hex->hide();
+    lay->addWidget(hex, 6, 1, 1, 2);
+
+    connect(Button2, &QPushButton::clicked, this, &TRS232::Button2Click);
+    connect(CheckBox2, &QCheckBox::clicked, this, &TRS232::CheckBox2Click);
+    connect(hex, &QPushButton::clicked, this, &TRS232::hexClick);
+}
+
+void TRS232::connectLink()
+{
     showPollSwitch(m_link.state().bPollSwitch);
-
-    auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Comport"), this), 0, 0);
-    grid->addWidget(dspComport, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Baudrate"), this), 1, 0);
-    grid->addWidget(dspBaudrate, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Parity"), this), 2, 0);
-    grid->addWidget(dspParity, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Databits"), this), 3, 0);
-    grid->addWidget(dspDatabits, 3, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Stopbits"), this), 4, 0);
-    grid->addWidget(dspStopBits, 4, 1);
-    grid->addWidget(OpenRelaisBoxCommunictionPort, 5, 0);
-    grid->addWidget(CloseRelaisBoxCommunictionPort, 5, 1);
-    auto *statusRow = new QHBoxLayout;
-    statusRow->addWidget(new QLabel(QStringLiteral("Comprort status : "), this));
-    statusRow->addWidget(ComStatus);
-    statusRow->addWidget(comEdit);
-    grid->addLayout(statusRow, 6, 0, 1, 2);
-    auto *pollRow = new QHBoxLayout;
-    auto *pollLabel = new QLabel(QStringLiteral("Communication timer : "), this);
-    pollLabel->setObjectName(QStringLiteral("StaticText2"));
-    pollRow->addWidget(pollLabel);
-    pollRow->addWidget(CheckBox1);
-    pollRow->addStretch();
-    grid->addLayout(pollRow, 7, 0, 1, 2);
-
-    auto *traffic = new QGridLayout;  // the message memo covers the traffic memo while shown
-    traffic->addWidget(ComMemo, 0, 0);
-    traffic->addWidget(MessageMemo, 0, 0);
-    MessageMemo->raise();
-    auto *memos = new QVBoxLayout;
-    memos->addLayout(traffic, 2);
-    memos->addWidget(new QLabel(QStringLiteral("Communication info"), this));
-    memos->addWidget(ComInfo, 1);
-
-    auto *top = new QHBoxLayout(this);
-    top->addLayout(grid);
-    top->addLayout(memos, 1);
-
-    connect(OpenRelaisBoxCommunictionPort, &QPushButton::clicked, this, [this] { OpenRelaisBoxCommunictionPortClick(); });
-    connect(CloseRelaisBoxCommunictionPort, &QPushButton::clicked, this, [this] { CloseRelaisBoxCommunictionPortClick(); });
-
-    connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
     connect(&m_link, &LinkController::pollSwitchChanged, this, &TRS232::showPollSwitch);
     connect(&m_link, &LinkController::linkTextChanged, this, &TRS232::setLinkText);
     connect(&m_link, &LinkController::lampColourChanged, this, &TRS232::setLamp);
@@ -144,44 +278,16 @@ TRS232::TRS232(LinkController &link, QWidget *parent) : QDialog(parent), m_link(
         CloseRelaisBoxCommunictionPort->setEnabled(false);
     });
 
-    TextLog &memo = m_link.comMemo();
-    connect(&memo, &TextLog::lineAdded, ComMemo, &QPlainTextEdit::appendPlainText);
-    connect(&memo, &TextLog::cleared, ComMemo, &QPlainTextEdit::clear);
+    TextLog &traffic = m_link.comMemo();
+    connect(&traffic, &TextLog::lineAdded, ComMemo, &QPlainTextEdit::appendPlainText);
+    connect(&traffic, &TextLog::cleared, ComMemo, &QPlainTextEdit::clear);
     TextLog &info = m_link.comInfo();
     connect(&info, &TextLog::lineAdded, ComInfo, &QPlainTextEdit::appendPlainText);
     connect(&info, &TextLog::cleared, ComInfo, &QPlainTextEdit::clear);
-}
 
-void TRS232::OpenRelaisBoxCommunictionPortClick()
-{
-    LinkController::LineSettings s;
-    s.port = dspComport->currentText();
-    s.baudRate = dspBaudrate->currentText();
-    s.parity = dspParity->currentText();
-    s.dataBits = dspDatabits->currentText();
-    s.stopBits = dspStopBits->currentText();
-    m_link.OpenRelaisBoxCommunictionPortClick(s);
-}
-
-void TRS232::CloseRelaisBoxCommunictionPortClick()
-{
-    m_link.CloseRelaisBoxCommunictionPortClick();
-}
-
-void TRS232::FillComportList(const QStringList &extraPaths)
-{
-    const QString text = dspComport->currentText();
-    dspComport->clear();
-    dspComport->addItems(LinkController::FillComportList(extraPaths));
-    dspComport->setEditText(text);
-}
-
-void TRS232::CheckBox1Click()
-{
-    const bool on = CheckBox1->isChecked();
-    showPollSwitch(on);
-    m_link.setPollSwitch(on);
-    m_link.state().nInfoCounter = 0;
+    EnduranceTest &endurance = m_link.endurance();
+    connect(&endurance, &EnduranceTest::runningChanged, CheckBox2, &QCheckBox::setChecked);
+    connect(&endurance, &EnduranceTest::countsChanged, this, &TRS232::showEnduranceCounts);
 }
 
 void TRS232::showPollSwitch(bool on)
@@ -189,6 +295,12 @@ void TRS232::showPollSwitch(bool on)
     CheckBox1->setChecked(on);
     CheckBox1->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
     paint(CheckBox1, QPalette::Window, on ? Clr::Lime : Clr::Red);
+}
+
+void TRS232::showEnduranceCounts(int passes, int failures)
+{
+    StaticText10->setText(QString::number(passes));
+    StaticText11->setText(QString::number(failures));
 }
 
 void TRS232::setLinkText(const QString &text, quint32 colour)
@@ -200,4 +312,21 @@ void TRS232::setLinkText(const QString &text, quint32 colour)
 void TRS232::setLamp(quint32 colour)
 {
     paint(ComStatus, QPalette::Window, colour);
+}
+
+void TRS232::setSearchControlsEnabled(bool on)
+{
+    for (QWidget *w : {static_cast<QWidget *>(btnDebug), static_cast<QWidget *>(ListBox1), static_cast<QWidget *>(FindRIDEDI)})
+        w->setEnabled(on);
+}
+
+void TRS232::fitToUserLevel(int level)
+{
+    if (level < 1 || level > 3)
+        return;
+    setFixedWidth(level == 3 ? 800 : 501);
+    if (level >= 2)
+        MessageMemo->hide();
+    if (level == 3)
+        hex->show();
 }

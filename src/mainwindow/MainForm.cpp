@@ -6,6 +6,7 @@
 #include "DialogService.h"
 #include "IniFile.h"
 #include "MainFormUi.h"
+#include "MessageWindow.h"
 #include "NamedControls.h"
 #include "Platform.h"
 #include "SequencerWindow.h"
@@ -121,6 +122,10 @@ void TForm1::wireControls()
     connect(ui.CheckBox1, &QCheckBox::toggled, this, [this](bool on) { link->setPollSwitch(on); });
     connect(link, &LinkController::pollSwitchChanged, this, &TForm1::CheckBox1Click);
     connect(ctl<QCheckBox>(QStringLiteral("CheckBox2")), &QCheckBox::toggled, this, &TForm1::CheckBox2Click);
+    connect(&link->endurance(), &EnduranceTest::runningChanged, this, [this](bool on) {
+        if (on) StatisticsTimer->start();
+        else StatisticsTimer->stop();
+    });
 
     connect(link, &LinkController::linkTextChanged, this, [this](const QString &t, quint32 c) {
         if (ui.comEdit->text() != t) ui.comEdit->setText(t);
@@ -237,12 +242,23 @@ void TForm1::FormCreate()
 void TForm1::showCommBoxMessage(const QString &text, bool alsoTraffic)
 {
     if (!RS232) return;
-    if (auto *memo = RS232->findChild<QPlainTextEdit *>(QStringLiteral("MessageMemo"))) {
-        memo->clear();
-        memo->appendPlainText(text);
-    }
+    RS232->MessageMemo->clear();
+    RS232->MessageMemo->appendPlainText(text);
     if (alsoTraffic) link->comMemo().add(text);
     RS232->show();
+}
+
+void TForm1::connectCommBox(TRS232 &box)
+{
+    box.mainWindow = this;
+    CommBoxCalls &c = box.calls;
+    c.infoClick = [this] { InfoClick(); };
+    c.button2Click = [this] { Button2Click(); };
+    c.btnResetHXQClick = [this] { btnResetHXQClick(); };
+    c.setConnectionStatus = [this](const QString &t) { setConnectionStatus(t); };
+    c.reportFound = [](const QStringList &lines) {
+        if (Form3) Form3->report(MessageState::Done, lines);
+    };
 }
 
 void TForm1::waitWhileCommBoxVisible()
@@ -287,8 +303,7 @@ void TForm1::StartupTimerTimer()
     centrePanels();
 
     const QString port = Startup::readComport(state.setingsIniPath());
-    if (RS232)
-        if (auto *cur = RS232->findChild<QWidget *>(QStringLiteral("dspCurrentComport"))) Ctl::setText(cur, port);
+    if (RS232) RS232->dspCurrentComport->setText(port);
     setText(QStringLiteral("dspCurrentComportUser"), port);
 
     if (port == SetingsIni::NoComport) {
@@ -339,13 +354,7 @@ void TForm1::layoutForLevel()
                 if (QWidget *w = hooks.ventilatorSettingEdit(r, c)) w->setEnabled(false);
         }
     }
-    if (RS232) {
-        RS232->resize(level == 3 ? 800 : 501, RS232->height());
-        if (level >= 2)
-            if (auto *m = RS232->findChild<QWidget *>(QStringLiteral("MessageMemo"))) m->hide();
-        if (level == 3)
-            if (auto *hex = RS232->findChild<QWidget *>(QStringLiteral("hex"))) hex->show();
-    }
+    if (RS232) RS232->fitToUserLevel(level);
     setVisible(QStringLiteral("PanelNetwork"), true);
     if (level == 3) {
         if (hooks.tempSettingEdit && hooks.ventilatorSettingEdit)
@@ -575,8 +584,7 @@ void TForm1::showConnected()
 
 void TForm1::showDisconnected()
 {
-    if (RS232)
-        if (auto *endurance = RS232->findChild<QCheckBox *>(QStringLiteral("CheckBox2"))) endurance->setChecked(false);
+    link->endurance().setRunning(false);
     StatisticsTimer->stop();
     setConnectionStatus(Status::Disconnected);
     Ctl::setColor(ui.dspConnectionStatus, Clr::Red);
@@ -642,8 +650,5 @@ void TForm1::sendTerminal(const QString &body)
 
 void TForm1::Button2Click()
 {
-    QString body;
-    if (RS232)
-        if (auto *e = RS232->findChild<QLineEdit *>(QStringLiteral("SerialCommandEdit"))) body = e->text();
-    sendTerminal(body);
+    sendTerminal(RS232 ? RS232->SerialCommandEdit->text() : QString());
 }

@@ -81,6 +81,8 @@ public:
     void btnResetHXQClick();
     void Button2Click();           // terminal send of the communication box's command text
     void sendTerminal(const QString &body);
+    // The communication box's calls into this window.
+    void connectCommBox(TRS232 &box);
     QString unitFrame(const QString &code) const;
     // --- status text
     void setConnectionStatus(const QString &text);

@@ -29,6 +29,7 @@ bool acquireInstance(Platform::InstanceLock &lock)
 void createOtherWindows()
 {
     RS232 = new TRS232(*Form1->link);
+    Form1->connectCommBox(*RS232);
     Form3 = new TForm3(Form1);
     Sequencer = new TSequencer;
     SequencerFlags &flags = Form1->sequencerFlags;
@@ -81,6 +82,7 @@ int run(int argc, char **argv)
     Platform::InstanceLock lock;
     if (!acquireInstance(lock)) return 0;
     QApplication::setApplicationName(QStringLiteral("Velmo_HXQ_PRO"));
+    QApplication::setApplicationVersion(Platform::fileVersion());   // the version the update library compares
     const int level = Startup::parseUserLevel(QApplication::arguments());
 
     {

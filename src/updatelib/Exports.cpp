@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include "CheckForUpgradeForm.h"
+#include "TestHooks.h"
 
 #define FETCHNOVA_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -23,6 +24,7 @@ bool ensureWindow()
         static char *argv[] = {name, nullptr};
         new QApplication(argc, argv);
     }
+    installTestHooks();
     const UpdateSettings settings =
         UpdateSettings::load(QDir(UpdateSettings::libraryFolder()).filePath(QStringLiteral("fetchnova.ini")));
     CheckForUpgradeForm = new TCheckForUpgradeForm(settings);

@@ -12,6 +12,9 @@ struct FtpClient::Impl {
     bool activity = false;
     curl_off_t dlNow = 0, dlTotal = 0;
     QFile *sink = nullptr;
+    qint64 written = 0;
+    qint64 limit = 0;
+    bool cutOff = false;
     QByteArray url, user, pass, ftpPort;
 };
 
@@ -46,7 +49,19 @@ size_t writeCallback(char *ptr, size_t size, size_t n, void *user)
     d->activity = true;
     if (!d->sink)
         return size * n;
-    return size_t(d->sink->write(ptr, qint64(size * n)));
+    // Nothing past the limit or the size the server announced is kept.
+    const qint64 bytes = qint64(size * n);
+    qint64 cap = d->limit;
+    curl_off_t announced = -1;
+    if (curl_easy_getinfo(d->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced >= 0
+        && announced < cap)
+        cap = qint64(announced);
+    if (bytes > cap - d->written) {
+        d->cutOff = true;
+        return 0;
+    }
+    d->written += bytes;
+    return size_t(d->sink->write(ptr, bytes));
 }
 
 int progressCallback(void *user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t)
@@ -277,12 +292,13 @@ void FtpClient::changeDir(const QString &name)
     }
 }
 
-FtpClient::Outcome FtpClient::download(const QString &remote, const QString &localPath)
+FtpClient::Outcome FtpClient::download(const QString &remote, const QString &localPath, qint64 maxBytes)
 {
     if (!m_connected)
         m_events->ftpConnectionRequired();
     if (m_busy || !m_connected)
         return Outcome::Raised;
+    QFile::remove(localPath);   // a link left there is not followed
     QFile out(localPath);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         m_events->ftpError(QStringLiteral("cannot write ") + localPath);
@@ -292,12 +308,22 @@ FtpClient::Outcome FtpClient::download(const QString &remote, const QString &loc
     d->url = (dirUrl() + QString::fromLatin1(escapePath(remote))).toLatin1();
     curl_easy_setopt(d->easy, CURLOPT_URL, d->url.constData());
     curl_easy_setopt(d->easy, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(d->easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
     d->sink = &out;
+    d->written = 0;
+    d->limit = maxBytes;
+    d->cutOff = false;
     m_events->ftpTransactionStart();
     const int rc = perform();
     d->sink = nullptr;
     out.close();
     m_events->ftpTransactionStop();
+    if (d->cutOff || rc == CURLE_FILESIZE_EXCEEDED) {
+        m_events->ftpStatus(QStringLiteral("Transfer cut off after %1 bytes: %2 is larger than announced or allowed")
+                                .arg(d->written).arg(remote));
+        m_events->ftpFailure(FtpCommand::Download);
+        return Outcome::Failed;
+    }
     switch (rc) {
     case CURLE_OK:
         if (out.error() != QFile::NoError) {

@@ -48,14 +48,16 @@ public:
     // Connects and logs in; false when it failed (ConnectionFailed was reported).
     bool connect();
     bool connected() const { return m_connected; }
+    bool busy() const { return m_busy; }   // a command or transfer is under way
     QString currentDir() const;
     // Changes to a folder below the current one; the outcome arrives as Success or Failure.
     void changeDir(const QString &name);
 
     enum class Outcome { Done, Failed, Raised };
-    // Fetches one file (binary) to localPath. Done: Success reported. Failed: Failure
-    // reported. Raised: cancelled, timed out or the connection broke.
-    Outcome download(const QString &remote, const QString &localPath);
+    // Fetches one file (binary) to localPath, at most maxBytes and never more than the
+    // server announced. Done: Success reported. Failed: Failure reported (also for a
+    // transfer cut off at its limit). Raised: cancelled, timed out or the connection broke.
+    Outcome download(const QString &remote, const QString &localPath, qint64 maxBytes);
 
     void cancel();      // ends the running operation
     void abort() { cancel(); }

@@ -93,7 +93,7 @@ int parseLocal(const QString &text, InfoRecord &local)
     return seen;
 }
 
-constexpr int FieldCount = 11;
+constexpr int FieldCount = 13;
 
 static void setField(DownloadInfo &e, int pos, const QString &v)
 {
@@ -109,8 +109,25 @@ static void setField(DownloadInfo &e, int pos, const QString &v)
     case 9: e.retryflag = Numbers::strToInt(v); break;
     case 10: e.maxretry = Numbers::strToInt(v); break;
     case 11: e.reserved11 = Numbers::strToInt(v); break;
+    case 12: e.sha256 = v.trimmed().toLower(); break;
+    case 13: {
+        bool ok = false;
+        const qint64 n = v.trimmed().toLongLong(&ok);
+        e.size = ok && n >= 0 ? n : -1;
+        break;
+    }
     default: break;
     }
+}
+
+bool hasChecksum(const DownloadInfo &e)
+{
+    if (e.size < 0 || e.sha256.size() != 64)
+        return false;
+    for (QChar c : e.sha256)
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
+            return false;
+    return true;
 }
 
 // Section number of a line "[FILEn]" (n without leading zeros, 1..800), else 0.

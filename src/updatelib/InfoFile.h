@@ -31,11 +31,15 @@ struct DownloadInfo {
     int retryflag = 0;
     int maxretry = 0;
     int reserved11 = 0;
+    QString sha256;   // 12: SHA-256 of the decoded content, 64 hex digits
+    qint64 size = -1; // 13: size of the decoded content in bytes; -1 when not given or not a number
 };
 
 namespace InfoFile {
 constexpr int MaxEntries = 800;
 constexpr int DefaultPort = 21;
+// Largest remote information file taken from the server.
+constexpr qint64 MaxInfoBytes = 2 * 1024 * 1024;
 using FileList = std::array<DownloadInfo, MaxEntries>;
 
 // 8-bit text of a decoded file (the bytes as Latin-1, stopping at a zero byte).
@@ -60,8 +64,12 @@ int portOf(const QString &text);
 int parseLocal(const QString &text, InfoRecord &local);
 
 // [MAIN] value 7 into remoteVersion (unchanged when absent) and the file sections
-// 1..800 into list. Returns the highest section number read (0 when none);
-// throws ConvertError for an integer field that is not a number.
+// 1..800 into list. Returns the highest section number read (0 when none); afterSection
+// gets every section number read. Throws ConvertError for an integer field of values
+// 3 and 5 to 11 that is not a number.
 int parseRemote(const QString &text, QString &remoteVersion, FileList &list,
                 const std::function<void(int)> &afterSection = {});
+
+// An entry whose content can be checked: a checksum of 64 hex digits and a size.
+bool hasChecksum(const DownloadInfo &e);
 }

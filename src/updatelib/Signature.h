@@ -5,6 +5,8 @@
 
 class Signature {
 public:
+    static constexpr int Size = 64;   // bytes of an Ed25519 signature
+
     // The maker's public key built into the library.
     Signature();
     ~Signature();

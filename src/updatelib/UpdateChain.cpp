@@ -1,32 +1,23 @@
 #include "UpdateChain.h"
+#include "ChainText.h"
 #include "Colors.h"
 #include "ConvertError.h"
 #include "DialogService.h"
-#include "Platform.h"
 #include "RunningSum.h"
-#include "ShellService.h"
-#include "Sleep.h"
 #include "VersionCompare.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <sys/socket.h>
 #include <cstdio>
 #include <unistd.h>
 
+using namespace ChainText;
+
 namespace {
-const QString kDashes(50, QLatin1Char('-'));
-constexpr quint32 kGreen = 0x008000, kPurple = 0x800080;
-
-QString qualified(const QString &handler)
-{
-    return QStringLiteral("TCheckForUpgradeForm::") + handler;
-}
-
 // Name resolution of the check "Ping for host": a dotted IPv4 address must have a
 // host entry (reverse lookup), any other text must resolve as a name.
 bool hostResolves(const QString &text)
@@ -60,15 +51,18 @@ UpdateChain::UpdateChain(UpdateView *view, const UpdateSettings &settings, QObje
     : QObject(parent), m_view(view), m_settings(settings), m_ftp(this)
 {
     programPath = QCoreApplication::applicationFilePath();
-    versionSource = [] { return Platform::fileVersion(); };
+    versionSource = [] { return QCoreApplication::applicationVersion(); };
     endProcess = [](int code) {
         std::fflush(nullptr);
         ::_exit(code);
     };
     if (!settings.publicKeyFile.isEmpty()) {
         // A key that cannot be read leaves no key at all: nothing verifies.
-        if (!m_signature.loadKeyFile(settings.publicKeyFile))
+        if (!m_signature.loadKeyFile(settings.publicKeyFile, &m_keyProblem)) {
             m_signature.clearKey();
+            m_view->appendDebug(QStringLiteral("signature key: ") + m_keyProblem
+                                + QStringLiteral("; no downloaded file can be verified"));
+        }
     }
     m_ftp.timeoutMs = settings.connectTimeOut;
 
@@ -78,9 +72,9 @@ UpdateChain::UpdateChain(UpdateView *view, const UpdateSettings &settings, QObje
     m_retryTimer.setInterval(settings.retryInterval);
     m_autoStartTimer.setInterval(settings.autoStartInterval);
     m_timer1.setInterval(settings.countdownInterval);
-    connect(&m_retryTimer, &QTimer::timeout, this, [this] { guarded([this] { retryTick(); }); });
+    connect(&m_retryTimer, &QTimer::timeout, this, [this] { runChain(Origin::Retry, [this] { retryTick(); }); });
     connect(&m_autoStartTimer, &QTimer::timeout, this, [this] { guarded([this] { autoStartTick(); }); });
-    connect(&m_timer1, &QTimer::timeout, this, [this] { guarded([this] { countdownTick(); }); });
+    connect(&m_timer1, &QTimer::timeout, this, [this] { runChain(Origin::Countdown, [this] { countdownTick(); }); });
     m_autoStartTimer.start();
     localinfo.port = InfoFile::DefaultPort;
 }
@@ -97,6 +91,26 @@ void UpdateChain::guarded(const std::function<void()> &fn)
         DialogService::instance().showMessage(m_view->dialogParent(), QString::fromLocal8Bit(e.what()));
     } catch (...) {
     }
+}
+
+bool UpdateChain::running() const
+{
+    return m_depth > 0 || m_retryTimer.isActive() || m_timer1.isActive();
+}
+
+void UpdateChain::runChain(Origin origin, const std::function<void()> &fn)
+{
+    // The retry and the countdown continue the run that started them; a click starts nothing
+    // while a run is going on.
+    if (m_depth > 0 || (origin == Origin::User && running()))
+        return;
+    if (origin != Origin::Countdown)
+        resultcode = ResultCode::Nothing;   // the code tells how this run ends
+    ++m_depth;
+    guarded(fn);
+    --m_depth;
+    if (m_depth == 0 && m_stopRequested && !m_loopEnded)
+        endLoopNow();
 }
 
 void UpdateChain::pump(int times)
@@ -132,7 +146,9 @@ void UpdateChain::errorReport(const QString &message, const QString &handler, co
                               const QStringList &data, const QString &caption)
 {
     debugBlock(handler, section, data);
-    DialogService::instance().messageBox(m_view->dialogParent(), message, caption, Dlg::OkOnly, Dlg::Error);
+    // After EXIT the run ends without further boxes.
+    if (!m_stopRequested)
+        DialogService::instance().messageBox(m_view->dialogParent(), message, caption, Dlg::OkOnly, Dlg::Error);
 }
 
 // ---- window handlers ----
@@ -140,6 +156,7 @@ void UpdateChain::errorReport(const QString &message, const QString &handler, co
 void UpdateChain::windowShown()
 {
     m_loopEnded = false;
+    m_stopRequested = false;
     if (!m_autoStartTimer.isActive() && directstart == 1)
         m_autoStartTimer.start();
 }
@@ -155,20 +172,23 @@ void UpdateChain::autoStartTick()
 
 void UpdateChain::startClicked()
 {
-    guarded([this] {
-        for (UpdateStep s : {StepGetAppVersion, StepDecodeBinFile, StepConnect, StepDLInfoBinFile,
-                             StepCompareVersions, StepStartDLFilelist})
-            m_view->setStepColor(s, Clr::BtnFace);
-        m_view->setStepEnabled(StepGetAppVersion, true);
-        timeoutstate = 0;
-        connectfailed = false;
-        getAppVersionStep();
-    });
+    runChain(Origin::User, [this] { startChain(); });
+}
+
+void UpdateChain::startChain()
+{
+    for (UpdateStep s : {StepGetAppVersion, StepDecodeBinFile, StepConnect, StepDLInfoBinFile, StepCompareVersions,
+                         StepStartDLFilelist})
+        m_view->setStepColor(s, Clr::BtnFace);
+    m_view->setStepEnabled(StepGetAppVersion, true);
+    timeoutstate = 0;
+    connectfailed = false;
+    getAppVersionStep();
 }
 
 void UpdateChain::stepClicked(UpdateStep step)
 {
-    guarded([this, step] {
+    runChain(Origin::User, [this, step] {
         switch (step) {
         case StepGetAppVersion: getAppVersionStep(); break;
         case StepDecodeBinFile: decodeLocalStep(); break;
@@ -185,6 +205,19 @@ void UpdateChain::stepClicked(UpdateStep step)
 void UpdateChain::exitClicked()
 {
     m_view->hideWindow();
+    m_timer1.stop();
+    m_retryTimer.stop();
+    if (m_depth > 0) {
+        // The run stops at its next step or file and the loop ends when it has unwound.
+        m_stopRequested = true;
+        m_ftp.cancel();
+        return;
+    }
+    endLoopNow();
+}
+
+void UpdateChain::endLoopNow()
+{
     if (m_ftp.connected()) {
         m_ftp.abort();
         m_ftp.disconnect();
@@ -199,6 +232,8 @@ void UpdateChain::exitClicked()
 
 void UpdateChain::getAppVersionStep()
 {
+    if (m_stopRequested)
+        return;
     const QString v = versionSource ? versionSource() : QString();
     if (!v.isEmpty()) {
         localinfo.version = v;
@@ -212,6 +247,8 @@ void UpdateChain::getAppVersionStep()
 
 void UpdateChain::decodeLocalStep()
 {
+    if (m_stopRequested)
+        return;
     splitProgramPath();
     localinfo.programname = m_pathname;
     dirname = m_pathname;
@@ -228,7 +265,12 @@ void UpdateChain::decodeLocalStep()
     }
     localinfo.newinfofile = m_pathname + QStringLiteral("new.bin");
 
-    if (!QFileInfo::exists(localinfo.infofile)) {
+    // A folder, a device or a file that cannot be read counts as missing.
+    bool readOk = false;
+    QByteArray decoded;
+    if (QFileInfo(localinfo.infofile).isFile())
+        decoded = RunningSum::readDecoded(localinfo.infofile, &readOk);
+    if (!readOk) {
         m_view->setStepColor(StepDecodeBinFile, Clr::Red);
         resultcode = ResultCode::NoLocalInfo;
         errorReport(QStringLiteral("The file we need to open and decode is not pressent.")
@@ -240,7 +282,7 @@ void UpdateChain::decodeLocalStep()
                     QStringLiteral("File does not exists. Error"));
         return;
     }
-    const QString text = InfoFile::textOf(RunningSum::readDecoded(localinfo.infofile));
+    const QString text = InfoFile::textOf(decoded);
     const QString shown = InfoFile::maskPassword(text);
     m_view->appendLocalInfo(shown);
     debugBlock(QStringLiteral("DecodeLocalBinFileClick"), QStringLiteral("section 1 File Decoded info below"),
@@ -258,6 +300,8 @@ void UpdateChain::decodeLocalStep()
 
 void UpdateChain::pingStep()
 {
+    if (m_stopRequested)
+        return;
     m_view->setStatus(QStringLiteral("Pinging for host..."));
     const QString host = m_view->hostText();
     if (!hostResolves(host)) {
@@ -273,6 +317,8 @@ void UpdateChain::pingStep()
 
 void UpdateChain::connectStep()
 {
+    if (m_stopRequested)
+        return;
     if (!m_ftp.connected() && !connectfailed) {
         directattempt = true;
         m_ftp.host = m_view->hostText();
@@ -284,6 +330,8 @@ void UpdateChain::connectStep()
         m_ftp.proxyPort = 21;
         m_ftp.timeoutMs = m_settings.connectTimeOut;
         if (!m_ftp.connect()) {
+            if (m_stopRequested)
+                return;
             connectfailed = true;
             countdown = 25;
             m_timer1.start();
@@ -296,6 +344,8 @@ void UpdateChain::connectStep()
 
 void UpdateChain::folderCheck(const char *handler)
 {
+    if (m_stopRequested)
+        return;
     transactionflag = -1;
     if (m_ftp.currentDir() != QLatin1Char('/') + localinfo.programname) {
         m_ftp.changeDir(localinfo.programname);
@@ -311,6 +361,8 @@ void UpdateChain::folderCheck(const char *handler)
                     QStringLiteral("Change Directory Error"));
         return;
     }
+    // The connection stands: failures of the attempts that led here are over.
+    resultcode = ResultCode::Nothing;
     m_view->setStepColor(StepConnect, kGreen);
     m_view->setStepEnabled(StepDLInfoBinFile, true);
     dlInfoStep();
@@ -332,7 +384,7 @@ void UpdateChain::countdownTick()
         secondAttempt();
         if (!m_ftp.connected()) {
             // After the loop has ended on a failed attempt nothing is tried again.
-            if (!m_loopEnded)
+            if (!m_loopEnded && !m_stopRequested)
                 m_timer1.start();
         } else {
             m_view->setStatusColor(Clr::BtnFace);
@@ -356,29 +408,31 @@ void UpdateChain::secondAttempt()
     folderCheck("Button1Click");
 }
 
-bool UpdateChain::fetchVerified(const QString &remote, const QString &temp, bool *raised)
+bool UpdateChain::fetch(const QString &remote, const QString &localPath, qint64 maxBytes, bool *raised)
 {
-    // Both the file and its signature; only a reported success counts.
     transactionflag = -1;
-    if (m_ftp.download(remote, temp) == FtpClient::Outcome::Raised)
+    if (m_ftp.download(remote, localPath, maxBytes) == FtpClient::Outcome::Raised)
         *raised = true;
     pump();
-    if (transactionflag != 1)
+    return transactionflag == 1;
+}
+
+bool UpdateChain::fetchInfoFile(const QString &remote, const QString &target, QByteArray *content, bool *raised)
+{
+    // The information file and its signature, both bounded; the text read is the text verified.
+    if (!fetch(remote, target, InfoFile::MaxInfoBytes, raised))
         return false;
-    const QString sigTemp = temp + QStringLiteral(".sig");
-    transactionflag = -1;
-    if (m_ftp.download(remote + QStringLiteral(".sig"), sigTemp) == FtpClient::Outcome::Raised)
-        *raised = true;
-    pump();
-    const bool sigOk = transactionflag == 1;
+    const QString sigTemp = target + QStringLiteral(".sig");
+    const bool sigOk = fetch(remote + QStringLiteral(".sig"), sigTemp, Signature::Size, raised);
     const QByteArray sig = RunningSum::readDecoded(sigTemp);
     QFile::remove(sigTemp);
     if (!sigOk)
         return false;
     bool readOk = false;
-    const QByteArray content = RunningSum::readDecoded(temp, &readOk);
-    if (!readOk || !m_signature.verify(content, sig)) {
-        m_view->appendDebug(QStringLiteral("signature check failed: ") + remote);
+    *content = RunningSum::readDecoded(target, &readOk);
+    if (!readOk || !m_signature.verify(*content, sig)) {
+        m_view->appendDebug(QStringLiteral("signature check failed: ") + remote
+                            + (m_keyProblem.isEmpty() ? QString() : QStringLiteral(": ") + m_keyProblem));
         return false;
     }
     return true;
@@ -386,13 +440,16 @@ bool UpdateChain::fetchVerified(const QString &remote, const QString &temp, bool
 
 void UpdateChain::dlInfoStep()
 {
+    if (m_stopRequested)
+        return;
     splitProgramPath();
     localinfo.programname = m_pathname;
     localinfo.infofile = m_pathname + QStringLiteral("V2.bin");
     const QString target = QDir::current().filePath(localinfo.newinfofile);
     bool raised = false;
-    const bool ok = fetchVerified(localinfo.infofile, target, &raised);
-    if (!ok && raised && timeoutstate == 1) {
+    QByteArray content;
+    const bool ok = fetchInfoFile(localinfo.infofile, target, &content, &raised);
+    if (!ok && raised && timeoutstate == 1 && !m_stopRequested) {
         QFile::remove(target);
         pump();
         m_retryTimer.start();
@@ -411,12 +468,14 @@ void UpdateChain::dlInfoStep()
                     QStringLiteral("Download file Error"));
         return;
     }
-    const QString text = InfoFile::textOf(RunningSum::readDecoded(target));
+    const QString text = InfoFile::textOf(content);
     m_view->appendRemoteInfo(text);
     debugBlock(QStringLiteral("DLInfoBinFileClick"), QStringLiteral("section 2 file decoded info below"),
                InfoFile::lines(text));
     entryindex = 0;
+    m_sectionRead.reset();
     InfoFile::parseRemote(text, remoteinfo.version, filelist, [this](int n) {
+        m_sectionRead.set(std::size_t(n - 1));
         entryindex = n;
         localinfo.filecount = n;
         m_view->setProgressText(QString::number(n) + QStringLiteral(" Files to download"));
@@ -428,6 +487,7 @@ void UpdateChain::dlInfoStep()
         for (int v : {e.dropsuffixflag, e.backupflag, e.reserved6, e.startflag, e.subdirflag, e.retryflag,
                       e.maxretry, e.reserved11})
             listing << QString::number(v);
+        listing << e.sha256 << QString::number(e.size);
     }
     debugBlock(QStringLiteral("DLInfoBinFileClick"), QStringLiteral("section 2 file info for files readed"), listing);
 
@@ -464,30 +524,43 @@ void UpdateChain::retryTick()
         m_ftp.disconnect();
     m_ftp.timeoutMs = m_settings.connectTimeOut;
     m_ftp.passive = false;
-    startClicked();
+    startChain();
 }
 
 void UpdateChain::compareStep()
 {
+    if (m_stopRequested)
+        return;
     auto proceed = [this] {
         m_view->setStepColor(StepCompareVersions, kGreen);
         m_view->setStepEnabled(StepStartDLFilelist, true);
         downloadListStep();
     };
+    const int r = compareVersions(localinfo.version.toLatin1(), remoteinfo.version.toLatin1());
+    if (r > 0) {
+        // An older release is never installed, whether asked or not: it may be a replay.
+        m_view->setStepColor(StepCompareVersions, kPurple);
+        debugBlock(QStringLiteral("CompareVersionsClick"), QStringLiteral("section 0 older version refused"),
+                   {localinfo.version, remoteinfo.version});
+        DialogService::instance().messageBox(
+            m_view->dialogParent(),
+            QStringLiteral("You alreaddy have the latest version!\nCurrent Version : ") + localinfo.version
+                + QStringLiteral("\nServer Version   : ") + remoteinfo.version
+                + QStringLiteral("\n\nAn older version is not installed."),
+            QStringLiteral("Attention"), Dlg::OkOnly, Dlg::Information);
+        resultcode = ResultCode::Nothing;
+        return;
+    }
     if (skipversioncheck == 1) {
         proceed();
         return;
     }
-    const int r = compareVersions(localinfo.version.toLatin1(), remoteinfo.version.toLatin1());
     debugBlock(QStringLiteral("CompareVersionsClick"), QStringLiteral("section 0 comparing versions"),
                {localinfo.version, remoteinfo.version, QStringLiteral("result of comparision = ") + QString::number(r)});
     QString question;
     if (r == 0) {
         m_view->setStepColor(StepCompareVersions, Clr::Yellow);
         question = QStringLiteral("No new version found!\nDo you want to re-download this version?");
-    } else if (r > 0) {
-        m_view->setStepColor(StepCompareVersions, kPurple);
-        question = QStringLiteral("You alreaddy have the latest version!\nDo you want to re-download this version?");
     } else {
         const QString pad(20, QLatin1Char(' '));
         question = QStringLiteral("New version found! \nCurrent Version : ") + localinfo.version + pad
@@ -504,310 +577,4 @@ void UpdateChain::compareStep()
         m_view->setStepColor(StepCompareVersions, Clr::Blue);
         resultcode = ResultCode::Nothing;
     }
-}
-
-bool UpdateChain::downloadEntry(const DownloadInfo &e, bool *refused)
-{
-    *refused = false;
-    targetpath.clear();
-    QString remote;
-    QString rel;
-    const QString stored = UpdateFiles::storedName(e);
-    const QString relWanted = e.subdirflag == 1 ? e.subdir + QLatin1Char('/') + stored : stored;
-    if (!UpdateFiles::safeRelative(e.remotefile, &remote) || !UpdateFiles::safeRelative(relWanted, &rel)
-        || (e.subdirflag == 1 && !UpdateFiles::safeRelative(e.subdir, nullptr))) {
-        *refused = true;
-        m_view->setFileNames(e.remotefile, QFileInfo(stored).fileName());
-        debugBlock(QStringLiteral("StartDLFilelistClick"), QStringLiteral("refused file name"),
-                   {e.remotefile, e.localfile, e.subdir});
-        return false;
-    }
-    const QDir prog(programFolder());
-    const QString target = prog.filePath(rel);
-    const QFileInfo ti(target);
-    targetpath = ti.absolutePath() + QLatin1Char('/');
-    if (!QFileInfo::exists(ti.absolutePath())) {
-        // Note each folder level this run creates, outermost first.
-        QStringList missing;
-        for (QString d = ti.absolutePath(); !QFileInfo::exists(d); d = QFileInfo(d).absolutePath())
-            missing.prepend(d);
-        if (!QDir().mkpath(ti.absolutePath()))
-            return false;
-        for (const QString &d : missing)
-            m_record.noteCreatedDir(d);
-    }
-    m_view->setFileNames(remote, ti.fileName());
-    const QString temp = targetpath + QLatin1Char('.') + ti.fileName() + QStringLiteral(".part");
-    bool raised = false;
-    bool ok = false;
-    try {
-        ok = fetchVerified(remote, temp, &raised);
-        SleepForXTime(75);
-        pump();
-        SleepForXTime(25);
-        pump();
-    } catch (...) {
-        raised = true;
-        ok = false;
-    }
-    if (raised) {
-        debugBlock(QStringLiteral("StartDLFilelistClick"), QStringLiteral("section 1 catch of downloading files FAILED"),
-                   {targetpath + ti.fileName()});
-        resultcode = ResultCode::DownloadRaised;
-    }
-    pump();
-    if (!ok) {
-        QFile::remove(temp);
-        return false;
-    }
-    debugBlock(QStringLiteral("StartDLFilelistClick"), QStringLiteral(" decoding file"), {targetpath + ti.fileName()});
-    if (!RunningSum::decodeFile(1, temp)) {
-        QFile::remove(temp);
-        return false;
-    }
-    const bool existed = QFileInfo::exists(target);
-    QString why;
-    if (!m_record.install(temp, target, &why)) {
-        m_view->appendDebug(why);
-        return false;
-    }
-    if (!existed && e.startflag == 1)
-        QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner | QFile::ExeGroup
-                                          | QFile::ExeOther | QFile::ReadGroup | QFile::ReadOther);
-    return true;
-}
-
-void UpdateChain::downloadListStep()
-{
-    bool errordownloadflag = false;
-    int retries = 0;
-    m_record.clear();
-    for (int i = 0; i < localinfo.filecount && i < InfoFile::MaxEntries;) {
-        const DownloadInfo &e = filelist[i];
-        m_ftp.timeoutMs = m_settings.fileTimeOut;
-        transactionflag = -1;
-        m_view->setProgressText(QString::number(entryindex - i) + QStringLiteral(" Files to download --> ")
-                                + QString::number(i) + QStringLiteral(" files downloaded."));
-        bool refused = false;
-        if (downloadEntry(e, &refused)) {
-            ++i;
-            continue;
-        }
-        QString section;
-        if (!refused && e.retryflag == 1) {
-            ++retries;
-            if (e.maxretry >= retries)
-                continue;   // the same entry again
-            section = QStringLiteral("section 2 retrys are all done errordownloadflag is set to 1");
-        } else {
-            section = QStringLiteral("Download file failed");
-        }
-        errordownloadflag = true;
-        resultcode = ResultCode::FileFailed;
-        const QString failed = targetpath + QFileInfo(UpdateFiles::storedName(e)).fileName();
-        errorReport(QStringLiteral("Download file failed.") + QStringLiteral("\nFilename              : ") + failed
-                        + QStringLiteral("\nError in function : ") + qualified(QStringLiteral("StartDLFilelistClick"))
-                        + QStringLiteral("\nFile of Error        : ") + QString::fromLatin1(sourceFileText()),
-                    QStringLiteral("StartDLFilelistClick"), section, {failed}, QStringLiteral("Download file Error"));
-        ++i;
-    }
-    m_ftp.timeoutMs = m_settings.connectTimeOut;
-    if (errordownloadflag)
-        finishRestore();
-    else
-        finishSuccess();
-}
-
-void UpdateChain::finishRestore()
-{
-    errorReport(QStringLiteral("Downloading failed.") + QStringLiteral("\nError in function : ")
-                    + qualified(QStringLiteral("StartDLFilelistClick")) + QStringLiteral("\nFile of Error        : ")
-                    + QString::fromLatin1(sourceFileText()) + QStringLiteral("\n\nAutomatic restoring of old configuration"),
-                QStringLiteral("StartDLFilelistClick"), QStringLiteral(" errordownloadflag is set to 1 restoring all files"),
-                {}, QStringLiteral("Download file Error"));
-    const QStringList notBack = m_record.restore();
-    for (const QString &n : notBack)
-        m_view->appendDebug(QStringLiteral("could not restore ") + n);
-    m_view->setStepColor(StepStartDLFilelist, Clr::Red);
-    resultcode = ResultCode::Restored;
-}
-
-void UpdateChain::finishSuccess()
-{
-    const QStringList dropped = m_record.dropBackups();
-    for (const QString &b : dropped)
-        debugBlock(QStringLiteral("StartDLFilelistClick"), QStringLiteral(" download went well all backup files deleted"), {b});
-    m_view->setGauge(100);
-    m_view->setStepColor(StepStartDLFilelist, kGreen);
-    debugBlock(QStringLiteral("StartDLFilelistClick"), QStringLiteral(" Upgrade was successful"), {});
-    DialogService::instance().messageBox(m_view->dialogParent(),
-                                         QStringLiteral("Download completed.") + QStringLiteral("\nUpgrade was successful"),
-                                         QStringLiteral("Success"), Dlg::OkOnly, Dlg::Information);
-    for (int i = 0; i < localinfo.filecount && i < InfoFile::MaxEntries; ++i) {
-        if (filelist[i].startflag == 1) {
-            startProgramOf(filelist[i]);
-            return;
-        }
-    }
-}
-
-void UpdateChain::startProgramOf(const DownloadInfo &e)
-{
-    QString start = e.localfile;
-    if (e.dropsuffixflag == 1)
-        start.chop(std::min<qsizetype>(4, start.size()));
-    if (e.subdirflag == 1)
-        start = e.subdir + QLatin1Char('/') + start;
-    QString rel;
-    if (!UpdateFiles::safeRelative(start, &rel))
-        return;
-    const QString path = QDir(programFolder()).filePath(rel);
-    ShellService::instance().startProgram(path, QProcess::splitCommand(restartparameters), QDir::currentPath(), true);
-    pump(2);
-    m_view->hideWindow();
-    if (m_ftp.connected())
-        m_ftp.abort();
-    pump(2);
-    resultcode = ResultCode::Updated;
-    pump(3);
-    m_loopEnded = true;
-    m_view->endLoop();
-    if (endProcess)
-        endProcess(0);
-}
-
-// ---- FTP client events ----
-
-void UpdateChain::ftpStatus(const QString &text)
-{
-    m_view->setStatus(text);
-    m_view->appendDebug(text);
-    if (text.contains(QLatin1String("Timer Triggered"))) {
-        timeoutstate = 1;
-        m_ftp.cancel();
-    }
-}
-
-void UpdateChain::ftpConnect()
-{
-    m_view->setStatus(QStringLiteral("FTPConnect"));
-    m_view->setStepCaption(StepConnect, QStringLiteral("Disconnect"));
-}
-
-void UpdateChain::ftpDisconnect()
-{
-    m_view->setStatus(QStringLiteral("FTPDisconnect"));
-    m_view->setStepCaption(StepConnect, QStringLiteral("Connect"));
-}
-
-void UpdateChain::ftpHostResolved()
-{
-    m_view->setStatus(QStringLiteral("FTPHostResolved"));
-}
-
-void UpdateChain::ftpInvalidHost()
-{
-    m_view->setStatus(QStringLiteral("FTPInvalidHost"));
-    resultcode = ResultCode::InvalidHost;
-}
-
-void UpdateChain::ftpConnectionFailed()
-{
-    m_view->setStatus(QStringLiteral("FTPConnectionFailed"));
-    resultcode = ResultCode::ConnectionFailed;
-    if (directattempt)
-        return;
-    DialogService::instance().messageBox(m_view->dialogParent(), QStringLiteral("FTP Connection Failed"),
-                                         QStringLiteral("FTP Connection Failed"), Dlg::OkOnly, Dlg::Error);
-    pump(3);
-    m_loopEnded = true;
-    m_timer1.stop();
-    m_view->endLoop();
-}
-
-void UpdateChain::ftpPacketRecvd(qint64 got, qint64 total)
-{
-    const QString t = QStringLiteral("Received ") + QString::number(got) + QStringLiteral(" bytes of ")
-        + QString::number(total) + QStringLiteral(" total");
-    m_view->setStatus(t);
-    m_view->setPacketText(t);
-    m_view->setGauge(total > 0 ? int(std::min<qint64>(100, got * 100 / total)) : 0);
-}
-
-void UpdateChain::ftpError(const QString &text)
-{
-    m_view->setStatus(QStringLiteral("FTPError") + text);
-    resultcode = ResultCode::FtpError;
-}
-
-void UpdateChain::ftpConnectionRequired()
-{
-    m_view->setStatus(QStringLiteral("FTPConnectionRequired please connect first"));
-}
-
-void UpdateChain::ftpTransactionStart()
-{
-    m_view->setStatus(QStringLiteral("FTPTransactionStart"));
-}
-
-void UpdateChain::ftpTransactionStop()
-{
-    m_view->setStatus(QStringLiteral("FTPTransactionStop"));
-    m_view->setGauge(100);
-}
-
-void UpdateChain::ftpFailure(FtpCommand kind)
-{
-    if (kind == FtpCommand::ChangeDir)
-        m_view->setStatus(QStringLiteral("FTPFailure ChangeDir failed"));
-    else if (kind == FtpCommand::Download)
-        m_view->setStatus(QStringLiteral("FTPFailure Download failed 333"));
-    resultcode = ResultCode::CommandFailed;
-    transactionflag = 0;
-}
-
-void UpdateChain::ftpSuccess(FtpCommand)
-{
-    transactionflag = 1;
-}
-
-bool UpdateChain::ftpAuthenticationNeeded()
-{
-    bool handled = false;
-    if (m_ftp.password.isEmpty()) {
-        QString v;
-        if (DialogService::instance().passwordQuery(m_view->dialogParent(), QStringLiteral("Password needed"),
-                                                 QStringLiteral("Enter password: "), v)) {
-            m_ftp.password = v;
-            handled = true;
-        }
-    }
-    if (m_ftp.userId.isEmpty()) {
-        QString v;
-        if (DialogService::instance().inputQuery(m_view->dialogParent(), QStringLiteral("User ID needed"),
-                                                 QStringLiteral("Enter User ID: "), v)) {
-            m_ftp.userId = v;
-            handled = true;
-        }
-    }
-    return handled;
-}
-
-bool UpdateChain::ftpAuthenticationFailed()
-{
-    if (DialogService::instance().messageBox(m_view->dialogParent(), QStringLiteral("Authentication Failed. Retry?"),
-                                             QStringLiteral("Confirm"), Dlg::YesNo, Dlg::Question)
-        != Dlg::Yes)
-        return false;
-    QString user = m_ftp.userId;
-    if (!DialogService::instance().inputQuery(m_view->dialogParent(), QStringLiteral("Reauthenticate"),
-                                              QStringLiteral("Enter User ID"), user))
-        user = m_ftp.userId;
-    QString pass = m_ftp.password;
-    if (!DialogService::instance().passwordQuery(m_view->dialogParent(), QStringLiteral("Reauthenticate"),
-                                                 QStringLiteral("Enter Password"), pass))
-        pass = m_ftp.password;
-    m_ftp.userId = user;
-    m_ftp.password = pass;
-    return true;
 }

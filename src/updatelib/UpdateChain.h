@@ -3,6 +3,7 @@
 // remote information file, version comparison, download of the listed files.
 #include <QObject>
 #include <QTimer>
+#include <bitset>
 #include <functional>
 #include <memory>
 #include "FtpClient.h"
@@ -16,7 +17,7 @@ namespace ResultCode {
 enum : int {
     Updated = 1, Nothing = 0, Restored = -1, FileFailed = -2, DownloadRaised = -3, NoLocalInfo = -4,
     FtpError = -5, InvalidHost = -6, CommandFailed = -7, Unsupported = -8, InfoDownloadFailed = -9,
-    ChangeDirFailed = -10, ConnectionFailed = -11, IcmpEntryMissing = -80, WinsockStartup = -81,
+    ChangeDirFailed = -10, ConnectionFailed = -11, StartFailed = -12, IcmpEntryMissing = -80, WinsockStartup = -81,
     WinsockVersion = -82, HostNotFound = -83
 };
 }
@@ -33,17 +34,20 @@ public:
     int skipversioncheck = 0;
     int resultcode = 0;
 
-    // Where the host program lives and what version it is (the running process by default).
+    // Where the host program lives and what version it is (the running process and the
+    // version its application object names by default).
     QString programPath;
     std::function<QString()> versionSource;
     // Ends the host process after a successful update.
     std::function<void(int)> endProcess;
 
-    // Window handlers.
+    // Window handlers. While an update runs (its steps, a pending retry or countdown), the
+    // start button and the step panels are ignored and EXIT asks the run to stop.
     void startClicked();                 // "Check for newer version"
     void stepClicked(UpdateStep step);   // an enabled step panel
     void exitClicked();                  // "EXIT"
     void windowShown();                  // the loop starts
+    bool running() const;
 
     // State, readable for the window and tests.
     InfoRecord localinfo;
@@ -84,7 +88,12 @@ public:
     bool ftpAuthenticationFailed() override;
 
 private:
+    enum class Origin { User, Retry, Countdown };
+    // Runs one update (or its continuation from a timer); one at a time.
+    void runChain(Origin origin, const std::function<void()> &fn);
     void guarded(const std::function<void()> &fn);
+    void endLoopNow();
+    void startChain();
     void getAppVersionStep();
     void decodeLocalStep();
     void pingStep();
@@ -98,10 +107,13 @@ private:
     void downloadListStep();
     void autoStartTick();
 
+    bool fetch(const QString &remote, const QString &localPath, qint64 maxBytes, bool *raised);
+    bool fetchInfoFile(const QString &remote, const QString &target, QByteArray *content, bool *raised);
     bool downloadEntry(const DownloadInfo &e, bool *refused);
-    bool fetchVerified(const QString &remote, const QString &temp, bool *raised);
+    bool refuseEntry(const DownloadInfo &e, const QString &why);
+    QList<int> uncheckedSections() const;
     void finishSuccess();
-    void finishRestore();
+    void finishRestore(bool stopped);
     void startProgramOf(const DownloadInfo &e);
 
     void debugBlock(const QString &handler, const QString &section, const QStringList &data);
@@ -115,11 +127,15 @@ private:
     UpdateSettings m_settings;
     FtpClient m_ftp;
     Signature m_signature;
+    QString m_keyProblem;            // why no key is there to check signatures
     ReplaceRecord m_record;
+    std::bitset<InfoFile::MaxEntries> m_sectionRead;   // file sections of the last signed list
     QTimer m_retryTimer;
     QTimer m_autoStartTimer;
     QTimer m_timer1;
     QString m_pathdir;
     QString m_pathname;
     bool m_loopEnded = false;
+    int m_depth = 0;                 // nesting of the running update
+    bool m_stopRequested = false;    // EXIT during a run
 };

@@ -2,6 +2,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace UpdateFiles {
 
@@ -32,6 +37,45 @@ bool safeRelative(const QString &name, QString *clean)
     return true;
 }
 
+bool insideFolder(const QString &root, const QString &dir)
+{
+    const QString r = QFileInfo(root).canonicalFilePath();
+    if (r.isEmpty())
+        return false;
+    QString existing = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    for (;;) {
+        const QFileInfo fi(existing);
+        if (fi.exists() || fi.isSymLink())
+            break;
+        const QString up = fi.absolutePath();
+        if (up == existing)
+            return false;
+        existing = up;
+    }
+    const QString c = QFileInfo(existing).canonicalFilePath();
+    if (c.isEmpty())
+        return false;
+    return c == r || c.startsWith(r == QLatin1String("/") ? r : r + QLatin1Char('/'));
+}
+
+}
+
+namespace {
+bool renameOver(const QString &from, const QString &to, QString *why)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    *why = QStringLiteral("cannot rename %1 to %2: %3").arg(from, to, QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+}
+
+// A second name for the file: a hard link, or a copy where links are not possible.
+bool keepCopy(const QString &target, const QString &backup)
+{
+    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(backup).constData()) == 0)
+        return true;
+    return QFile::copy(target, backup);
+}
 }
 
 QString ReplaceRecord::backupFor(const QString &target) const
@@ -41,52 +85,46 @@ QString ReplaceRecord::backupFor(const QString &target) const
         for (const Item &i : m_items)
             if (i.target == name || i.backup == name)
                 return true;
-        return false;
+        return QFileInfo(name).isDir();
     };
     while (taken(b))
         b += QStringLiteral(".old");
     return b;
 }
 
-bool ReplaceRecord::install(const QString &tempPath, const QString &target, QString *error)
+bool ReplaceRecord::install(const QString &stagedPath, const QString &target, QString *error)
 {
-    auto fail = [&](const QString &why) {
-        QFile::remove(tempPath);
+    QString why;
+    auto fail = [&](const QString &text) {
+        QFile::remove(stagedPath);
         if (error)
-            *error = why;
+            *error = text;
         return false;
     };
-    for (const Item &i : m_items) {
-        if (i.target == target) {
-            // Replaced earlier in this run: its backup already holds the original.
-            const QFile::Permissions perms = QFile::permissions(target);
-            if (QFile::exists(target) && !QFile::remove(target))
-                return fail(QStringLiteral("cannot remove ") + target);
-            if (!QFile::rename(tempPath, target))
-                return fail(QStringLiteral("cannot rename ") + tempPath);
-            if (perms)
-                QFile::setPermissions(target, perms);
-            return true;
+    const QFileInfo ti(target);
+    if (ti.isDir())
+        return fail(QStringLiteral("a folder has the name of the file: ") + target);
+    const bool seen = std::any_of(m_items.cbegin(), m_items.cend(), [&](const Item &i) { return i.target == target; });
+    Item item{target, QString()};
+    const bool exists = ti.exists() || ti.isSymLink();
+    if (exists) {
+        QFile::setPermissions(stagedPath, QFile::permissions(target));
+        if (!seen) {
+            item.backup = backupFor(target);
+            const QFileInfo bi(item.backup);
+            if ((bi.exists() || bi.isSymLink()) && !QFile::remove(item.backup))
+                return fail(QStringLiteral("cannot remove ") + item.backup);
+            if (!keepCopy(target, item.backup))
+                return fail(QStringLiteral("cannot keep a backup of ") + target);
         }
     }
-    Item item{target, QString()};
-    QFile::Permissions perms;
-    if (QFileInfo::exists(target)) {
-        perms = QFile::permissions(target);
-        item.backup = backupFor(target);
-        if (QFileInfo::exists(item.backup) && !QFile::remove(item.backup))
-            return fail(QStringLiteral("cannot remove ") + item.backup);
-        if (!QFile::rename(target, item.backup))
-            return fail(QStringLiteral("cannot rename ") + target);
-    }
-    if (!QFile::rename(tempPath, target)) {
+    if (!renameOver(stagedPath, target, &why)) {
         if (!item.backup.isEmpty())
-            QFile::rename(item.backup, target);
-        return fail(QStringLiteral("cannot rename ") + tempPath);
+            QFile::remove(item.backup);
+        return fail(why);
     }
-    if (perms)
-        QFile::setPermissions(target, perms);
-    m_items.append(item);
+    if (!seen)
+        m_items.append(item);
     return true;
 }
 
@@ -95,13 +133,12 @@ QStringList ReplaceRecord::restore()
     QStringList missing;
     for (qsizetype k = m_items.size() - 1; k >= 0; --k) {
         const Item &i = m_items[k];
+        QString why;
         if (i.backup.isEmpty()) {
             QFile::remove(i.target);
-        } else if (QFileInfo::exists(i.backup)) {
-            QFile::remove(i.target);
-            if (!QFile::rename(i.backup, i.target))
-                missing << i.target;
-        } else {
+        } else if (!QFileInfo(i.backup).exists() && !QFileInfo(i.backup).isSymLink()) {
+            missing << i.target;
+        } else if (!renameOver(i.backup, i.target, &why)) {
             missing << i.target;
         }
     }

@@ -11,6 +11,9 @@ QString storedName(const DownloadInfo &e);
 // A relative name inside the program's folder: '\' taken as '/', not empty, not absolute,
 // no ".." part. The cleaned name goes to clean. False when refused.
 bool safeRelative(const QString &name, QString *clean);
+// True when dir, with its symbolic links resolved, is root or lies below it. Parts of dir
+// that do not exist yet are taken as they stand; a dangling link is outside.
+bool insideFolder(const QString &root, const QString &dir);
 }
 
 class ReplaceRecord {
@@ -20,10 +23,12 @@ public:
         QString backup;   // empty when the target did not exist before
     };
 
-    // Moves a verified file into place; an existing target is first renamed to a backup
-    // of its own (kept when this run already replaced the target). The new file takes
-    // the old file's permissions. False, with the target as before, when a rename fails.
-    bool install(const QString &tempPath, const QString &target, QString *error = nullptr);
+    // Puts a verified staged file in place of target with one rename, so the target is
+    // never missing; an existing target first gets a backup of its own, a hard link (or a
+    // copy), kept when this run already replaced the target. The new file takes the old
+    // file's permissions. A target that is a folder is refused. False, with the target as
+    // before and the staged file removed, when it fails.
+    [[nodiscard]] bool install(const QString &stagedPath, const QString &target, QString *error = nullptr);
     void noteCreatedDir(const QString &dir) { m_dirs.append(dir); }
 
     // Puts back exactly what this run replaced or created, newest first; a file whose

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
+#include <QTemporaryDir>
+#include "TestSupport.h"
 #include <gtest/gtest.h>
 
 TEST(Colors, BgrConstants)
@@ -82,7 +84,15 @@ TEST(Platform, NamesVersionsAndPorts)
     EXPECT_FALSE(Platform::userName().isEmpty());
     EXPECT_EQ(Platform::fileVersion(), "1.9.0.2");
     EXPECT_EQ(Platform::productVersion(), "1.9.0.0");
-    const QStringList ports = Platform::serialPorts({"/dev/null", "/no/such/device"});
+    QTemporaryDir dir;
+    const QString file = dir.filePath("plain"), link = dir.filePath("tty-link");
+    TestSupport::writeFile(file, "x");
+    ASSERT_TRUE(QFile::link("/dev/null", link));
+    const QStringList ports = Platform::serialPorts({"/dev/null", "/no/such/device", file, link});
     EXPECT_TRUE(ports.contains("/dev/null"));
+    EXPECT_TRUE(ports.contains(link));   // a link to a device, as the simulator publishes
     EXPECT_FALSE(ports.contains("/no/such/device"));
+    EXPECT_FALSE(ports.contains(file));
+    EXPECT_TRUE(Platform::isSerialDevice("tty"));   // a bare name is looked up in /dev
+    EXPECT_FALSE(Platform::isSerialDevice(""));
 }

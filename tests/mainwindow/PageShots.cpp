@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 int main(int argc, char **argv)
@@ -87,9 +88,26 @@ int main(int argc, char **argv)
     Form1->InfoClick();
     QApplication::processEvents();
     Form1->grab().save(out + "/errorpanel.png");
+    // The communication box at the developer level with some traffic, and at the customer level
+    // with the start-up's instruction.
+    RS232->fitToUserLevel(3);
     RS232->show();
+    Form1->link->comMemo().add("<PCU999HXQ999ZINF114>");
+    Form1->link->comMemo().add("HXQ001101INF001002.2077");
+    Form1->link->comInfo().add("2013/04/30 10:12:01 : HXQ PRO ready");
     QApplication::processEvents();
     RS232->grab().save(out + "/commbox.png");
+    RS232->hide();
+    {
+        TRS232 customer(*Form1->link);
+        customer.fitToUserLevel(1);
+        customer.MessageMemo->setPlainText("There is no communication port selected.\r\nSelect a communication port and hit the "
+                                           "button \"Use selected port\" or press the button \"Auto find HXQ PRO\".\r\n"
+                                           "Press the cancel button to cancel.");
+        customer.show();
+        QApplication::processEvents();
+        customer.grab().save(out + "/commbox-customer.png");
+    }
     ProgramEntry::destroyWindows();
     return 0;
 }

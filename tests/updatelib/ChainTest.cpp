@@ -1,123 +1,15 @@
 // The update chain in its window against the loopback FTP server: every step, its
 // failures with their messages and result codes, the restore and the retries.
-#include <gtest/gtest.h>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QCoreApplication>
-#include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
-#include <map>
-#include "CheckForUpgradeForm.h"
+#include <functional>
+#include <sys/stat.h>
+#include "ChainFixture.h"
 #include "Colors.h"
-#include "TestSupport.h"
-#include "UpdateTestKit.h"
 
 using namespace UpdateKit;
-
-namespace {
-constexpr quint32 kGreen = 0x008000;
-const QString kInfo = QStringLiteral("Velmo_HXQ_PROV2.bin");
-
-std::map<QString, QByteArray> snapshot(const QString &dir)
-{
-    std::map<QString, QByteArray> files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        const QString rel = QDir(dir).relativeFilePath(p);
-        if (!rel.startsWith(QLatin1String("Velmo_HXQ_PRO")) || rel == QLatin1String("Velmo_HXQ_PRO")
-            || rel == QLatin1String("Velmo_HXQ_PRO.bin"))
-            files[rel] = TestSupport::readFile(p);
-    }
-    return files;
-}
-
-bool contains(const QStringList &list, const QString &part)
-{
-    for (const QString &s : list)
-        if (s.contains(part))
-            return true;
-    return false;
-}
-}
-
-class UpdateChainTest : public ::testing::Test {
-protected:
-    Tree tree;
-    Signer signer;
-    std::unique_ptr<FtpServer> server;
-    std::unique_ptr<TCheckForUpgradeForm> form;
-    UpdateSettings settings;
-    QString oldCwd = QDir::currentPath();
-    int ended = -1;
-
-    void SetUp() override
-    {
-        TestSupport::dialogs().clear();
-        TestSupport::shell().requests.clear();
-        QDir::setCurrent(tree.progDir());
-        signer.writePublicPem(tree.path(QStringLiteral("pub.pem")));
-        settings.publicKeyFile = tree.path(QStringLiteral("pub.pem"));
-        settings.connectTimeOut = 1000;
-        settings.fileTimeOut = 1000;
-        settings.retryDisconnectTimeOut = 200;
-        settings.countdownInterval = 5;
-        settings.autoStartInterval = 20;
-        settings.retryInterval = 20;
-        settings.proxyHost = QStringLiteral("127.0.0.1");
-        settings.proxyPort = 1;   // nothing listens there
-        writeBytes(tree.prog(QStringLiteral("Velmo_HXQ_PRO")), "old program");
-    }
-    void TearDown() override
-    {
-        form.reset();
-        QDir::setCurrent(oldCwd);
-    }
-
-    void startServer(const QStringList &logins = {QStringLiteral("r903316:kolvi4ne")})
-    {
-        server = std::make_unique<FtpServer>(tree.serverRoot(), logins);
-        writeCoded(tree.prog(QStringLiteral("Velmo_HXQ_PRO.bin")), localInfo(QStringLiteral("127.0.0.1"), server->port()));
-    }
-    void publish(const QString &version, const QList<Entry> &entries)
-    {
-        writeSigned(tree.server(kInfo), remoteInfo(version, entries), signer);
-    }
-    UpdateChain &chain()
-    {
-        if (!form) {
-            form = std::make_unique<TCheckForUpgradeForm>(settings);
-            UpdateChain &c = form->chain();
-            c.programPath = tree.prog(QStringLiteral("Velmo_HXQ_PRO"));
-            c.versionSource = [] { return QStringLiteral("1.9.0.2"); };
-            c.endProcess = [this](int code) { ended = code; };
-            form->show();
-        }
-        return form->chain();
-    }
-    int run()
-    {
-        chain().startClicked();
-        return chain().resultcode;
-    }
-    QStringList dialogTexts() const
-    {
-        QStringList t;
-        for (const DialogRequest &r : TestSupport::dialogs().requests)
-            t << r.caption + QLatin1Char('|') + r.text;
-        return t;
-    }
-    QString memo(const char *name) { return form->findChild<QPlainTextEdit *>(QLatin1String(name))->toPlainText(); }
-    quint32 panel(UpdateStep s) { return form->stepColor(s); }
-    // Requests of a file in the FTP trace (the size query comes first).
-    int retrCount(const QString &name) { return memo("DebugMemo").count(QStringLiteral("SIZE ") + name + QLatin1Char('\n')); }
-};
 
 TEST_F(UpdateChainTest, FullUpdateReplacesFilesAndStartsTheNewProgram)
 {
@@ -125,9 +17,9 @@ TEST_F(UpdateChainTest, FullUpdateReplacesFilesAndStartsTheNewProgram)
     writeBytes(tree.prog(QStringLiteral("a.dll")), "old a");
     QFile::setPermissions(tree.prog(QStringLiteral("Velmo_HXQ_PRO")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray a = content(70000, 1), b = content(1000, 2), p = content(3000, 3);
-    writeSigned(tree.server(QStringLiteral("a.dll")), a, signer);
-    writeSigned(tree.server(QStringLiteral("b.txt")), b, signer);
-    writeSigned(tree.server(QStringLiteral("prog.bin")), p, signer);
+    writeCoded(tree.server(QStringLiteral("a.dll")), a);
+    writeCoded(tree.server(QStringLiteral("b.txt")), b);
+    writeCoded(tree.server(QStringLiteral("prog.bin")), p);
     publish(QStringLiteral("1.10.0.0"), {{QStringLiteral("a.dll"), QStringLiteral("a.dll")},
                                          {QStringLiteral("b.txt"), QStringLiteral("b.txt"), 0, QStringLiteral("data\\sub"), 0, 0, 1},
                                          {QStringLiteral("prog.bin"), QStringLiteral("Velmo_HXQ_PRO.new"), 1, {}, 1, 1}});
@@ -171,33 +63,33 @@ TEST_F(UpdateChainTest, FullUpdateReplacesFilesAndStartsTheNewProgram)
 TEST_F(UpdateChainTest, EachFailedEntryRestoresTheOriginalFiles)
 {
     startServer();
-    Signer stranger;
-    writeSigned(tree.server(QStringLiteral("a.dll")), content(5000, 1), signer);
-    writeSigned(tree.server(QStringLiteral("c.txt")), content(5000, 2), signer);
-    writeSigned(tree.server(QStringLiteral("forged.dat")), content(500, 3), stranger);
-    writeCoded(tree.server(QStringLiteral("nosig.dat")), content(500, 4));
-    writeSigned(tree.server(QStringLiteral("ok.dat")), content(500, 5), signer);
+    writeCoded(tree.server(QStringLiteral("a.dll")), content(5000, 1));
+    writeCoded(tree.server(QStringLiteral("c.txt")), content(5000, 2));
+    writeCoded(tree.server(QStringLiteral("ok.dat")), content(500, 5));
     writeBytes(tree.prog(QStringLiteral("a.dll")), "original a");
     writeBytes(tree.prog(QStringLiteral("b.dat")), "original b");
     writeBytes(tree.prog(QStringLiteral("b.old")), "a file named like an old backup");
 
     // A refused name has no target folder: the message names the file alone.
-    const struct { const char *what; Entry bad; bool refused; } cases[] = {
-        {"missing on the server", {QStringLiteral("missing.dat"), QStringLiteral("b.dat")}, false},
-        {"signed by another key", {QStringLiteral("forged.dat"), QStringLiteral("b.dat")}, false},
-        {"without signature", {QStringLiteral("nosig.dat"), QStringLiteral("b.dat")}, false},
-        {"local name outside", {QStringLiteral("ok.dat"), QStringLiteral("../b.dat")}, true},
-        {"absolute local name", {QStringLiteral("ok.dat"), QStringLiteral("/tmp/b.dat")}, true},
-        {"sub-folder outside", Entry(QStringLiteral("ok.dat"), QStringLiteral("b.dat"), 0, QStringLiteral("..\\x"), 1, 0, 1), true},
-        {"empty remote name", {QString(), QStringLiteral("b.dat")}, true},
+    const struct { const char *what; Entry bad; bool refused; QByteArray servedInstead; } cases[] = {
+        {"missing on the server", {QStringLiteral("missing.dat"), QStringLiteral("b.dat")}, false, {}},
+        {"not the signed content", {QStringLiteral("ok.dat"), QStringLiteral("b.dat")}, false, content(500, 6)},
+        {"signed content cut short", {QStringLiteral("ok.dat"), QStringLiteral("b.dat")}, false, content(500, 5).left(499)},
+        {"local name outside", {QStringLiteral("ok.dat"), QStringLiteral("../b.dat")}, true, {}},
+        {"absolute local name", {QStringLiteral("ok.dat"), QStringLiteral("/tmp/b.dat")}, true, {}},
+        {"sub-folder outside", Entry(QStringLiteral("ok.dat"), QStringLiteral("b.dat"), 0, QStringLiteral("..\\x"), 1, 0, 1), true, {}},
+        {"empty remote name", {QString(), QStringLiteral("b.dat")}, true, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         TestSupport::dialogs().clear();
         form.reset();
+        writeCoded(tree.server(QStringLiteral("ok.dat")), content(500, 5));
         const auto before = snapshot(tree.progDir());
         publish(QStringLiteral("1.9.0.3"), {{QStringLiteral("a.dll"), QStringLiteral("a.dll")}, c.bad,
                                             {QStringLiteral("c.txt"), QStringLiteral("new/c.txt"), 0, QStringLiteral("new"), 0, 0, 1}});
+        if (!c.servedInstead.isNull())
+            writeCoded(tree.server(QStringLiteral("ok.dat")), c.servedInstead);
         EXPECT_EQ(run(), -1);
         EXPECT_EQ(snapshot(tree.progDir()), before);
         EXPECT_FALSE(QDir(tree.prog(QStringLiteral("new"))).exists());
@@ -237,52 +129,64 @@ TEST_F(UpdateChainTest, RetryCounterIsSharedByTheWholeList)
 TEST_F(UpdateChainTest, VersionQuestionsAndAnswers)
 {
     startServer();
-    writeSigned(tree.server(QStringLiteral("a.dll")), "new a", signer);
-    const struct { const char *offered; int answer; const char *question; quint32 colour; bool downloads; } cases[] = {
-        {"1.9.0.2", Dlg::No, "No new version found!\nDo you want to re-download this version?", Clr::Yellow, false},
-        {"1.9.0.1", Dlg::No, "You alreaddy have the latest version!\nDo you want to re-download this version?", 0x800080, false},
-        {"1.9.0.3", Dlg::No, "New version found! ", Clr::Blue, false},
-        {"1.9.0.10", Dlg::Yes, "New version found! ", kGreen, true},
-        {"1.9.0.2", Dlg::Yes, "No new version found!", kGreen, true},
+    writeCoded(tree.server(QStringLiteral("a.dll")), "new a");
+    const QString older = QStringLiteral("Attention|You alreaddy have the latest version!\nCurrent Version : 1.9.0.2"
+                                         "\nServer Version   : 1.9.0.1\n\nAn older version is not installed.");
+    // An older release (a replay, perhaps) is never installed, asked or not.
+    const struct { const char *offered; int skip; int answer; QString first; quint32 colour; bool downloads; } cases[] = {
+        {"1.9.0.2", 0, Dlg::No, "Attention|No new version found!\nDo you want to re-download this version?", Clr::Yellow, false},
+        {"1.9.0.1", 0, Dlg::Yes, older, 0x800080, false},
+        {"1.9.0.1", 1, Dlg::Yes, older, 0x800080, false},
+        {"1.9.0.3", 0, Dlg::No, "Attention|New version found! ", Clr::Blue, false},
+        {"1.9.0.10", 0, Dlg::Yes, "Attention|New version found! ", kGreen, true},
+        {"1.9.0.2", 0, Dlg::Yes, "Attention|No new version found!", kGreen, true},
+        {"2.0", 1, Dlg::Yes, "Success|Download completed.", kGreen, true},   // no question when skipped
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.offered);
+        SCOPED_TRACE(std::string(c.offered) + (c.skip ? " skipped" : ""));
         writeBytes(tree.prog(QStringLiteral("a.dll")), "old a");
         TestSupport::dialogs().clear();
         TestSupport::dialogs().pushButton(c.answer);
         form.reset();
+        chain().skipversioncheck = c.skip;
         publish(QString::fromLatin1(c.offered), {{QStringLiteral("a.dll"), QStringLiteral("a.dll")}});
         EXPECT_EQ(run(), 0);
-        ASSERT_GE(TestSupport::dialogs().requests.size(), 1);
-        EXPECT_TRUE(TestSupport::dialogs().requests.first().text.startsWith(QString::fromLatin1(c.question)));
-        EXPECT_EQ(TestSupport::dialogs().requests.first().caption, QStringLiteral("Attention"));
+        ASSERT_GE(dialogTexts().size(), 1);
+        EXPECT_TRUE(dialogTexts().first().startsWith(c.first)) << dialogTexts().first().toStdString();
         EXPECT_EQ(panel(StepCompareVersions), c.colour);
         EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), QByteArray(c.downloads ? "new a" : "old a"));
     }
-
-    // Skipping the check: no question, straight to the download.
-    writeBytes(tree.prog(QStringLiteral("a.dll")), "old a");
-    TestSupport::dialogs().clear();
-    form.reset();
-    chain().skipversioncheck = 1;
-    publish(QStringLiteral("1.0"), {{QStringLiteral("a.dll"), QStringLiteral("a.dll")}});
-    run();
-    EXPECT_EQ(TestSupport::dialogs().requests.size(), 1);   // the success message only
-    EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), QByteArray("new a"));
 }
 
-TEST_F(UpdateChainTest, MissingLocalInformationFile)
+TEST_F(UpdateChainTest, UnreadableLocalInformationFileIsTheMissingFile)
 {
-    EXPECT_EQ(run(), -4);
-    ASSERT_EQ(TestSupport::dialogs().requests.size(), 1);
-    const DialogRequest &r = TestSupport::dialogs().requests.first();
-    EXPECT_EQ(r.caption, QStringLiteral("File does not exists. Error"));
-    EXPECT_EQ(r.text, QStringLiteral("The file we need to open and decode is not pressent.\nFilename             : ")
-                          + tree.prog(QStringLiteral("Velmo_HXQ_PRO.bin"))
-                          + QStringLiteral("\nError in function : TCheckForUpgradeForm::DecodeLocalBinFileClick"
-                                           "\nFile of Error        : src/updatelib/UpdateChain.cpp\nLine of Error        : 601"));
-    EXPECT_EQ(panel(StepDecodeBinFile), Clr::Red);
-    EXPECT_TRUE(memo("DebugMemo").contains(QStringLiteral("section 0")));
+    const QString info = tree.prog(QStringLiteral("Velmo_HXQ_PRO.bin"));
+    const struct { const char *what; std::function<void()> make; } cases[] = {
+        {"missing", [] {}},
+        {"a folder", [&] { QDir().mkpath(info); }},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(info).constData(), 0600), 0); }},
+        {"a file that cannot be read", [&] { QFile::link(QStringLiteral("/proc/self/mem"), info); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(info);
+        QDir(info).removeRecursively();
+        c.make();
+        TestSupport::dialogs().clear();
+        form.reset();
+        EXPECT_EQ(run(), -4);
+        ASSERT_EQ(TestSupport::dialogs().requests.size(), 1);
+        const DialogRequest &r = TestSupport::dialogs().requests.first();
+        EXPECT_EQ(r.caption, QStringLiteral("File does not exists. Error"));
+        EXPECT_EQ(r.text, QStringLiteral("The file we need to open and decode is not pressent.\nFilename             : ")
+                              + info
+                              + QStringLiteral("\nError in function : TCheckForUpgradeForm::DecodeLocalBinFileClick"
+                                               "\nFile of Error        : src/updatelib/UpdateChain.cpp\nLine of Error        : 601"));
+        EXPECT_EQ(panel(StepDecodeBinFile), Clr::Red);
+        EXPECT_NE(panel(StepPing), kGreen);
+        EXPECT_TRUE(memo("DebugMemo").contains(QStringLiteral("section 0")));
+    }
+    QFile::remove(info);
 }
 
 TEST_F(UpdateChainTest, LocalInformationFileNameIgnoresCase)
@@ -302,7 +206,7 @@ TEST_F(UpdateChainTest, ServerBoxesKeepTheirSettingsForValuesTheFileDoesNotGive)
     settings.password = QLatin1String(kPassword);
     writeCoded(tree.prog(QStringLiteral("Velmo_HXQ_PRO.bin")),
                QStringLiteral("[MAIN]\r\nHost= 127.0.0.1\r\nPort= %1\r\n[ENDMAIN]\r\n").arg(server->port()).toLatin1());
-    writeSigned(tree.server(QStringLiteral("a.dll")), "new a", signer);
+    writeCoded(tree.server(QStringLiteral("a.dll")), "new a");
     publish(QStringLiteral("2.0"), {{QStringLiteral("a.dll"), QStringLiteral("a.dll")}});
     run();
     EXPECT_EQ(form->findChild<QLineEdit *>(QStringLiteral("Edit2"))->text(), QLatin1String(kUser));
@@ -328,8 +232,8 @@ TEST_F(UpdateChainTest, ServerSideFailures)
         TestSupport::dialogs().clear();
         form.reset();
         if (k == 1) {
-            writeCoded(tree.server(kInfo), remoteInfo(QStringLiteral("2.0"), {}));
-            writeCoded(tree.server(kInfo + QStringLiteral(".sig")), Signer().sign(remoteInfo(QStringLiteral("2.0"), {})));
+            writeCoded(tree.server(kInfo), remoteInfo(QStringLiteral("2.0"), {}, tree.serverDir()));
+            writeCoded(tree.server(kInfo + QStringLiteral(".sig")), Signer().sign(remoteInfo(QStringLiteral("2.0"), {}, tree.serverDir())));
         }
         EXPECT_EQ(run(), -9);
         EXPECT_TRUE(contains(dialogTexts(), QStringLiteral("Download file Error|Download file failed.\nFilename              : "
@@ -339,39 +243,43 @@ TEST_F(UpdateChainTest, ServerSideFailures)
         EXPECT_TRUE(memo("RemoteNovaFetchMemo1").isEmpty());
     }
 
-    // A key setting that cannot be read leaves no key: even a good signature fails.
-    writeSigned(tree.server(kInfo), remoteInfo(QStringLiteral("2.0"), {}), signer);
-    settings.publicKeyFile = tree.path(QStringLiteral("missing.pem"));
-    TestSupport::dialogs().clear();
-    form.reset();
-    EXPECT_EQ(run(), -9);
+    // A key setting that cannot be read leaves no key: even a good signature fails, and the
+    // trace names the problem.
+    writeSigned(tree.server(kInfo), remoteInfo(QStringLiteral("2.0"), {}, tree.serverDir()), signer);
+    writeBytes(tree.path(QStringLiteral("bad.pem")), "not a key");
+    const struct { const char *file; const char *problem; } keys[] = {
+        {"missing.pem", "signature key: cannot open key file "},
+        {"bad.pem", "signature key: no Ed25519 public key in "},
+    };
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.file);
+        settings.publicKeyFile = tree.path(QLatin1String(k.file));
+        TestSupport::dialogs().clear();
+        form.reset();
+        EXPECT_EQ(run(), -9);
+        EXPECT_TRUE(memo("DebugMemo").contains(QLatin1String(k.problem) + settings.publicKeyFile)) << memo("DebugMemo").toStdString();
+        EXPECT_TRUE(memo("DebugMemo").contains(QStringLiteral("signature check failed: ") + kInfo + QStringLiteral(": ")));
+    }
 }
 
 TEST_F(UpdateChainTest, EnabledStepPanelRunsTheRestOfTheChain)
 {
     startServer();
-    writeSigned(tree.server(QStringLiteral("a.dll")), "new a", signer);
+    writeCoded(tree.server(QStringLiteral("a.dll")), "new a");
     publish(QStringLiteral("2.0"), {{QStringLiteral("a.dll"), QStringLiteral("a.dll")}});
     QFile::rename(tree.server(kInfo), tree.server(QStringLiteral("hidden")));
     EXPECT_EQ(run(), -9);
     QFile::rename(tree.server(QStringLiteral("hidden")), tree.server(kInfo));
-    auto click = [this](const char *name) {
-        QWidget *p = form->findChild<QWidget *>(QLatin1String(name));
-        ASSERT_TRUE(p->isEnabled());
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), p->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(p, &release);
-    };
     // Without a connection the client asks for one and the step fails.
     chain().ftp().disconnect();
     TestSupport::dialogs().clear();
-    click("DLInfoBinFile");
+    clickPanel("DLInfoBinFile");
     EXPECT_EQ(form->findChild<QStatusBar *>(QStringLiteral("StatusBar1"))->currentMessage(),
               QStringLiteral("FTPConnectionRequired please connect first"));
     EXPECT_TRUE(contains(dialogTexts(), QStringLiteral("Download file Error|Download file failed.")));
     EXPECT_EQ(chain().resultcode, -9);
     // The connection panel connects again and runs the rest.
-    click("ConnectToServer");
+    clickPanel("ConnectToServer");
     EXPECT_EQ(panel(StepStartDLFilelist), kGreen);
     EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), QByteArray("new a"));
 }
@@ -391,7 +299,7 @@ TEST_F(UpdateChainTest, FailedConnectionCountsDownThenTriesTheProxy)
 {
     startServer({QStringLiteral("r903316:kolvi4ne"), QStringLiteral("r903316@127.0.0.1:kolvi4ne")});
     writeCoded(tree.prog(QStringLiteral("Velmo_HXQ_PRO.bin")), localInfo(QStringLiteral("127.0.0.1"), 1));
-    writeSigned(tree.server(QStringLiteral("a.dll")), "new a", signer);
+    writeCoded(tree.server(QStringLiteral("a.dll")), "new a");
     publish(QStringLiteral("2.0"), {{QStringLiteral("a.dll"), QStringLiteral("a.dll")}});
 
     // Proxy unreachable: the box, -11 and the end of the loop.
@@ -411,6 +319,7 @@ TEST_F(UpdateChainTest, FailedConnectionCountsDownThenTriesTheProxy)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return panel(StepStartDLFilelist) == kGreen; }));
     EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), QByteArray("new a"));
     EXPECT_TRUE(memo("DebugMemo").contains(QStringLiteral("USER r903316@127.0.0.1")));
+    EXPECT_EQ(chain().resultcode, 0);   // the failed direct attempt is over
 }
 
 TEST_F(UpdateChainTest, RefusedLoginAsksWhetherToRetry)
@@ -418,7 +327,7 @@ TEST_F(UpdateChainTest, RefusedLoginAsksWhetherToRetry)
     startServer();
     writeCoded(tree.prog(QStringLiteral("Velmo_HXQ_PRO.bin")),
                localInfo(QStringLiteral("127.0.0.1"), server->port(), QStringLiteral("r903316"), QStringLiteral("wrong")));
-    writeSigned(tree.server(QStringLiteral("a.dll")), "new a", signer);
+    writeCoded(tree.server(QStringLiteral("a.dll")), "new a");
     publish(QStringLiteral("2.0"), {{QStringLiteral("a.dll"), QStringLiteral("a.dll")}});
     // Yes, keep the user ID (cancelled prompt), give the right password.
     TestSupport::dialogs().pushButton(Dlg::Yes);
@@ -448,7 +357,7 @@ TEST_F(UpdateChainTest, RefusedLoginAsksWhetherToRetry)
 TEST_F(UpdateChainTest, TimeOutOfTheInformationFileRestartsTheChain)
 {
     startServer();
-    writeSigned(tree.server(QStringLiteral("a.dll")), "new a", signer);
+    writeCoded(tree.server(QStringLiteral("a.dll")), "new a");
     publish(QStringLiteral("2.0"), {{QStringLiteral("a.dll"), QStringLiteral("a.dll")}});
     server->stallOnce(kInfo);
     run();
@@ -463,8 +372,8 @@ TEST_F(UpdateChainTest, TimeOutOfAListedFileFailsItAndRestores)
 {
     startServer();
     writeBytes(tree.prog(QStringLiteral("a.dll")), "old a");
-    writeSigned(tree.server(QStringLiteral("a.dll")), "new a", signer);
-    writeSigned(tree.server(QStringLiteral("slow.dat")), "slow", signer);
+    writeCoded(tree.server(QStringLiteral("a.dll")), "new a");
+    writeCoded(tree.server(QStringLiteral("slow.dat")), "slow");
     publish(QStringLiteral("2.0"), {{QStringLiteral("a.dll"), QStringLiteral("a.dll")}, {QStringLiteral("slow.dat"), QStringLiteral("slow.dat")}});
     server->stallOnce(QStringLiteral("slow.dat"));
     EXPECT_EQ(run(), -1);
@@ -477,7 +386,7 @@ TEST_F(UpdateChainTest, TimeOutOfAListedFileFailsItAndRestores)
 TEST_F(UpdateChainTest, UpdateWithoutStartEntryLeavesTheWindowOpen)
 {
     startServer();
-    writeSigned(tree.server(QStringLiteral("a.dll")), "new a", signer);
+    writeCoded(tree.server(QStringLiteral("a.dll")), "new a");
     publish(QStringLiteral("2.0"), {{QStringLiteral("a.dll"), QStringLiteral("a.dll")}});
     run();
     EXPECT_EQ(panel(StepStartDLFilelist), kGreen);

@@ -1,9 +1,11 @@
 // The library loaded by a host program through its four exports: the full update ends
-// the host and starts the new program; a failed one returns its code to the host.
+// the host and starts the new program; a failed one returns its code to the host. The
+// library shows only its exports and binds to nothing of its host.
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include "TestSupport.h"
 #include "UpdateTestKit.h"
 
@@ -56,11 +58,12 @@ TEST_F(UpdateHostTest, FullUpdateStartsTheNewProgramAndEndsTheHost)
 {
     const QByteArray lib = content(200000, 7);
     writeBytes(tree.prog(QStringLiteral("helper.so")), "old helper");
-    writeSigned(tree.server(QStringLiteral("helper.so")), lib, signer);
-    writeSigned(tree.server(QStringLiteral("prog")), kStub, signer);
+    writeCoded(tree.server(QStringLiteral("helper.so")), lib);
+    writeCoded(tree.server(QStringLiteral("prog")), kStub);
     writeSigned(tree.server(QStringLiteral("Velmo_HXQ_PROV2.bin")),
-                remoteInfo(QStringLiteral("1.0.0.0"), {{QStringLiteral("helper.so"), QStringLiteral("helper.so")},
-                                                       {QStringLiteral("prog"), QStringLiteral("Velmo_HXQ_PRO.new"), 1, {}, 1, 1}}),
+                remoteInfo(QStringLiteral("2.0.0.0"), {{QStringLiteral("helper.so"), QStringLiteral("helper.so")},
+                                                       {QStringLiteral("prog"), QStringLiteral("Velmo_HXQ_PRO.new"), 1, {}, 1, 1}},
+                           tree.serverDir()),
                 signer);
     QStringList log;
     // First start: no version check, no question.
@@ -84,10 +87,11 @@ TEST_F(UpdateHostTest, FullUpdateStartsTheNewProgramAndEndsTheHost)
 TEST_F(UpdateHostTest, FailedUpdatesReturnTheirCodeAndTheLibraryStaysLoaded)
 {
     writeBytes(tree.prog(QStringLiteral("helper.so")), "old helper");
-    writeSigned(tree.server(QStringLiteral("helper.so")), "new helper", signer);
+    writeCoded(tree.server(QStringLiteral("helper.so")), "new helper");
     writeSigned(tree.server(QStringLiteral("Velmo_HXQ_PROV2.bin")),
                 remoteInfo(QStringLiteral("9.0"), {{QStringLiteral("helper.so"), QStringLiteral("helper.so")},
-                                                   {QStringLiteral("absent"), QStringLiteral("absent.txt")}}),
+                                                   {QStringLiteral("absent"), QStringLiteral("absent.txt")}},
+                           tree.serverDir()),
                 signer);
     QStringList log;
     // A listed file is missing: restore, then the user presses EXIT.
@@ -115,4 +119,33 @@ TEST_F(UpdateHostTest, FailedUpdatesReturnTheirCodeAndTheLibraryStaysLoaded)
     EXPECT_TRUE(log.contains(QStringLiteral("result|-11")));
     EXPECT_TRUE(log.contains(QStringLiteral("after unload")));
     EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("helper.so"))), QByteArray("old helper"));
+}
+
+namespace {
+// Names nm lists for a file; the options pick which.
+QSet<QString> symbols(const QStringList &options, const QString &file)
+{
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), options + QStringList{QStringLiteral("--format=just-symbols"), file});
+    EXPECT_TRUE(nm.waitForFinished(30000));
+    QSet<QString> names;
+    for (const QByteArray &l : nm.readAllStandardOutput().split('\n'))
+        if (!l.trimmed().isEmpty() && !l.endsWith(':'))
+            names.insert(QString::fromLatin1(l.trimmed()).section(QLatin1Char('@'), 0, 0));
+    return names;
+}
+}
+
+TEST(UpdateLibraryFile, ShowsOnlyItsExportsAndNeedsNothingOfItsHost)
+{
+    const QString lib = QStringLiteral(HXQ_FETCHNOVA);
+    EXPECT_EQ(symbols({QStringLiteral("-D"), QStringLiteral("--defined-only")}, lib),
+              (QSet<QString>{"_SetRestartParameters", "_SkipVersionCheck", "_SetDirectStart", "_CheckForNewVersion",
+                             "_CheckForUpgradeForm"}));
+    // None of the names it needs from outside is one of the common helpers' own.
+    const QSet<QString> needed = symbols({QStringLiteral("-D"), QStringLiteral("--undefined-only")}, lib);
+    const QSet<QString> common = symbols({QStringLiteral("-g"), QStringLiteral("--defined-only")},
+                                         QStringLiteral(HXQ_COMMON_LIB));
+    ASSERT_FALSE(common.isEmpty());
+    EXPECT_TRUE(QSet<QString>(needed).intersect(common).isEmpty()) << QStringList(needed.values()).join(' ').toStdString();
 }

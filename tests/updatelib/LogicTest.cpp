@@ -2,7 +2,10 @@
 // record and the signature check.
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QCryptographicHash>
 #include <QFile>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include "ConvertError.h"
 #include "InfoFile.h"
 #include "RunningSum.h"
@@ -36,6 +39,24 @@ TEST(UpdateCoding, DecodesFileInPlaceOrOnlyReads)
     EXPECT_FALSE(QFile::exists(sf.file("missing.bin")));
     // The text of an information file stops at a zero byte.
     EXPECT_EQ(InfoFile::textOf(QByteArray("ab\0cd", 5)), QStringLiteral("ab"));
+}
+
+TEST(UpdateCoding, DecodesFileInPlaceWhileHashing)
+{
+    TestSupport::StartFolder sf;
+    for (int size : {0, 1, 3 * 1024 * 1024 + 7}) {
+        const QByteArray plain = content(size, size);
+        writeCoded(sf.file("f.bin"), plain);
+        QByteArray sha;
+        qint64 n = -1;
+        ASSERT_TRUE(RunningSum::decodeFileHashed(sf.file("f.bin"), &sha, &n)) << size;
+        EXPECT_EQ(n, size);
+        EXPECT_EQ(sha, QCryptographicHash::hash(plain, QCryptographicHash::Sha256)) << size;
+        EXPECT_TRUE(TestSupport::readFile(sf.file("f.bin")) == plain) << size;
+    }
+    QByteArray sha;
+    qint64 n = 0;
+    EXPECT_FALSE(RunningSum::decodeFileHashed(sf.file("missing.bin"), &sha, &n));
 }
 
 TEST(UpdateInfoFile, ValueLines)
@@ -155,6 +176,35 @@ TEST(UpdateInfoFile, SectionWithoutEndLineRunsToTheEndOfTheText)
     EXPECT_EQ(list[1].startflag, 1);
 }
 
+TEST(UpdateInfoFile, ChecksumAndSizeOfAnEntry)
+{
+    InfoFile::FileList list;
+    QString version;
+    const QString sha(64, QLatin1Char('a'));
+    InfoFile::parseRemote(QStringLiteral("[FILE1]\r\nR= a\r\nL= b\r\nD= 0\r\nS= \r\nB= 0\r\nR6= 0\r\nST= 0\r\nSF= 0\r\n"
+                                         "RT= 0\r\nMR= 0\r\nR11= 0\r\nH= %1\r\nN= 5000\r\nX= 1\r\n[ENDFILE1]\r\n")
+                              .arg(sha.toUpper()),
+                          version, list);
+    EXPECT_EQ(list[0].sha256, sha);
+    EXPECT_EQ(list[0].size, 5000);
+
+    const struct { QString sha; qint64 size; bool ok; } cases[] = {
+        {sha, 0, true}, {sha, -1, false}, {sha.left(63), 10, false}, {sha.left(63) + 'g', 10, false}, {QString(), 10, false},
+    };
+    for (const auto &c : cases) {
+        DownloadInfo e;
+        e.sha256 = c.sha;
+        e.size = c.size;
+        EXPECT_EQ(InfoFile::hasChecksum(e), c.ok) << c.sha.toStdString() << " " << c.size;
+    }
+    // A size that is not a number leaves the entry without one; it raises nothing.
+    InfoFile::parseRemote(QStringLiteral("[FILE1]\r\n1= a\r\n2= b\r\n3= 0\r\n4= \r\n5= 0\r\n6= 0\r\n7= 0\r\n8= 0\r\n"
+                                         "9= 0\r\n10= 0\r\n11= 0\r\n12= x\r\n13= many\r\n"),
+                          version, list);
+    EXPECT_EQ(list[0].size, -1);
+    EXPECT_FALSE(InfoFile::hasChecksum(list[0]));
+}
+
 TEST(UpdateInfoFile, NonNumericFieldRaisesConversionError)
 {
     InfoFile::FileList list;
@@ -202,6 +252,78 @@ TEST(UpdateFiles, NamesAndRefusedPaths)
             EXPECT_EQ(clean, QString::fromLatin1(c.clean)) << c.name;
         }
     }
+}
+
+TEST(UpdateFiles, FolderInsideAfterLinksAreResolved)
+{
+    TestSupport::StartFolder sf;
+    const QString root = sf.file("prog"), outside = sf.file("outside");
+    QDir().mkpath(root + QStringLiteral("/sub"));
+    QDir().mkpath(outside);
+    QFile::link(outside, root + QStringLiteral("/out"));
+    QFile::link(root + QStringLiteral("/sub"), root + QStringLiteral("/in"));
+    QFile::link(sf.file("nowhere"), root + QStringLiteral("/dangling"));
+    QFile::link(root, sf.file("progLink"));
+    const struct { QString dir; bool inside; } cases[] = {
+        {root, true},
+        {root + QStringLiteral("/sub"), true},
+        {root + QStringLiteral("/new/deeper"), true},
+        {root + QStringLiteral("/in/new"), true},
+        {root + QStringLiteral("/out"), false},
+        {root + QStringLiteral("/out/new/deeper"), false},
+        {root + QStringLiteral("/dangling/new"), false},
+        {outside, false},
+        {sf.file("prog2"), false},
+        {sf.file("progLink/sub"), true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(UpdateFiles::insideFolder(root, c.dir), c.inside) << c.dir.toStdString();
+}
+
+TEST(UpdateRecord, TheTargetIsNeverMissing)
+{
+    // Installing and restoring only ever rename onto the target: its name is never removed.
+    TestSupport::StartFolder sf;
+    const QString a = sf.file("a.exe");
+    writeBytes(a, "original a");
+    const int fd = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    ASSERT_GE(inotify_add_watch(fd, QFile::encodeName(sf.path()).constData(), IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO), 0);
+    ReplaceRecord rec;
+    writeBytes(sf.file(".a.exe.part"), "new a");
+    ASSERT_TRUE(rec.install(sf.file(".a.exe.part"), a));
+    EXPECT_EQ(TestSupport::readFile(a), QByteArray("new a"));
+    EXPECT_EQ(TestSupport::readFile(rec.items().first().backup), QByteArray("original a"));
+    EXPECT_TRUE(rec.restore().isEmpty());
+    EXPECT_EQ(TestSupport::readFile(a), QByteArray("original a"));
+
+    QStringList gone, arrived;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) {
+        for (char *p = buf; p < buf + n;) {
+            const auto *ev = reinterpret_cast<const inotify_event *>(p);
+            const QString name = ev->len ? QFile::decodeName(ev->name) : QString();
+            (ev->mask & IN_MOVED_TO ? arrived : gone) << name;
+            p += sizeof(inotify_event) + ev->len;
+        }
+    }
+    ::close(fd);
+    EXPECT_FALSE(gone.contains(QStringLiteral("a.exe"))) << gone.join(' ').toStdString();
+    EXPECT_EQ(arrived.count(QStringLiteral("a.exe")), 2);   // the new file, then the original again
+}
+
+TEST(UpdateRecord, AFolderIsNeverReplaced)
+{
+    TestSupport::StartFolder sf;
+    writeBytes(sf.file("plugins/p.txt"), "plugin");
+    writeBytes(sf.file("staged"), "new");
+    ReplaceRecord rec;
+    QString why;
+    EXPECT_FALSE(rec.install(sf.file("staged"), sf.file("plugins"), &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("folder")));
+    EXPECT_EQ(TestSupport::readFile(sf.file("plugins/p.txt")), QByteArray("plugin"));
+    EXPECT_FALSE(QFile::exists(sf.file("staged")));
+    EXPECT_TRUE(rec.items().isEmpty());
 }
 
 TEST(UpdateRecord, RestorePutsBackExactlyWhatWasReplacedOrCreated)

@@ -1,5 +1,6 @@
 #include "UpdateTestKit.h"
 #include "RunningSum.h"
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -72,7 +73,7 @@ QByteArray localInfo(const QString &host, int port, const QString &user, const Q
         .arg(host).arg(port).arg(user, password).toLatin1();
 }
 
-QByteArray remoteInfo(const QString &version, const QList<Entry> &entries)
+QByteArray remoteInfo(const QString &version, const QList<Entry> &entries, const QString &serverDir)
 {
     QString t = QStringLiteral("[MAIN]\r\n");
     for (int i = 1; i <= 6; ++i)
@@ -85,6 +86,16 @@ QByteArray remoteInfo(const QString &version, const QList<Entry> &entries)
                  .arg(e.remote, e.local).arg(e.dropsuffix).arg(e.subdir).arg(e.backup);
         t += QStringLiteral("Start= %1\r\nSubdirflag= %2\r\nRetry= %3\r\nMaxretry= %4\r\nR11= 0\r\n")
                  .arg(e.start).arg(e.subdirflag).arg(e.retry).arg(e.maxretry);
+        if (e.checksum) {
+            QByteArray plain = e.plain;
+            const QString onServer = serverDir + QLatin1Char('/') + e.remote;
+            QFile f(onServer);
+            if (plain.isNull() && !e.remote.isEmpty() && QFileInfo(onServer).isFile() && f.open(QIODevice::ReadOnly))
+                plain = RunningSum::decode(f.readAll());
+            t += QStringLiteral("Sha256= %1\r\nSize= %2\r\n")
+                     .arg(QString::fromLatin1(QCryptographicHash::hash(plain, QCryptographicHash::Sha256).toHex()))
+                     .arg(plain.size());
+        }
         t += QStringLiteral("[ENDFILE%1]\r\n").arg(i + 1);
     }
     return t.toLatin1();
@@ -119,6 +130,16 @@ FtpServer::~FtpServer()
 void FtpServer::stallOnce(const QString &name)
 {
     writeBytes(QFileInfo(m_root).absolutePath() + QStringLiteral("/stall/") + name, "x");
+}
+
+void FtpServer::misbehave(const QString &name, const QString &how)
+{
+    writeBytes(QFileInfo(m_root).absolutePath() + QStringLiteral("/misbehave/") + name, how.toLatin1());
+}
+
+void FtpServer::release(const QString &name)
+{
+    QFile::remove(QFileInfo(m_root).absolutePath() + QStringLiteral("/misbehave/") + name);
 }
 
 Tree::Tree()

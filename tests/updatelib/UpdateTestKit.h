@@ -31,7 +31,7 @@ private:
 void writeBytes(const QString &path, const QByteArray &bytes);
 // Stores plain in the running-sum coding.
 void writeCoded(const QString &path, const QByteArray &plain);
-// Coded file plus its coded detached signature "<path>.sig".
+// Coded file plus its coded detached signature "<path>.sig" (the remote information file).
 void writeSigned(const QString &path, const QByteArray &plain, const Signer &signer);
 
 QByteArray localInfo(const QString &host, int port, const QString &user = kUser,
@@ -50,8 +50,12 @@ struct Entry {
     int subdirflag = 0;
     int retry = 0;
     int maxretry = 0;
+    bool checksum = true;   // values 12 and 13: SHA-256 and size of the content
+    QByteArray plain;       // the content they describe when set, else the server's file
 };
-QByteArray remoteInfo(const QString &version, const QList<Entry> &entries);
+// The remote information text; the checksums describe the files in serverDir as they are now
+// (an empty content for a file that is not there).
+QByteArray remoteInfo(const QString &version, const QList<Entry> &entries, const QString &serverDir);
 
 // pyftpdlib on 127.0.0.1 serving root, with the given "user:password" logins.
 class FtpServer {
@@ -61,6 +65,10 @@ public:
     int port() const { return m_port; }
     // The next download of this file name stalls for 3 s.
     void stallOnce(const QString &name);
+    // Misbehaviour for every download of the file name (see ftpserver.py): "endless",
+    // "oversize", "failonce", "hold" (the transfer waits until release()).
+    void misbehave(const QString &name, const QString &how);
+    void release(const QString &name);
 private:
     QString m_root;
     QProcess m_proc;

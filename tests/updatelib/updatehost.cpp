@@ -1,6 +1,7 @@
 // Test host: loads fetchnova.so from its own folder and calls the four exports the way
-// the main program does. Dialogs are scripted (answers from UPDATEHOST_ANSWERS, e.g.
-// "yes,no") and, like the shell calls, written to the log file UPDATEHOST_LOG at once.
+// the main program does. It exports nothing but the library's test hook, through which the
+// library's dialogs are scripted (answers from UPDATEHOST_ANSWERS, e.g. "yes,no") and,
+// like its program starts, written to the log file UPDATEHOST_LOG at once.
 // Argument "--first-start" also calls _SkipVersionCheck(1). UPDATEHOST_EXIT_ON: after a
 // message containing this text the host presses the window's EXIT button.
 #include <QApplication>
@@ -13,7 +14,9 @@
 #include <QThread>
 #include <QTimer>
 #include "DialogService.h"
+#include "Platform.h"
 #include "ShellService.h"
+#include "TestHooks.h"
 
 namespace {
 QString logPath;
@@ -68,18 +71,54 @@ public:
         return QProcess::startDetached(program, args, workDir, &pid) ? pid : 0;
     }
 };
+
+LoggingDialogs dialogs;
+LoggingShell shell;
+
+int hookMessageBox(const char *text, const char *caption, int buttons, int kind)
+{
+    return dialogs.messageBox(nullptr, QString::fromUtf8(text), QString::fromUtf8(caption), Dlg::Buttons(buttons),
+                              Dlg::Kind(kind));
+}
+
+void hookShowMessage(const char *text)
+{
+    dialogs.showMessage(nullptr, QString::fromUtf8(text));
+}
+
+int hookInputQuery(const char *caption, const char *prompt, int masked, char *value, int size)
+{
+    QString v = QString::fromUtf8(value);
+    const bool ok = masked ? dialogs.passwordQuery(nullptr, QString::fromUtf8(caption), QString::fromUtf8(prompt), v)
+                           : dialogs.inputQuery(nullptr, QString::fromUtf8(caption), QString::fromUtf8(prompt), v);
+    const QByteArray out = v.toUtf8().left(size - 1);
+    std::copy_n(out.constData(), out.size(), value);
+    value[out.size()] = '\0';
+    return ok ? 1 : 0;
+}
+
+long long hookStartProgram(const char *program, const char *const *args, int argCount, const char *workDir,
+                           int detached)
+{
+    QStringList list;
+    for (int i = 0; i < argCount; ++i)
+        list << QString::fromUtf8(args[i]);
+    return shell.startProgram(QString::fromUtf8(program), list, QString::fromUtf8(workDir), detached != 0);
+}
+}
+
+extern "C" {
+__attribute__((visibility("default"))) FetchnovaTestHooks fetchnova_test_hooks = {
+    hookMessageBox, hookShowMessage, hookInputQuery, hookStartProgram};
 }
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(Platform::fileVersion());
     logPath = qEnvironmentVariable("UPDATEHOST_LOG");
-    LoggingDialogs dialogs;
     for (const QString &a : qEnvironmentVariable("UPDATEHOST_ANSWERS").split(QLatin1Char(','), Qt::SkipEmptyParts))
         dialogs.pushButton(a == QLatin1String("no") ? Dlg::No : (a == QLatin1String("ok") ? Dlg::Ok : Dlg::Yes));
-    LoggingShell shell;
-    DialogService::setInstance(&dialogs);
-    ShellService::setInstance(&shell);
     const bool firstStart = app.arguments().contains(QStringLiteral("--first-start"));
 
     // As the program does: the start folder becomes current, the library is loaded from it.

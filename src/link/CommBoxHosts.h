@@ -1,0 +1,81 @@
+#pragma once
+// The communication box as host of the port search and of the firmware upgrade.
+#include "FirmwareUpgrade.h"
+#include "LinkController.h"
+#include "PortSearch.h"
+#include "Sleep.h"
+#include "TRS232.h"
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+
+class TRS232::SearchHost : public PortSearchHost {
+public:
+    explicit SearchHost(TRS232 &box) : m_box(box), m_link(box.m_link) {}
+
+    bool portOpen() const override { return m_link.portState() == LinkController::PortState::Open; }
+    bool openPort(const QString &port) override
+    {
+        m_box.dspComport->setEditText(port);
+        m_box.OpenRelaisBoxCommunictionPortClick();
+        return portOpen();
+    }
+    bool portNotRS232() const override { return m_link.state().bPortNotRS232; }
+    void closePort() override { m_link.CloseRelaisBoxCommunictionPortClick(); }
+    int aliveCounter() const override { return m_link.state().nAliveCounter; }
+    void setAliveCounter(int v) override { m_link.state().nAliveCounter = v; }
+    void showDisconnected() override
+    {
+        if (m_box.calls.setConnectionStatus)
+            m_box.calls.setConnectionStatus(Status::Disconnected);
+        else
+            m_link.state().sConnectionStatus = Status::Disconnected;
+    }
+    bool pollSwitch() const override { return m_link.state().bPollSwitch; }
+    void setPollSwitch(bool on) override { m_link.setPollSwitch(on); }
+    void selectEntry(int index) override { m_box.ListBox1->setCurrentRow(index); }
+    void sendCommand(const QString &body) override
+    {
+        m_box.SerialCommandEdit->setText(body);
+        m_box.Button2Click();
+    }
+    void refreshDisplay() override { m_box.StaticText9Click(); }
+    void wait(int ms) override { SleepForXTime(ms); }
+    bool cancelled() const override { return m_box.bCancelSearch != 0; }
+    void foundOn(const QString &port) override
+    {
+        (void)m_box.saveComport(port);   // a failed save has been told
+        if (m_box.calls.reportFound)
+            m_box.calls.reportFound(PortSearch::foundLines(port));
+    }
+
+private:
+    TRS232 &m_box;
+    LinkController &m_link;
+};
+
+class TRS232::UpgradeHost : public FirmwareHost {
+public:
+    explicit UpgradeHost(TRS232 &box) : m_box(box), m_link(box.m_link) {}
+
+    QString startFolder() const override
+    {
+        const QString dir = m_link.state().sBaseDir;
+        return dir.isEmpty() ? QDir::currentPath() : dir;
+    }
+    bool connected() const override { return m_link.state().sConnectionStatus == Status::Connected; }
+    int userLevel() const override { return m_link.state().nUserLevel; }
+    QString portName() const override { return m_box.dspComport->currentText(); }
+    void reset() override
+    {
+        if (m_box.calls.btnResetHXQClick)
+            m_box.calls.btnResetHXQClick();
+    }
+    void closePort() override { m_link.CloseRelaisBoxCommunictionPortClick(); }
+    void openPort() override { m_box.OpenRelaisBoxCommunictionPortClick(); }
+
+private:
+    TRS232 &m_box;
+    LinkController &m_link;
+};

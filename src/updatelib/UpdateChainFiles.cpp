@@ -1,0 +1,269 @@
+// The download of the listed files: names and folders checked, each file fetched within its
+// signed size, decoded and checked against the signed list, then put in place; the
+// restore or the clean-up and the start of the new program at the end.
+#include "UpdateChain.h"
+#include "ChainText.h"
+#include "Colors.h"
+#include "DialogService.h"
+#include "RunningSum.h"
+#include "ShellService.h"
+#include "Sleep.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+using namespace ChainText;
+
+namespace {
+// "1-3, 7, 9-12"
+QString ranges(const QList<int> &numbers)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < numbers.size();) {
+        qsizetype j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
+            ++j;
+        parts << (j == i ? QString::number(numbers[i])
+                         : QString::number(numbers[i]) + QLatin1Char('-') + QString::number(numbers[j]));
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString failedInList()
+{
+    return QStringLiteral("\nError in function : ") + qualified(QStringLiteral("StartDLFilelistClick"))
+        + QStringLiteral("\nFile of Error        : ") + QString::fromLatin1(UpdateChain::sourceFileText());
+}
+}
+
+QList<int> UpdateChain::uncheckedSections() const
+{
+    QList<int> out;
+    const int count = std::min(localinfo.filecount, InfoFile::MaxEntries);
+    for (int i = 0; i < count; ++i)
+        if (!m_sectionRead.test(std::size_t(i)) || !InfoFile::hasChecksum(filelist[i]))
+            out << i + 1;
+    return out;
+}
+
+bool UpdateChain::refuseEntry(const DownloadInfo &e, const QString &why)
+{
+    m_view->setFileNames(e.remotefile, QFileInfo(UpdateFiles::storedName(e)).fileName());
+    debugBlock(QStringLiteral("StartDLFilelistClick"), QStringLiteral("refused file name"),
+               {e.remotefile, e.localfile, e.subdir, why});
+    return false;
+}
+
+bool UpdateChain::downloadEntry(const DownloadInfo &e, bool *refused)
+{
+    *refused = false;
+    targetpath.clear();
+    QString remote;
+    QString rel;
+    const QString stored = UpdateFiles::storedName(e);
+    const QString relWanted = e.subdirflag == 1 ? e.subdir + QLatin1Char('/') + stored : stored;
+    if (!UpdateFiles::safeRelative(e.remotefile, &remote) || !UpdateFiles::safeRelative(relWanted, &rel)
+        || (e.subdirflag == 1 && !UpdateFiles::safeRelative(e.subdir, nullptr))) {
+        *refused = true;
+        return refuseEntry(e, QStringLiteral("not a name inside the program folder"));
+    }
+    const QString root = programFolder();
+    const QString target = QDir(root).filePath(rel);
+    const QFileInfo ti(target);
+    if (!UpdateFiles::insideFolder(root, ti.absolutePath())) {
+        *refused = true;
+        return refuseEntry(e, QStringLiteral("its folder lies outside the program folder"));
+    }
+    if (ti.isDir()) {
+        *refused = true;
+        return refuseEntry(e, QStringLiteral("a folder has this name"));
+    }
+    targetpath = ti.absolutePath() + QLatin1Char('/');
+    if (!QFileInfo::exists(ti.absolutePath())) {
+        // Note each folder level this run creates, outermost first.
+        QStringList missing;
+        for (QString d = ti.absolutePath(); !QFileInfo::exists(d); d = QFileInfo(d).absolutePath())
+            missing.prepend(d);
+        if (!QDir().mkpath(ti.absolutePath()))
+            return false;
+        for (const QString &d : missing)
+            m_record.noteCreatedDir(d);
+    }
+    m_view->setFileNames(remote, ti.fileName());
+    const QString staged = targetpath + QLatin1Char('.') + ti.fileName() + QStringLiteral(".part");
+    bool raised = false;
+    bool ok = false;
+    try {
+        ok = fetch(remote, staged, e.size, &raised);
+        if (!m_stopRequested) {
+            SleepForXTime(75);
+            pump();
+            SleepForXTime(25);
+            pump();
+        }
+    } catch (...) {
+        raised = true;
+        ok = false;
+    }
+    if (raised) {
+        debugBlock(QStringLiteral("StartDLFilelistClick"), QStringLiteral("section 1 catch of downloading files FAILED"),
+                   {targetpath + ti.fileName()});
+        resultcode = ResultCode::DownloadRaised;
+    }
+    pump();
+    if (!ok) {
+        QFile::remove(staged);
+        return false;
+    }
+    debugBlock(QStringLiteral("StartDLFilelistClick"), QStringLiteral(" decoding file"), {targetpath + ti.fileName()});
+    // The staged file is decoded and checked, and that same file is put in place.
+    QByteArray sha;
+    qint64 size = -1;
+    if (!RunningSum::decodeFileHashed(staged, &sha, &size) || size != e.size
+        || QString::fromLatin1(sha.toHex()) != e.sha256) {
+        m_view->appendDebug(QStringLiteral("checksum check failed: ") + remote
+                            + QStringLiteral(" is not the file the signed list names"));
+        QFile::remove(staged);
+        return false;
+    }
+    const QFileInfo before(target);
+    if (!before.exists() && e.startflag == 1)
+        QFile::setPermissions(staged, QFile::permissions(staged) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther
+                                          | QFile::ReadGroup | QFile::ReadOther);
+    QString why;
+    if (!m_record.install(staged, target, &why)) {
+        m_view->appendDebug(why);
+        return false;
+    }
+    return true;
+}
+
+void UpdateChain::downloadListStep()
+{
+    if (m_stopRequested)
+        return;
+    bool errordownloadflag = false;
+    int retries = 0;
+    m_record.clear();
+    const QList<int> unchecked = uncheckedSections();
+    if (!unchecked.isEmpty()) {
+        // Entries the signed list does not cover: reported at once, and nothing is installed.
+        resultcode = ResultCode::FileFailed;
+        errorReport(QStringLiteral("Download file failed.") + QStringLiteral("\nSections missing or without checksum : ")
+                        + ranges(unchecked) + failedInList(),
+                    QStringLiteral("StartDLFilelistClick"), QStringLiteral("Download file failed"), {ranges(unchecked)},
+                    QStringLiteral("Download file Error"));
+        finishRestore(false);
+        return;
+    }
+    const int count = std::min(localinfo.filecount, InfoFile::MaxEntries);
+    for (int i = 0; i < count && !m_stopRequested;) {
+        const DownloadInfo &e = filelist[i];
+        m_ftp.timeoutMs = m_settings.fileTimeOut;
+        transactionflag = -1;
+        m_view->setProgressText(QString::number(entryindex - i) + QStringLiteral(" Files to download --> ")
+                                + QString::number(i) + QStringLiteral(" files downloaded."));
+        bool refused = false;
+        if (downloadEntry(e, &refused)) {
+            ++i;
+            continue;
+        }
+        if (m_stopRequested)
+            break;
+        QString section;
+        if (!refused && e.retryflag == 1) {
+            ++retries;
+            if (e.maxretry >= retries)
+                continue;   // the same entry again
+            section = QStringLiteral("section 2 retrys are all done errordownloadflag is set to 1");
+        } else {
+            section = QStringLiteral("Download file failed");
+        }
+        errordownloadflag = true;
+        resultcode = ResultCode::FileFailed;
+        const QString failed = targetpath + QFileInfo(UpdateFiles::storedName(e)).fileName();
+        errorReport(QStringLiteral("Download file failed.") + QStringLiteral("\nFilename              : ") + failed
+                        + failedInList(),
+                    QStringLiteral("StartDLFilelistClick"), section, {failed}, QStringLiteral("Download file Error"));
+        ++i;
+    }
+    m_ftp.timeoutMs = m_settings.connectTimeOut;
+    if (m_stopRequested || errordownloadflag)
+        finishRestore(m_stopRequested);
+    else
+        finishSuccess();
+}
+
+void UpdateChain::finishRestore(bool stopped)
+{
+    // After EXIT the files are put back without a box.
+    if (stopped)
+        debugBlock(QStringLiteral("StartDLFilelistClick"), QStringLiteral(" stopped by EXIT restoring all files"), {});
+    else
+        errorReport(QStringLiteral("Downloading failed.") + failedInList()
+                        + QStringLiteral("\n\nAutomatic restoring of old configuration"),
+                    QStringLiteral("StartDLFilelistClick"),
+                    QStringLiteral(" errordownloadflag is set to 1 restoring all files"), {},
+                    QStringLiteral("Download file Error"));
+    const QStringList notBack = m_record.restore();
+    for (const QString &n : notBack)
+        m_view->appendDebug(QStringLiteral("could not restore ") + n);
+    m_view->setStepColor(StepStartDLFilelist, Clr::Red);
+    resultcode = stopped ? ResultCode::Nothing : ResultCode::Restored;
+}
+
+void UpdateChain::finishSuccess()
+{
+    const QStringList dropped = m_record.dropBackups();
+    for (const QString &b : dropped)
+        debugBlock(QStringLiteral("StartDLFilelistClick"), QStringLiteral(" download went well all backup files deleted"), {b});
+    m_view->setGauge(100);
+    m_view->setStepColor(StepStartDLFilelist, kGreen);
+    debugBlock(QStringLiteral("StartDLFilelistClick"), QStringLiteral(" Upgrade was successful"), {});
+    DialogService::instance().messageBox(m_view->dialogParent(),
+                                         QStringLiteral("Download completed.") + QStringLiteral("\nUpgrade was successful"),
+                                         QStringLiteral("Success"), Dlg::OkOnly, Dlg::Information);
+    // Every file arrived: no failure of this run stands.
+    resultcode = ResultCode::Nothing;
+    for (int i = 0; i < localinfo.filecount && i < InfoFile::MaxEntries; ++i) {
+        if (filelist[i].startflag == 1) {
+            startProgramOf(filelist[i]);
+            return;
+        }
+    }
+}
+
+void UpdateChain::startProgramOf(const DownloadInfo &e)
+{
+    QString start = e.localfile;
+    if (e.dropsuffixflag == 1)
+        start.chop(std::min<qsizetype>(4, start.size()));
+    if (e.subdirflag == 1)
+        start = e.subdir + QLatin1Char('/') + start;
+    QString rel;
+    const QString path = UpdateFiles::safeRelative(start, &rel) ? QDir(programFolder()).filePath(rel) : start;
+    const qint64 started = rel.isEmpty() ? 0
+        : ShellService::instance().startProgram(path, QProcess::splitCommand(restartparameters), QDir::currentPath(), true);
+    if (started == 0) {
+        // The host goes on: ending it would leave nothing running.
+        resultcode = ResultCode::StartFailed;
+        errorReport(QStringLiteral("The new program could not be started.") + QStringLiteral("\nFilename              : ")
+                        + path + failedInList(),
+                    QStringLiteral("StartDLFilelistClick"), QStringLiteral(" start of the new program failed"), {path},
+                    QStringLiteral("Start Error"));
+        return;
+    }
+    pump(2);
+    m_view->hideWindow();
+    if (m_ftp.connected())
+        m_ftp.abort();
+    pump(2);
+    resultcode = ResultCode::Updated;
+    pump(3);
+    m_loopEnded = true;
+    m_view->endLoop();
+    if (endProcess)
+        endProcess(0);
+}
