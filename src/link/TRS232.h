@@ -110,6 +110,8 @@ public:
     // Width and what shows by user level: 501 pixels below the developer level, 800 at it;
     // the traffic memo uncovered at levels 2 and 3; the "hex file" button at level 3.
     void fitToUserLevel(int level);
+    // The message memo holds only this text (CR LF breaks its lines); the box is shown.
+    void showInstruction(const QString &text);
     // Saved port (setings.ini, Comport) and its displays; false when it could not be written.
     bool saveComport(const QString &port);
 

@@ -58,6 +58,12 @@ bool TRS232::saveComport(const QString &port)
     return saved;
 }
 
+void TRS232::showInstruction(const QString &text)
+{
+    MessageMemo->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    show();
+}
+
 // ---- handlers ------------------------------------------------------------------------------
 
 void TRS232::showEvent(QShowEvent *e)

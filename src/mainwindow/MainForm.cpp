@@ -79,6 +79,7 @@ TForm1::TForm1(int userLevel, QWidget *parent) : QWidget(parent)
     if (auto lines = MainHooks::instance().defaultTableLines)
         ctl<QPlainTextEdit>(QStringLiteral("DefaultTableMemo"))->setPlainText(lines().join(QLatin1Char('\n')));
     wireControls();
+    wireNavigation();
     FormCreate();
 }
 
@@ -242,10 +243,8 @@ void TForm1::FormCreate()
 void TForm1::showCommBoxMessage(const QString &text, bool alsoTraffic)
 {
     if (!RS232) return;
-    RS232->MessageMemo->clear();
-    RS232->MessageMemo->appendPlainText(text);
     if (alsoTraffic) link->comMemo().add(text);
-    RS232->show();
+    RS232->showInstruction(text);
 }
 
 void TForm1::connectCommBox(TRS232 &box)

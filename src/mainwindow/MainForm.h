@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QMenu;
 class QTimer;
 class TRS232;
 
@@ -88,6 +89,16 @@ public:
     void setConnectionStatus(const QString &text);
     QString connectionStatus() const { return state.sConnectionStatus; }
     void UpgradeButtonClick();
+    // --- manuals and navigation
+    QMenu *HelpPopup = nullptr;   // the manuals, built by BitBtn2Click; context menu of BitBtn2
+    void btnOpenUsermanualClick();
+    void BitBtn2Click();
+    void test1Click(const QString &manualPath);   // a manual popup item: opens that file
+    void btnOpenCommunicationBoxClick();
+    void btnOpenWindowsDeviceManagementClick();
+    void BitBtn3Click();                           // setings.ini in the text editor
+    void dspConnectionStatusDblClick();            // the sequencer over this window
+    void dspRoomTemeratureDblClick();              // the time line over this window
     // The system colour of window backgrounds (edit fields), 0x00BBGGRR.
     static quint32 windowColour();
 
@@ -118,6 +129,7 @@ protected:
 
 private:
     void wireControls();
+    void wireNavigation();
     void modeCommand(const QString &code);
     void layoutForLevel();
     void layoutForHxqPro();

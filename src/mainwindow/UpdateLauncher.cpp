@@ -3,6 +3,7 @@
 #include "ShellService.h"
 #include "StartupLogic.h"
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <cstdlib>
 
@@ -17,55 +18,62 @@ QString libraryPath(const QString &dir)
     return folder + Startup::oldLibraryFileName();
 }
 
+QString downloadPage(int userLevel)
+{
+    // Level 4 reaches the launch only on the very first start and gets the home page.
+    return userLevel >= 1 && userLevel <= 3 ? Startup::downloadPage(userLevel) : Startup::downloadPages().home;
+}
+
 namespace {
-void failureQuestion(QWidget *parent, int userLevel)
+void failureQuestion(QWidget *parent, const QString &page)
 {
     const int answer = DialogService::instance().messageBox(
         parent, QStringLiteral("Automatic upgrade FAILED!\nDo you want the software to look on the webiste of VELMO?"),
         QStringLiteral("Attention!"), Dlg::YesNo, Dlg::Warning);
-    if (answer == Dlg::Yes) ShellService::instance().openUrl(Startup::downloadPage(userLevel));
+    if (answer == Dlg::Yes) ShellService::instance().openUrl(page);
+}
+
+// Binds and calls the exports in order; Missing when the library or a required export is.
+int callLibrary(QLibrary &lib, int iniVersion)
+{
+    using SetText = void (*)(const char *);
+    using SetInt = void (*)(int);
+    using Check = int (*)();
+
+    // A library kept loaded from an earlier launch whose file has gone since is not used.
+    if (!QFileInfo::exists(lib.fileName()) || !lib.load()) return Missing;
+    auto setRestart = reinterpret_cast<SetText>(lib.resolve("_SetRestartParameters"));
+    if (!setRestart) return Missing;
+    setRestart("0");
+    if (iniVersion == 0)
+        if (auto skip = reinterpret_cast<SetInt>(lib.resolve("_SkipVersionCheck"))) skip(1);
+    auto direct = reinterpret_cast<SetInt>(lib.resolve("_SetDirectStart"));
+    if (!direct) return Missing;
+    direct(1);
+    auto check = reinterpret_cast<Check>(lib.resolve("_CheckForNewVersion"));
+    if (!check) return Missing;
+    return check();
 }
 }
 
 int run(const QString &updateDir, int userLevel, int iniVersion, QWidget *parent)
 {
-    using SetText = void (*)(const char *);
-    using SetInt = void (*)(int);
-    using Check = int (*)();
-    const int missing = -1000;
-
+    const QString page = downloadPage(userLevel);
     QString folder = updateDir;
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     QDir::setCurrent(folder);
 
+    // The library's window and timers live in the library: it stays mapped after the call.
     QLibrary lib(libraryPath(folder));
-    if (!lib.load()) {
-        failureQuestion(parent, userLevel);
-        return missing;
+    lib.setLoadHints(QLibrary::PreventUnloadHint);
+    const int result = callLibrary(lib, iniVersion);
+    if (result == 1) {
+        // Updated: the library has started the new program; end at once, no shut-down.
+        lib.unload();
+        std::_Exit(0);
     }
-    int result = missing;
-    auto setRestart = reinterpret_cast<SetText>(lib.resolve("_SetRestartParameters"));
-    if (setRestart) {
-        setRestart("0");
-        if (iniVersion == 0)
-            if (auto skip = reinterpret_cast<SetInt>(lib.resolve("_SkipVersionCheck"))) skip(1);
-        auto direct = reinterpret_cast<SetInt>(lib.resolve("_SetDirectStart"));
-        auto check = direct ? reinterpret_cast<Check>(lib.resolve("_CheckForNewVersion")) : nullptr;
-        if (direct && check) {
-            direct(1);
-            result = check();
-            if (result == 1) {
-                lib.unload();
-                std::_Exit(0);
-            }
-            if (result < 0) failureQuestion(parent, userLevel);
-        } else {
-            failureQuestion(parent, userLevel);
-        }
-    } else {
-        failureQuestion(parent, userLevel);
-    }
-    lib.unload();
+    if (result < 0) failureQuestion(parent, page);
+    if (lib.isLoaded()) lib.unload();
     return result;
 }
 }

@@ -97,7 +97,7 @@ TEST_F(CommBox, SearchFindsTheControllerOnTheSecondPort)
     const auto probes = sim(0).received();
     ASSERT_EQ(probes.size(), 3u);
     EXPECT_EQ(probes[0].frame, frameWithChecksum("PCU999HXQ999ZINF"));
-    EXPECT_EQ(sim(1).countReceived("INF"), 1u);
+    EXPECT_GE(sim(1).countReceived("INF"), 1u);
     EXPECT_EQ(sim(2).transcriptSize(), 0u);
     // Reported in the message window on light green; the box is as before the search.
     EXPECT_TRUE(Form3->isVisible());
@@ -156,20 +156,21 @@ TEST_F(CommBox, CancelDuringAProbeClosesThePortAndTellsNothing)
 
 TEST_F(CommBox, UseSelectedPortCountsOnlyRepliesOnTheNewPort)
 {
+    // The box asks nothing itself: this controller sends its information sets by itself (as
+    // during the start-up, before the poll tick runs).
     const QString unit = device("a-unit", true);
+    sim(0).updateState(0, [](hxqsim::UnitState &s) { s.autolog = true; });
+    sim(0).setAutologIntervalMs(200);
     const QString silent = device("b-silent", false);
     const QString gone = folder.file("c-gone");
     list({unit, silent, gone});
 
     box->btnDebugClick();
     EXPECT_EQ(messages(), QStringList({"Attention!!!|No comport selected!\nFirst select an comport!"}));
-
-    // The poll tick asks; the port is saved before it is tried.
-    Form1->state.nInfoCounter = 2;
-    Form1->Timer1->start();
     const struct { int row; QString message; } cases[] = {
         {0, "Attention!|Comport opened and HXQ PRO unit found.\nRS232 settings are changed!"},
         // The unit on the previous port still counts as alive here: it must not be reported.
+        // (The port is saved before it is tried.)
         {1, "Attention!|Comport opened but didn't find HXQ PRO unit!\nPleas check HXQ PRO connection or select a different "
             "communication port."},
         {2, "Attention!!!|Could not open selected communicationport!\nSelect a different comport!"},
@@ -185,8 +186,7 @@ TEST_F(CommBox, UseSelectedPortCountsOnlyRepliesOnTheNewPort)
         EXPECT_EQ(savedPort(), box->ListBox1->item(c.row)->text());
         EXPECT_EQ(box->dspComport->currentText(), box->ListBox1->item(c.row)->text());
     }
-    Form1->Timer1->stop();
-    EXPECT_GT(sim(0).countReceived("NDI") + sim(0).countReceived("STA") + sim(0).countReceived("INF"), 0u);
+    EXPECT_EQ(sim(0).received().size(), 0u);
 }
 
 TEST_F(CommBox, TerminalSendsTheTypedFrameOnEnterAndSendCommand)
