@@ -1,12 +1,13 @@
 #include "Controls.h"
 #include "Colors.h"
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
+#include <QGridLayout>
 
 namespace Ctl {
 void setColor(QWidget *w, quint32 c)
@@ -47,12 +48,17 @@ void setFontColor(QWidget *w, quint32 c)
 
 quint32 fontColor(const QWidget *w) { return toBgr(w->palette().color(QPalette::WindowText)); }
 
+quint32 windowColour() { return toBgr(QApplication::palette().color(QPalette::Base)); }
+
 void setText(QWidget *w, const QString &t)
 {
     if (auto *l = qobject_cast<QLabel *>(w)) l->setText(t);
     else if (auto *b = qobject_cast<QAbstractButton *>(w)) b->setText(t);
     else if (auto *g = qobject_cast<QGroupBox *>(w)) g->setTitle(t);
-    else if (auto *e = qobject_cast<QLineEdit *>(w)) e->setText(t);
+    else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        e->setText(t);
+        e->setCursorPosition(0);   // program text leaves the caret at the start
+    }
     else if (auto *c = qobject_cast<QComboBox *>(w)) {
         if (c->isEditable()) c->setEditText(t);
         else c->setCurrentIndex(c->findText(t));
@@ -124,14 +130,25 @@ TPanel::TPanel(const QString &name, QWidget *parent, quint32 c, bool bevel) : QF
     Ctl::setColor(this, c);
 }
 
-TRadioGroup::TRadioGroup(const QString &name, const QString &caption, const QStringList &items, QWidget *parent)
-    : QGroupBox(caption, parent)
+TRadioGroup::TRadioGroup(const QString &name, const QString &caption, const QStringList &items, QWidget *parent, int columns)
+    : QGroupBox(caption, parent), m_columns(qMax(1, columns))
 {
     setObjectName(name);
-    auto *lay = new QVBoxLayout(this);
-    for (const QString &it : items) {
-        auto *b = new QRadioButton(it, this);
-        lay->addWidget(b);
+    auto *lay = new QGridLayout(this);
+    lay->setContentsMargins(6, caption.isEmpty() ? 2 : 6, 6, 2);
+    lay->setVerticalSpacing(0);
+    setItems(items);
+}
+
+void TRadioGroup::setItems(const QStringList &items)
+{
+    qDeleteAll(m_buttons);
+    m_buttons.clear();
+    auto *lay = static_cast<QGridLayout *>(layout());
+    const int rows = (int(items.size()) + m_columns - 1) / m_columns;
+    for (int i = 0; i < items.size(); ++i) {
+        auto *b = new QRadioButton(items[i], this);
+        lay->addWidget(b, i % qMax(1, rows), i / qMax(1, rows));
         m_buttons.append(b);
         connect(b, &QRadioButton::clicked, this, [this] { emit clicked(); });
     }
@@ -146,7 +163,16 @@ int TRadioGroup::itemIndex() const
 
 void TRadioGroup::setItemIndex(int index)
 {
-    if (index < 0 || index >= m_buttons.size() || index == itemIndex()) return;
+    index = qBound(-1, index, int(m_buttons.size()) - 1);
+    const int current = itemIndex();
+    if (index == current) return;
+    if (index < 0) {
+        QRadioButton *b = m_buttons[current];
+        b->setAutoExclusive(false);
+        b->setChecked(false);
+        b->setAutoExclusive(true);
+        return;
+    }
     m_buttons[index]->setChecked(true);
     emit clicked();
 }

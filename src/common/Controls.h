@@ -16,7 +16,10 @@ quint32 color(const QWidget *w);
 // Text colour.
 void setFontColor(QWidget *w, quint32 bgr);
 quint32 fontColor(const QWidget *w);
-// Text of a label, button, group box, check box, line edit or combo box.
+// The system colour of window backgrounds (edit fields).
+quint32 windowColour();
+// Text of a label, button, group box, check box, line edit or combo box (a line edit's caret
+// goes to the start).
 void setText(QWidget *w, const QString &text);
 QString text(const QWidget *w);
 }
@@ -56,18 +59,24 @@ public:
     TPanel(const QString &name, QWidget *parent, quint32 bgr = 0xFFFFFF, bool bevel = false);
 };
 
-// Radio group: a titled frame of radio buttons with an item index.
+// Radio group: a titled frame of radio buttons in columns, with an item index (-1: none).
 class TRadioGroup : public QGroupBox {
     Q_OBJECT
 public:
-    TRadioGroup(const QString &name, const QString &caption, const QStringList &items, QWidget *parent);
+    TRadioGroup(const QString &name, const QString &caption, const QStringList &items, QWidget *parent, int columns = 1);
     int itemIndex() const;
-    void setItemIndex(int index);  // fires clicked() like a click does
+    // Choosing an item fires clicked() like a click does; -1 (or less) chooses none, an index
+    // past the last chooses the last.
+    void setItemIndex(int index);
     QStringList items() const;
+    int count() const { return int(m_buttons.size()); }
+    // New items; none chosen.
+    void setItems(const QStringList &items);
 signals:
     void clicked();
 private:
     QList<QRadioButton *> m_buttons;
+    int m_columns;
 };
 
 // A picture of our own, drawn with QPainter.

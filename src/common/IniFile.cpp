@@ -96,18 +96,22 @@ bool IniFile::store(const QList<Line> &lines)
     return true;
 }
 
-int IniFile::findSection(const QString &lowerName) const
+int IniFile::findSection(const QString &lowerName) const { return findSection(m_lines, lowerName); }
+
+int IniFile::findEntry(int sectionLine, const QString &lowerKey) const { return findEntry(m_lines, sectionLine, lowerKey); }
+
+int IniFile::findSection(const QList<Line> &lines, const QString &lowerName)
 {
-    for (int i = 0; i < m_lines.size(); ++i)
-        if (m_lines[i].kind == Line::Section && m_lines[i].name == lowerName)
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].kind == Line::Section && lines[i].name == lowerName)
             return i;
     return -1;
 }
 
-int IniFile::findEntry(int sectionLine, const QString &lowerKey) const
+int IniFile::findEntry(const QList<Line> &lines, int sectionLine, const QString &lowerKey)
 {
-    for (int i = sectionLine + 1; i < m_lines.size() && m_lines[i].kind != Line::Section; ++i)
-        if (m_lines[i].kind == Line::Entry && m_lines[i].name == lowerKey)
+    for (int i = sectionLine + 1; i < lines.size() && lines[i].kind != Line::Section; ++i)
+        if (lines[i].kind == Line::Entry && lines[i].name == lowerKey)
             return i;
     return -1;
 }
@@ -172,32 +176,45 @@ QStringList IniFile::keys(const QString &section) const
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    return writeStrings({{section, key, value}});
+}
+
+bool IniFile::writeStrings(const QList<Entry> &entries)
+{
     // A line break would end the line early and start another entry or section.
-    for (const QString *text : {&section, &key, &value})
-        if (text->contains(u'\r') || text->contains(u'\n'))
-            return false;
+    for (const Entry &e : entries)
+        for (const QString *text : {&e.section, &e.key, &e.value})
+            if (text->contains(u'\r') || text->contains(u'\n'))
+                return false;
     load();
     QList<Line> lines = m_lines;
+    for (const Entry &e : entries)
+        put(lines, e);
+    return store(lines);
+}
+
+void IniFile::put(QList<Line> &lines, const Entry &e)
+{
     Line entry;
-    entry.raw = Cp1252::encode(key.trimmed() + u'=' + value);
+    entry.raw = Cp1252::encode(e.key.trimmed() + u'=' + e.value);
     entry.eol = "\r\n";
-    const int s = findSection(section.trimmed().toLower());
-    auto terminateLast = [&lines]() {
+    classify(entry);
+    const int s = findSection(lines, e.section.trimmed().toLower());
+    if (s < 0) {
         if (!lines.isEmpty() && lines.back().eol.isEmpty())
             lines.back().eol = "\r\n";
-    };
-    if (s < 0) {
-        terminateLast();
         Line header;
-        header.raw = Cp1252::encode(u'[' + section.trimmed() + u']');
+        header.raw = Cp1252::encode(u'[' + e.section.trimmed() + u']');
         header.eol = "\r\n";
+        classify(header);
         lines << header << entry;
-        return store(lines);
+        return;
     }
-    const int e = findEntry(s, key.trimmed().toLower());
-    if (e >= 0) {
-        lines[e].raw = entry.raw;  // the line end stays as it was
-        return store(lines);
+    const int at = findEntry(lines, s, e.key.trimmed().toLower());
+    if (at >= 0) {
+        lines[at].raw = entry.raw;  // the line end stays as it was
+        lines[at].value = entry.value;
+        return;
     }
     int after = s;
     for (int i = s + 1; i < lines.size() && lines[i].kind != Line::Section; ++i)
@@ -206,7 +223,6 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     if (lines[after].eol.isEmpty())
         lines[after].eol = "\r\n";
     lines.insert(after + 1, entry);
-    return store(lines);
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)

@@ -30,6 +30,12 @@ public:
     // file cannot be written, and refuses (false, nothing written) a section, key or value that
     // holds CR or LF.
     bool writeString(const QString &section, const QString &key, const QString &value);
+    // Several writes, in order, each as writeString does it, stored at once: the file is
+    // replaced whole or not at all.
+    struct Entry {
+        QString section, key, value;
+    };
+    bool writeStrings(const QList<Entry> &entries);
     bool writeInteger(const QString &section, const QString &key, int value);
     bool eraseSection(const QString &section);
 
@@ -46,6 +52,9 @@ private:
     bool store(const QList<Line> &lines);
     int findSection(const QString &lowerName) const;
     int findEntry(int sectionLine, const QString &lowerKey) const;
+    static int findSection(const QList<Line> &lines, const QString &lowerName);
+    static int findEntry(const QList<Line> &lines, int sectionLine, const QString &lowerKey);
+    static void put(QList<Line> &lines, const Entry &e);
     static void classify(Line &line);
 
     QString m_path;

@@ -35,7 +35,10 @@ QStringList SettingPageControls::allNames()
                "StaticText77 StaticText78 StaticText79 StaticText83 StaticText84 StaticText86 StaticText132 StaticText133 "
                "bFrostProtectionEnabled fFrostprotectionTemp fFrostprotectionDeadband bAutoBoostEnabled fAutoboostDeadband "
                "nAutoboostTime panelautoboostenabled panelautoboostdeadband panelautoboosttime nAnalogInputMode "
-               "Edit88 Edit89 Edit90 Edit94 Edit95 Edit96 act1 act2 act3 act4 act5 act6")
+               "Edit88 Edit89 Edit90 Edit94 Edit95 Edit96 act1 act2 act3 act4 act5 act6 "
+               "Shape13 Shape17 Shape18 StaticText63 StaticText64 StaticText65 StaticText76 StaticText81 StaticText82 "
+               "StaticText85 StaticText87 StaticText88 panelfrostprotectionenabled panelfrosttemp panelfrosttempdeadband "
+               "StaticText130 StaticText131")
                .split(u' ');
     return all;
 }

@@ -1,8 +1,10 @@
 #include "MainForm.h"
 #include "Frame.h"
 #include "Colors.h"
+#include "CalculatorWindows.h"
 #include "Controls.h"
 #include "Cp1252.h"
+#include "DefaultTable.h"
 #include "DialogService.h"
 #include "IniFile.h"
 #include "MainFormUi.h"
@@ -10,6 +12,7 @@
 #include "NamedControls.h"
 #include "Platform.h"
 #include "SequencerWindow.h"
+#include "SettingsPages.h"
 #include "ShellService.h"
 #include "Sleep.h"
 #include "StartupLogic.h"
@@ -76,6 +79,7 @@ TForm1::TForm1(int userLevel, QWidget *parent) : QWidget(parent)
 
     MainFormUi::build(this);
     ui.resolve(this);
+    buildSettingsPages();
     if (auto lines = MainHooks::instance().defaultTableLines)
         ctl<QPlainTextEdit>(QStringLiteral("DefaultTableMemo"))->setPlainText(lines().join(QLatin1Char('\n')));
     wireControls();
@@ -108,6 +112,56 @@ SettingPageControls &TForm1::settingPage()
     // The settings pages are built after the window; their controls are resolved at first use.
     if (!m_settingPage.resolved) m_settingPage.resolve(this);
     return m_settingPage;
+}
+
+void TForm1::buildSettingsPages()
+{
+    SettingsPages::Parents parents;
+    parents.temperature = ctl(QStringLiteral("PanelTabTemperatureSettings"));
+    parents.activator = ctl(QStringLiteral("PanelActivatorSettings"));
+    parents.common = ctl(QStringLiteral("PanelCommonSettings"));
+    parents.network = ctl(QStringLiteral("PanelNetwork"));
+    parents.tables = ctl(QStringLiteral("GroupBox10"));
+    parents.tableList = ctl<TFileListBox>(QStringLiteral("TableFileListBox"));
+    SettingsPages::Host host{state, DialogService::instance(), [] { return static_cast<MessageView *>(Form3); },
+                             [](const StandardSpeeds &speeds) {
+                                 if (!Calculationform) return;
+                                 for (size_t k = 0; k < speeds.size(); ++k)
+                                     for (size_t i = 0; i < 2; ++i) Calculationform->StandardSpeedText[k][i] = speeds[k][i];
+                             },
+                             this};
+    settingsPages = new SettingsPages(parents, std::move(host), this);
+
+    // The hooks reach the pages of the window that is current; a hook set before (a test's) stays.
+    MainHooks &h = MainHooks::instance();
+    auto pages = [] { return Form1 ? Form1->settingsPages : nullptr; };
+    if (!h.defaultTableLines) h.defaultTableLines = [] { return DefaultTable::lines(); };
+    if (!h.buildSettingFieldTables)
+        h.buildSettingFieldTables = [pages] {
+            if (auto *p = pages()) p->buildSettingFieldTables();
+        };
+    if (!h.clearSettingFields)
+        h.clearSettingFields = [pages] {
+            if (auto *p = pages()) p->ClearSettingFields();
+        };
+    if (!h.readSettingsFromFile)
+        h.readSettingsFromFile = [pages](const QString &path) {
+            if (auto *p = pages()) p->ReadSettingsFromFile(path);
+        };
+    if (!h.colorSettingFields)
+        h.colorSettingFields = [pages](quint32 colour) {
+            if (auto *p = pages()) p->ColorSettingFields(colour);
+        };
+    if (!h.tempSettingEdit)
+        h.tempSettingEdit = [pages](int r, int c) -> QWidget * {
+            auto *p = pages();
+            return p ? p->tempSettingEdit(r, c) : nullptr;
+        };
+    if (!h.ventilatorSettingEdit)
+        h.ventilatorSettingEdit = [pages](int r, int c) -> QWidget * {
+            auto *p = pages();
+            return p ? p->ventilatorSettingEdit(r, c) : nullptr;
+        };
 }
 
 void TForm1::wireControls()
@@ -362,10 +416,19 @@ void TForm1::layoutForLevel()
                 if (QWidget *w = hooks.ventilatorSettingEdit(r, 5)) w->show();
                 if (QWidget *w = hooks.tempSettingEdit(r, 5)) w->move(404, w->y());
             }
+        // Developer columns: water deadband and minimum speed titles; the delta title moves along.
+        for (const char *n : {"Shape18", "StaticText76", "StaticText81", "StaticText82", "Shape13", "StaticText63",
+                              "StaticText64", "StaticText65"})
+            setVisible(QLatin1String(n), true);
+        for (auto [name, x] : {std::pair{"Shape17", 402}, std::pair{"StaticText85", 404}, std::pair{"StaticText87", 420},
+                               std::pair{"StaticText88", 404}})
+            ctl(QLatin1String(name))->move(x, ctl(QLatin1String(name))->y());
     }
     QWidget *g = ctl(QStringLiteral("GroupBox9"));
     g->resize(g->width(), level == 3 ? 198 : 102);
-    for (const char *n : {"bFrostProtectionEnabled", "fFrostprotectionTemp", "fFrostprotectionDeadband"})
+    for (const char *n : {"bFrostProtectionEnabled", "fFrostprotectionTemp", "fFrostprotectionDeadband",
+                          "panelfrostprotectionenabled", "panelfrosttemp", "panelfrosttempdeadband", "StaticText130",
+                          "StaticText131"})
         setVisible(QLatin1String(n), level == 3);
 }
 
@@ -498,10 +561,7 @@ void TForm1::CheckBox2Click()
                               ctl<QCheckBox>(QStringLiteral("CheckBox2"))->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-quint32 TForm1::windowColour()
-{
-    return toBgr(QApplication::palette().color(QPalette::Base));
-}
+quint32 TForm1::windowColour() { return Ctl::windowColour(); }
 
 void TForm1::setConnectionStatus(const QString &text)
 {

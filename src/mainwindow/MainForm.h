@@ -15,6 +15,7 @@
 class QCheckBox;
 class QMenu;
 class QTimer;
+class SettingsPages;
 class TRS232;
 
 class TForm1 : public QWidget, public PollHost {
@@ -32,6 +33,8 @@ public:
     LinkController *link = nullptr;
     PollCycle poll{*this};
     quint8 bBlinkPhase = 0;
+    // The setting fields of the three settings pages and the table buttons.
+    SettingsPages *settingsPages = nullptr;
 
     QTimer *StartupTimer = nullptr;
     QTimer *CloseTimer = nullptr;
@@ -128,6 +131,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    void buildSettingsPages();
     void wireControls();
     void wireNavigation();
     void modeCommand(const QString &code);

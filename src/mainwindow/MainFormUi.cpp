@@ -316,8 +316,9 @@ void buildInfoPage(QWidget *p)
 void buildSettingsPages(QWidget *temp, QWidget *act, QWidget *common, QWidget *form)
 {
     // The settings panel covers the bottom of these three pages (from y 604 of the window).
-    button(temp, "btnWritePartialTempSettings", QStringLiteral("Write"), 860, 455, 80, 25);
-    button(act, "btnWritePartialActivatorSettings", QStringLiteral("Write"), 860, 455, 80, 25);
+    // The row-9 "Write" buttons, under row 9 of each page.
+    button(temp, "btnWritePartialTempSettings", QStringLiteral("Write"), 470, 382, 106, 25);
+    button(act, "btnWritePartialActivatorSettings", QStringLiteral("Write"), 524, 382, 153, 25);
     auto *net = new TPanel(QStringLiteral("PanelNetwork"), common->parentWidget(), Clr::White, true);
     net->setGeometry(600, 362, 340, 120);
     label(net, QStringLiteral("lblNetwork"), QStringLiteral("Network ID and group"), 10, 8, 300, 18);

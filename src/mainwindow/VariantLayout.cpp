@@ -4,7 +4,6 @@
 #include "MainForm.h"
 #include "MainFormUi.h"
 #include <QCheckBox>
-#include <QComboBox>
 #include <QTabWidget>
 
 namespace {
@@ -114,12 +113,11 @@ void TForm1::applyVariantLayout(HXQPLUSUNITS &unit)
                           "panelautoboostdeadband", "panelautoboosttime", "StaticText132", "StaticText133"})
         setEnabled(QLatin1String(n), v.autoboost);
     {
-        auto *analog = ctl<QComboBox>(QStringLiteral("nAnalogInputMode"));
-        analog->clear();
-        analog->addItems({QStringLiteral("Disabled"), QStringLiteral("Modeswitching"), QStringLiteral("Modeselection"),
-                          QStringLiteral("Proportional"), QStringLiteral("WindowContact"), QStringLiteral("Pass-through")});
-        if (v.setpointItem) analog->addItem(QStringLiteral("Temperature Setpoint"));
-        analog->setCurrentIndex(-1);
+        auto *analog = ctl<TRadioGroup>(QStringLiteral("nAnalogInputMode"));
+        QStringList items{QStringLiteral("Disabled"), QStringLiteral("Modeswitching"), QStringLiteral("Modeselection"),
+                          QStringLiteral("Proportional"), QStringLiteral("WindowContact"), QStringLiteral("Pass-through")};
+        if (v.setpointItem) items << QStringLiteral("Temperature Setpoint");
+        analog->setItems(items);
     }
     if (v.table && hooks.readSettingsFromFile) hooks.readSettingsFromFile(state.sSettingsDir + QLatin1String(v.table));
 }

@@ -23,6 +23,7 @@ constexpr int TempColumns = 8;        // TSET .. BOOSTTIME
 constexpr int VentilatorColumns = 6;  // COMFORT .. MINVENTSPEED
 constexpr int CommonCount = 21;
 constexpr int ProgRow = 9;            // the row written at the customer level
+constexpr int SettingCount = ProfileRows * (TempColumns + VentilatorColumns) + CommonCount;
 
 enum class Encoding {
     WholeAndTenths,  // two cells: whole part, tenths digit

@@ -160,3 +160,17 @@ TEST_F(IniFixture, ByteOrderMarkIsNotPartOfTheFirstLine)
     ASSERT_TRUE(ini.writeString("Communication", "VER", "2"));
     EXPECT_EQ(readFile(path), "\xEF\xBB\xBF[Communication]\r\nVER=2\r\n");
 }
+
+// A batch of writes acts as the writes one by one would, and the file changes once or not at all.
+TEST_F(IniFixture, BatchOfWritesIsStoredAtOnce)
+{
+    writeFile(path, "[A]\r\nx=1\n; note\r\n[B]\r\ny=2");
+    const QByteArray before = readFile(path);
+    IniFile ini(path);
+    EXPECT_FALSE(ini.writeStrings({{"A", "x", "9"}, {"C", "bad", "line\nbreak"}}));
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_TRUE(ini.writeStrings({{"A", "x", "9"}, {"a", "z", "3"}, {"C", "k", "v"}, {"C", "k", "w"}, {"B", "y", "5"},
+                                  {"C", "m", "n"}}));
+    EXPECT_EQ(readFile(path), "[A]\r\nx=9\nz=3\r\n; note\r\n[B]\r\ny=5\r\n[C]\r\nk=w\r\nm=n\r\n");
+    EXPECT_EQ(ini.readString("c", "K"), "w");
+}

@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "SequencerWindow.h"
 #include "TextLog.h"
+#include <QComboBox>
 #include <QLabel>
 #include <QCheckBox>
 
@@ -281,7 +282,7 @@ TEST_F(Display, TickStartsTheSettingsReadOutsideItself)
 
 TEST_F(Display, SettingPagesFollowTheUnit)
 {
-    SettingPages pages(Form1->ctl("PanelTabTemperatureSettings"));
+    SettingPages pages;
     auto &u = unit();
     auto rowColour = [](QWidget *w) { return Ctl::color(w); };
     // DIP switches: temperature row 3 (3.7 truncated), ventilator row 2 and the note over it.

@@ -4,6 +4,7 @@
 #include "MainForm.h"
 #include "MainHooks.h"
 #include "ProgramEntry.h"
+#include "SettingsPages.h"
 #include "TestSupport.h"
 #include "TRS232.h"
 #include <QComboBox>
@@ -49,29 +50,12 @@ private:
     std::function<void()> m_whileShown;
 };
 
-// Stand-ins for the controls of the settings pages that the main window names, until those pages
-// are built: each name that the window does not have yet becomes a hidden control of a fitting kind.
-inline void settingPageStandIns(QWidget *form)
-{
-    QWidget *page = form->findChild<QWidget *>("PanelTabTemperatureSettings");
-    for (const QString &n : SettingPageControls::allNames()) {
-        if (form->findChild<QWidget *>(n)) continue;
-        QWidget *w = n == "nAnalogInputMode" ? static_cast<QWidget *>(new QComboBox(page))
-                   : n == "nPipeSystem" || n.startsWith("Edit") ? static_cast<QWidget *>(new QLineEdit(page))
-                   : static_cast<QWidget *>(new QLabel(page));
-        w->setObjectName(n);
-    }
-    form->findChild<QWidget *>("Shape16")->move(417, 55);
-    form->findChild<QWidget *>("Edit140")->setGeometry(10, 200, 50, 20);
-}
-
 // Builds the windows as the program entry does; timers stay off unless a test starts them.
 class Windows {
 public:
     explicit Windows(int level)
     {
         new TForm1(level);
-        settingPageStandIns(Form1);
         ProgramEntry::createOtherWindows();
         Form1->StartupTimer->stop();
     }
@@ -85,16 +69,14 @@ public:
     TForm1 &form() { return *Form1; }
 };
 
-// Stand-ins for the tables of setting fields that the layout and the refresh reach.
+// The setting fields of the window's own pages; table reads are recorded instead of made.
 struct SettingPages {
-    explicit SettingPages(QWidget *page)
+    SettingPages()
     {
         for (int r = 0; r < 10; ++r) {
-            for (int c = 0; c < 9; ++c) temp[r][c] = new QLabel(page);
-            for (int c = 0; c < 8; ++c) vent[r][c] = new QLabel(page);
+            for (int c = 0; c < 9; ++c) temp[r][c] = Form1->settingsPages->tempSettingEdit(r, c);
+            for (int c = 0; c < 8; ++c) vent[r][c] = Form1->settingsPages->ventilatorSettingEdit(r, c);
         }
-        MainHooks::instance().tempSettingEdit = [this](int r, int c) { return temp[r][c]; };
-        MainHooks::instance().ventilatorSettingEdit = [this](int r, int c) { return vent[r][c]; };
         MainHooks::instance().readSettingsFromFile = [this](const QString &p) { tables << QFileInfo(p).fileName(); };
     }
     QWidget *temp[10][9];

@@ -16,7 +16,7 @@ TEST_F(NamedControls, EveryNameTheWindowUsesIsOneControl)
     own << MainFormUi::blankedDisplays() << MainFormUi::boostLabels() << MainFormUi::boostDisplays();
     for (const QString &n : own)
         EXPECT_EQ(Form1->findChildren<QWidget *>(n).size(), 1) << n.toStdString();
-    // The settings pages' controls (stand-ins until those pages are built) exist as well.
+    // The settings pages' controls that the window names exist as well.
     for (const QString &n : SettingPageControls::allNames())
         EXPECT_EQ(Form1->findChildren<QWidget *>(n).size(), 1) << n.toStdString();
 }

@@ -1,5 +1,6 @@
 // Saves a picture of every page of the main window with a sample unit (for looking at the
-// layout under Xvfb): mainwindow_pageshots <folder>.
+// layout under Xvfb): mainwindow_pageshots <folder> [user level, default 3].
+#include "DialogService.h"
 #include "MainForm.h"
 #include "ProgramEntry.h"
 #include "Splash.h"
@@ -15,6 +16,8 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    ScriptedDialogs dialogs;   // no box waits for a click (the Solmara tables are not here)
+    DialogService::setInstance(&dialogs);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QTemporaryDir start;
     QDir::setCurrent(start.path());
@@ -33,10 +36,22 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     splash.grab().save(out + "/splash.png");
 
-    new TForm1(3);
+    const int level = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
+    new TForm1(level);
     ProgramEntry::createOtherWindows();
     Form1->StartupTimer->stop();
     Form1->show();
+    // The start-up (setting fields, default table, level layout); no port is saved, so the
+    // communication box asks for one: close it as a user would.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (RS232 && RS232->isVisible()) RS232->hide();
+    });
+    closer.start(20);
+    Form1->StartupTimerTimer();
+    closer.stop();
+    Form1->Timer1->stop();
+    Form1->LogfileTimer->stop();
     Form1->setConnectionStatus("CONNECTED");
     auto &u = Form1->state.currentUnit();
     u.UnitInfo.nDeviceType = 1;

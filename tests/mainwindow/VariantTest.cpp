@@ -1,7 +1,6 @@
 // Window layout per device variant and the variant chosen by hand.
 #include "MainWindowFixture.h"
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTabWidget>
@@ -13,11 +12,11 @@ using Variants = MainWindowTest;
 TEST_F(Variants, LayoutPerDeviceType)
 {
     auto w = start(3);
-    SettingPages pages(Form1->ctl("PanelTabTemperatureSettings"));
+    SettingPages pages;
     Form1->setConnectionStatus("CONNECTED");
     auto &info = Form1->state.currentUnit().UnitInfo;
     auto *tabs = Form1->ctl<QTabWidget>("PageControl2");
-    auto *analog = Form1->ctl<QComboBox>("nAnalogInputMode");
+    auto *analog = Form1->ctl<TRadioGroup>("nAnalogInputMode");
 
     const struct {
         int type; const char *tab, *frame; int modes; bool heat, ref, setpoint, tset, tmod, trdb, boostCol, comfort, calc;
@@ -60,13 +59,13 @@ TEST_F(Variants, LayoutPerDeviceType)
         EXPECT_EQ(visible("GroupBox9"), c.type == 3);
         EXPECT_EQ(visible("Panel14"), c.type >= 2);
         if (c.type == 2 || c.type >= 4) {
-            EXPECT_EQ(Form1->ctl("Panel14")->pos(), QPoint(417, 55));
+            EXPECT_EQ(Form1->ctl("Panel14")->pos(), Form1->ctl("Shape16")->pos());
         }
         EXPECT_EQ(enabled("StaticText23"), c.type != 3);
         EXPECT_EQ(color("StaticText23"), c.type == 3 ? 0xFFFFFFu : 0x0000FFu);
         EXPECT_EQ(enabled("dspAutoboostCounter"), c.type != 3);
         EXPECT_EQ(analog->count(), c.analogItems);
-        EXPECT_EQ(analog->currentIndex(), -1);
+        EXPECT_EQ(analog->itemIndex(), -1);
         EXPECT_EQ(pages.tables, c.table ? QStringList{c.table} : QStringList{});
     }
 }
@@ -74,7 +73,7 @@ TEST_F(Variants, LayoutPerDeviceType)
 TEST_F(Variants, SameTypeNoLayoutAndOtherTypesOnlyRemember)
 {
     auto w = start(3);
-    SettingPages pages(Form1->ctl("PanelTabTemperatureSettings"));
+    SettingPages pages;
     Form1->setConnectionStatus("CONNECTED");
     auto &info = Form1->state.currentUnit().UnitInfo;
     info.nDeviceType = 2;
@@ -96,7 +95,7 @@ TEST_F(Variants, SameTypeNoLayoutAndOtherTypesOnlyRemember)
 TEST_F(Variants, ModeBoxLaysOutWithoutAController)
 {
     auto w = start(3);
-    SettingPages pages(Form1->ctl("PanelTabTemperatureSettings"));
+    SettingPages pages;
     {
         BoxCloser closer;
         Form1->StartupTimerTimer();

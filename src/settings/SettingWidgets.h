@@ -1,0 +1,37 @@
+#pragma once
+// The edit of one setting: its validation tag, a typing limit that never cuts text the program
+// puts in, its hint, and the key-release and leave notices the checks run on.
+#include "FieldChecks.h"
+#include <QLineEdit>
+
+class TSettingEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    TSettingEdit(const QString &name, int tag, FieldChecks::FieldKind kind, QWidget *parent);
+    int tag() const { return m_tag; }
+    FieldChecks::FieldKind kind() const { return m_kind; }
+    // Typing beyond this many characters is refused; text set by the program is kept whole.
+    void setTypingLimit(int chars);
+    int typingLimit() const { return m_limit; }
+    // Hint shown when the mouse rests on the field (line breaks "\r\n").
+    void setHint(const QString &hint);
+    const QString &hint() const { return m_hint; }
+    // Characters before the caret; the start of a selection when there is one.
+    int caret() const;
+    // Program text: kept as it is, caret at the start.
+    void setProgramText(const QString &text);
+
+signals:
+    void keyReleased(int key);
+    void left(int caret);   // the caret as it stood when the focus left
+
+protected:
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+
+private:
+    int m_tag;
+    FieldChecks::FieldKind m_kind;
+    int m_limit = 32767;
+    QString m_hint;
+};
