@@ -31,14 +31,14 @@ TLogfilesGroup::TLogfilesGroup(QWidget *parent) : QGroupBox(QStringLiteral("Logf
     btnBrouwse = named(new QPushButton(QStringLiteral("Browse"), this), "btnBrouwse", 325, 22, 140, 27);
     LogFileListBox = new TFileListBox(QStringLiteral("LogFileListBox"), QStringLiteral("*.xls"), this);
     LogFileListBox->setGeometry(10, 56, 455, 300);
-    caption(this, "Edit3", QStringLiteral("Logfile settings"), 364);
+    caption(this, "edtLogfileSettings", QStringLiteral("Logfile settings"), 364);
     LogCheckBox = named(new QCheckBox(QStringLiteral("Log data into file"), this), "LogCheckBox", 10, 392, 300, 22);
-    named(new QLabel(QStringLiteral("Log every :"), this), "Label1", 10, 422, 80, 22);
+    named(new QLabel(QStringLiteral("Log every :"), this), "lblLogEvery", 10, 422, 80, 22);
     Minutes = named(new QSpinBox(this), "Minutes", 95, 420, 90, 24);
     Minutes->setRange(10, 3600);
     Minutes->setSingleStep(10);
     Minutes->setValue(10);
-    named(new QLabel(QStringLiteral("Seconds"), this), "Label2", 192, 422, 80, 22);
-    caption(this, "Edit4", QStringLiteral("Current file "), 456);
+    named(new QLabel(QStringLiteral("Seconds"), this), "lblLogSeconds", 192, 422, 80, 22);
+    caption(this, "edtCurrentFile", QStringLiteral("Current file "), 456);
     dspLogfile = named(new QLabel(QStringLiteral("none"), this), "dspLogfile", 10, 484, 455, 22);
 }
