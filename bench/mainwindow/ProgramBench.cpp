@@ -1,7 +1,9 @@
 // The whole program against one simulated controller, at user level 3:
 //  - StartToFirstPollFrame: from the process start to the first poll frame on the line;
-//  - PollingCpuPerMinute: processor time used while polling, measured over a shorter window
-//    and scaled to one minute; peak memory (VmHWM) of the program at the end.
+//  - PollingCpu: processor time (user and system) that the program uses while it polls, over a
+//    window of Arg seconds after it has settled, as a share of one core; the machine's load
+//    average before and after (figures are meaningful on a quiet machine); resident and peak
+//    memory of the program at the end.
 #include "Simulator.h"
 #include <benchmark/benchmark.h>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -47,7 +50,7 @@ bool waitFor(Started &s, const std::string &code, int timeoutMs)
     return bool(s.sim.waitForReceived(code, timeoutMs));
 }
 
-// Processor time (ms) and peak resident memory (kB) of a process.
+// Processor time (ms) of a process, and fields of its status (kB).
 double cpuMs(qint64 pid)
 {
     QFile f(QString("/proc/%1/stat").arg(pid));
@@ -58,13 +61,19 @@ double cpuMs(qint64 pid)
     return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
-double peakKb(qint64 pid)
+double statusKb(qint64 pid, const char *field)
 {
     QFile f(QString("/proc/%1/status").arg(pid));
     if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble();
+        if (line.startsWith(field)) return line.mid(int(strlen(field))).trimmed().split(' ').value(0).toDouble();
     return 0;
+}
+
+double loadAverage()
+{
+    QFile f("/proc/loadavg");
+    return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : 0;
 }
 
 void stop(Started &s)
@@ -92,7 +101,7 @@ void StartToFirstPollFrame(benchmark::State &state)
 }
 BENCHMARK(StartToFirstPollFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void PollingCpuPerMinute(benchmark::State &state)
+void PollingCpu(benchmark::State &state)
 {
     const int windowS = int(state.range(0));
     for (auto _ : state) {
@@ -104,20 +113,25 @@ void PollingCpuPerMinute(benchmark::State &state)
             state.SkipWithError("the program did not poll");
             break;
         }
+        QThread::sleep(5);   // past the start-up and the first information set
         const qint64 pid = s.program.processId();
+        const double load0 = loadAverage();
         const double c0 = cpuMs(pid);
         const size_t mark = s.sim.transcriptSize();
         QThread::sleep(unsigned(windowS));
         const double c1 = cpuMs(pid);
-        state.counters["cpu_ms_per_min"] = (c1 - c0) * 60.0 / windowS;
         state.counters["cpu_percent"] = (c1 - c0) / (windowS * 10.0);
+        state.counters["cpu_ms"] = c1 - c0;
         state.counters["requests_per_min"] = double(s.sim.received(mark).size()) * 60.0 / windowS;
-        state.counters["peak_rss_kB"] = peakKb(pid);
+        state.counters["load1_before"] = load0;
+        state.counters["load1_after"] = loadAverage();
+        state.counters["rss_kB"] = statusKb(pid, "VmRSS:");
+        state.counters["peak_rss_kB"] = statusKb(pid, "VmHWM:");
         stop(s);
         state.SetIterationTime(windowS);
     }
 }
-BENCHMARK(PollingCpuPerMinute)->Arg(15)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(PollingCpu)->Arg(60)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 }
 
 BENCHMARK_MAIN();

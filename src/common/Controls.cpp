@@ -113,14 +113,35 @@ void TShape::setBrushColor(quint32 c)
 
 void TShape::paintEvent(QPaintEvent *)
 {
+    // A shape is drawn once per colour and size and then copied: a lamp blinks between two
+    // colours, so two pictures are kept. A circle on a filled parent paints its corners itself,
+    // so that the parent is not repainted with it.
+    QWidget *under = parentWidget();
+    const bool ownCorners = m_kind == Circle && under && under->autoFillBackground();
+    setAttribute(Qt::WA_OpaquePaintEvent, ownCorners);
+    const qreal dpr = devicePixelRatioF();
+    Picture *pic = nullptr;
+    for (Picture &c : m_pictures)
+        if (c.colour == m_brush && c.pixmap.size() == size() * dpr && !c.pixmap.isNull()) pic = &c;
+    if (!pic) {
+        pic = &m_pictures[m_nextPicture];
+        m_nextPicture = (m_nextPicture + 1) % 2;
+        pic->colour = m_brush;
+        pic->pixmap = QPixmap(size() * dpr);
+        pic->pixmap.setDevicePixelRatio(dpr);
+        pic->pixmap.fill(Qt::transparent);
+        QPainter p(&pic->pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(bgr(m_brush));
+        QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (m_kind == Circle) p.drawEllipse(r);
+        else if (m_kind == RoundRect) p.drawRoundedRect(r, 6, 6);
+        else p.drawRect(r);
+    }
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(bgr(m_brush));
-    QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (m_kind == Circle) p.drawEllipse(r);
-    else if (m_kind == RoundRect) p.drawRoundedRect(r, 6, 6);
-    else p.drawRect(r);
+    if (ownCorners) p.fillRect(rect(), under->palette().color(under->backgroundRole()));
+    p.drawPixmap(0, 0, pic->pixmap);
 }
 
 TPanel::TPanel(const QString &name, QWidget *parent, quint32 c, bool bevel) : QFrame(parent)

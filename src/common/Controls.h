@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <QList>
+#include <QPixmap>
 
 namespace Ctl {
 // Background colour of any widget (palette Window, filled).
@@ -50,6 +51,12 @@ protected:
 private:
     quint32 m_brush;
     Kind m_kind;
+    struct Picture {
+        quint32 colour = 0;
+        QPixmap pixmap;
+    };
+    Picture m_pictures[2];
+    int m_nextPicture = 0;
 };
 
 // Panel: a filled frame.

@@ -24,7 +24,8 @@ Decimal toDecimal(double v, int significant = 15)
         return d;
     }
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, std::fabs(v));
+    const auto r = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, significant - 1);
+    *r.ptr = '\0';
     // buf: D.DDDDe+XX
     std::string s(buf);
     const auto e = s.find('e');

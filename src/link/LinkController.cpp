@@ -47,7 +47,7 @@ void LinkController::SendFrame(const QByteArray &frame)
             m_port->flush();
         QThread::usleep(1000);
     }
-    m_comMemo.add(QString::fromLatin1(out));
+    m_comMemo.addLatin1(out);
 }
 
 // ---- Poll switch ----------------------------------------------------------------------
@@ -95,7 +95,7 @@ void LinkController::releasePort()
         m_port->deleteLater();
         m_port = nullptr;
     }
-    m_cutter.reset();
+    forgetReceived();
 }
 
 bool LinkController::OpenRelaisBoxCommunictionPortClick(const LineSettings &settings)
@@ -176,7 +176,7 @@ void LinkController::CloseRelaisBoxCommunictionPortClick()
     QThread::msleep(250);
     pumpEvents();
     releasePort();
-    m_queue.clear();
+    forgetReceived();
     emit portClosed();
 }
 
@@ -186,8 +186,7 @@ void LinkController::onPass()
         stopLoop();
         return;
     }
-    if (!m_parsing)
-        onReadyRead();   // nothing may stay behind in the port's buffer
+    onReadyRead();   // nothing may stay behind in the port's buffer
     if (m_nBlinkCounter < BlinkPasses - 1) {
         ++m_nBlinkCounter;
         return;
@@ -203,32 +202,66 @@ void LinkController::onPass()
 
 void LinkController::onReadyRead()
 {
-    // The port does not signal again for bytes that come in while its own signal is being
-    // handled (a parse may pump events), so keep reading until it is empty.
+    // Every byte is taken from the port as it comes, also while a frame is parsed (a parse may
+    // pump events); the bytes wait here until the running drain cuts them.
     while (m_portState == PortState::Open && m_port && m_port->bytesAvailable() > 0) {
-        const QByteArray bytes = m_port->readAll();
-        m_cutter.feed(bytes, m_queue);
-        drainQueue();
-        if (m_parsing)
-            return;   // nested: the outer call goes on reading
+        char chunk[4096];
+        const qint64 n = m_port->read(chunk, sizeof chunk);
+        if (n <= 0)
+            break;
+        m_rx.append(chunk, n);
     }
+    drain();
 }
 
-void LinkController::drainQueue()
+// Cuts the bytes taken so far and parses the frames one at a time, in order. Runs once: a call
+// made while a frame is being parsed leaves its bytes to the running one. The stores are reused,
+// so a frame costs no allocation.
+void LinkController::drain()
 {
-    if (m_parsing)
-        return;   // the running parse picks the new frames up when it returns
-    m_parsing = true;
-    while (!m_queue.isEmpty()) {
-        const QByteArray frame = m_queue.takeFirst();
-        try {
-            m_parser.ProcessReply(frame);
-        } catch (const std::exception &e) {
-            DialogService::instance().messageBox(nullptr, QStringLiteral("Error"), QString::fromLocal8Bit(e.what()));
+    if (m_draining)
+        return;
+    m_draining = true;
+    for (;;) {
+        if (m_frameNext < m_frameEnds.size()) {
+            const qsizetype begin = m_frameNext == 0 ? 0 : m_frameEnds[m_frameNext - 1];
+            const QByteArrayView frame = QByteArrayView(m_frames).sliced(begin, m_frameEnds[m_frameNext] - begin);
+            ++m_frameNext;
+            try {
+                m_parser.ProcessReply(frame);
+            } catch (const std::exception &e) {
+                DialogService::instance().messageBox(nullptr, QStringLiteral("Error"), QString::fromLocal8Bit(e.what()));
+            }
+            emit frameParsed();
+            continue;
         }
-        emit frameParsed();
+        m_frames.resize(0);
+        m_frameEnds.clear();
+        m_frameNext = 0;
+        if (m_rxCut < m_rx.size()) {
+            const QByteArrayView bytes = QByteArrayView(m_rx).sliced(m_rxCut);
+            m_rxCut = m_rx.size();
+            m_cutter.feed(bytes, [this](QByteArrayView f) {
+                m_frames.append(f);
+                m_frameEnds.push_back(m_frames.size());
+            });
+            continue;
+        }
+        m_rx.resize(0);
+        m_rxCut = 0;
+        break;
     }
-    m_parsing = false;
+    m_draining = false;
+}
+
+void LinkController::forgetReceived()
+{
+    m_cutter.reset();
+    m_rx.resize(0);
+    m_rxCut = 0;
+    m_frames.resize(0);
+    m_frameEnds.clear();
+    m_frameNext = 0;
 }
 
 void LinkController::onPortError(int error)
@@ -274,7 +307,7 @@ void LinkController::portLostNow(const QString &reason)
         port->close();
         port->deleteLater();
     }, Qt::QueuedConnection);
-    m_cutter.reset();
+    forgetReceived();
     setPollSwitch(false);
     emit portLost();
 }

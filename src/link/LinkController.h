@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class QSerialPort;
 class QTimer;
@@ -120,7 +121,8 @@ private:
     void onReadyRead();
     void onPortError(int error);
     void onPass();
-    void drainQueue();
+    void drain();
+    void forgetReceived();
     void startLoop();
     void stopLoop();
     void releasePort();
@@ -131,7 +133,7 @@ private:
 
     MainState &m_state;
     SequencerFlags &m_seq;
-    TextLog m_comMemo;
+    TextLog m_comMemo{ReplyParser::MemoLimit};
     TextLog m_comInfo;
     EnduranceTest m_endurance;
     ReplyParser m_parser;
@@ -145,8 +147,12 @@ private:
     int m_nBlinkCounter = 0;
     quint32 m_lampColour = 0;
     FrameCutter m_cutter;
-    QList<QByteArray> m_queue;
-    bool m_parsing = false;
+    QByteArray m_rx;                  // bytes taken from the port, not cut yet from m_rxCut on
+    qsizetype m_rxCut = 0;
+    QByteArray m_frames;              // frames cut, not parsed yet from m_frameNext on
+    std::vector<qsizetype> m_frameEnds;
+    size_t m_frameNext = 0;
+    bool m_draining = false;
 
     std::function<qint64()> m_clock;
 };

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 ReplyParser::ReplyParser(MainState &state, SequencerFlags &seq, TextLog &comMemo, TextLog &comInfo)
     : m_state(state), m_seq(seq), m_comMemo(comMemo), m_comInfo(comInfo)
@@ -72,6 +73,22 @@ constexpr bool wholeInfItem(int item)
     }
 }
 
+// A field of decimal digits (the usual case) without the general conversion.
+bool toNumber(QByteArrayView field, int &out)
+{
+    if (field.size() <= 3 && !field.isEmpty()) {
+        int v = 0;
+        for (char c : field) {
+            if (c < '0' || c > '9')
+                return Numbers::tryStrToInt(QLatin1StringView(field), out);
+            v = v * 10 + (c - '0');
+        }
+        out = v;
+        return true;
+    }
+    return Numbers::tryStrToInt(QLatin1StringView(field), out);
+}
+
 bool fitsInt32(double v)
 {
     const double t = std::trunc(v);
@@ -100,7 +117,7 @@ bool ReplyParser::valueFits(QByteArrayView code, int item, double value)
 
 void ReplyParser::ProcessReply(QByteArrayView frame)
 {
-    m_comMemo.add(QString::fromLatin1(frame));
+    m_comMemo.addLatin1(frame);
     if (m_comMemo.count() > MemoLimit)
         m_comMemo.clear();
 
@@ -131,7 +148,7 @@ void ReplyParser::ProcessReply(QByteArrayView frame)
     if (len < 16)
         return;
     m_state.nAliveCounter = 10;
-    if (frame.contains(Frame::InfEcho))
+    if (std::string_view(frame.data(), size_t(len)).find(Frame::InfEcho) != std::string_view::npos)
         return;
 
     const QByteArrayView addressField = frame.sliced(3, 3);
@@ -151,7 +168,7 @@ void ReplyParser::ProcessReply(QByteArrayView frame)
         FrameChecksum = Frame::checksum(frame.first(len - 3));
         if (checksumField.size() == 3) {
             int sent = 0;
-            const bool number = Numbers::tryStrToInt(QLatin1StringView(checksumField), sent);
+            const bool number = toNumber(checksumField, sent);
             if (!number || sent != FrameChecksum) {
                 info(number ? QStringLiteral("error : CRC bad") : QStringLiteral("error : CRC conversion bad"));
                 info(QString::number(FrameChecksum) + u' ' + QString::fromLatin1(checksumField));
@@ -169,11 +186,11 @@ void ReplyParser::ProcessReply(QByteArrayView frame)
     double value = 0;
     if (addressField.isEmpty())
         return;
-    if (!Numbers::tryStrToInt(QLatin1StringView(addressField), address))
+    if (!toNumber(addressField, address))
         return conversionError(addressField, itemField, valueField);
     if (itemField.isEmpty())
         return;
-    if (!Numbers::tryStrToInt(QLatin1StringView(itemField), item))
+    if (!toNumber(itemField, item))
         return conversionError(addressField, itemField, valueField);
     if (valueField.isEmpty())
         return;

@@ -5,6 +5,7 @@
 #include "EnduranceTest.h"
 #include "FirmwareUpgrade.h"
 #include "LinkController.h"
+#include "MemoBinding.h"
 #include "SerialPortsWindow.h"
 #include "TextLog.h"
 #include <QCheckBox>
@@ -27,6 +28,8 @@ constexpr int RightLeft = LeftWidth + MiddleWidth;   // right column: 495 .. 792
 
 void paint(QWidget *w, QPalette::ColorRole role, quint32 colour)
 {
+    if (w->palette().isBrushSet(QPalette::Active, role) && w->palette().color(role) == bgr(colour))
+        return;   // unchanged: nothing to repaint
     QPalette p = w->palette();
     p.setColor(role, bgr(colour));
     w->setPalette(p);
@@ -278,12 +281,8 @@ void TRS232::connectLink()
         CloseRelaisBoxCommunictionPort->setEnabled(false);
     });
 
-    TextLog &traffic = m_link.comMemo();
-    connect(&traffic, &TextLog::lineAdded, ComMemo, &QPlainTextEdit::appendPlainText);
-    connect(&traffic, &TextLog::cleared, ComMemo, &QPlainTextEdit::clear);
-    TextLog &info = m_link.comInfo();
-    connect(&info, &TextLog::lineAdded, ComInfo, &QPlainTextEdit::appendPlainText);
-    connect(&info, &TextLog::cleared, ComInfo, &QPlainTextEdit::clear);
+    MemoBinding::bind(ComMemo, m_link.comMemo());
+    MemoBinding::bind(ComInfo, m_link.comInfo());
 
     EnduranceTest &endurance = m_link.endurance();
     connect(&endurance, &EnduranceTest::runningChanged, CheckBox2, &QCheckBox::setChecked);

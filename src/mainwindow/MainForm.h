@@ -10,6 +10,7 @@
 #include "SequencerFlags.h"
 #include <QHash>
 #include <QPointer>
+#include <utility>
 #include <QWidget>
 
 class QCheckBox;
@@ -149,6 +150,9 @@ private:
     void showModeShapes(const HXQPLUSUNITS &u);
     void showErrorPanels(const HXQPLUSUNITS &u);
     void showRowHighlight(const HXQPLUSUNITS &u);
+    // The text of a number in a picture, kept for the values shown before.
+    QString numberText(const char *picture, double value);
+    QHash<std::pair<const char *, double>, QString> m_numberTexts;
 
     QHash<QString, QPointer<QWidget>> m_controls;
     SettingPageControls m_settingPage;

@@ -8,7 +8,6 @@
 #include <cmath>
 
 namespace {
-QString pic(const char *picture, double v) { return Numbers::formatFloat(QLatin1String(picture), v); }
 QString dec(qint64 v) { return QString::number(v); }
 using DisplayFormat::yesNo;
 constexpr quint32 Navy = 0x800000, DarkRed = 0x000093, LightBlue = 0xDBCB02;
@@ -153,6 +152,7 @@ void TForm1::showUnit(const HXQPLUSUNITS &u)
     const MainControls &c = ui;
     SettingPageControls &sp = settingPage();
     auto put = [](QWidget *w, const QString &text) { Ctl::setText(w, text); };
+    auto pic = [this](const char *picture, double v) { return numberText(picture, v); };
 
     // Connector configuration.
     struct Conn { const char *pins, *l25, *l26; bool settings, outputs; };
@@ -299,6 +299,16 @@ void TForm1::showUnit(const HXQPLUSUNITS &u)
     put(c.dspStatus, pic("0.", i.nStatus));
     put(c.dspAnalogInput, DisplayFormat::analogInputMode(u.nUnitAnalogInputMode));
     put(c.dspVentilatorSpeed2, pic("0.0", i.nVentilatorSpeed));
+}
+
+QString TForm1::numberText(const char *picture, double value)
+{
+    // Most values stay as they were from one refresh to the next: their text is kept, not formatted again.
+    const std::pair<const char *, double> key{picture, value};
+    auto it = m_numberTexts.constFind(key);
+    if (it != m_numberTexts.constEnd()) return it.value();
+    if (m_numberTexts.size() >= 1024) m_numberTexts.clear();   // a unit whose values wander
+    return *m_numberTexts.insert(key, Numbers::formatFloat(QLatin1String(picture), value));
 }
 
 void TForm1::bFlagIgnoreErrorsClick(QCheckBox *source)

@@ -43,7 +43,11 @@ TEST(TRS232, OpenAndCloseThroughTheBox)
 
     link.SendFrame(Frame::INF);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return st.bCommandCompleted; }, 3000));
-    EXPECT_EQ(box.ComMemo->toPlainText().split('\n').size(), link.comMemo().count());
+    // The memo holds the traffic only while it is on screen.
+    EXPECT_TRUE(box.ComMemo->toPlainText().isEmpty());
+    box.show();
+    EXPECT_EQ(box.ComMemo->toPlainText(), link.comMemo().joined());
+    box.hide();
 
     box.CloseRelaisBoxCommunictionPort->click();
     EXPECT_EQ(link.portState(), LinkController::PortState::Closed);
@@ -90,4 +94,27 @@ TEST(TRS232, PollSwitchMirrorsTheLinkBothWays)
     EXPECT_EQ(st.nInfoCounter, 0);
     EXPECT_EQ(box.CheckBox1->text(), "ON");
     EXPECT_EQ(colour(), bgr(Clr::Lime));
+}
+
+TEST(TRS232, MemosFollowTheirLogsWhileShown)
+{
+    MainState st;
+    SequencerFlags seq;
+    LinkController link(st, seq);
+    TRS232 box(link);
+    link.comInfo().add("before");
+    box.show();
+    EXPECT_EQ(box.ComInfo->toPlainText(), "before");
+    link.comInfo().add("one");
+    link.comInfo().add("two");
+    EXPECT_EQ(box.ComInfo->toPlainText(), "before") << "new lines come with the next turn of the event loop";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return box.ComInfo->toPlainText() == "before\none\ntwo"; }, 2000));
+    link.comInfo().clear();
+    link.comInfo().add("after");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return box.ComInfo->toPlainText() == "after"; }, 2000));
+    box.hide();
+    EXPECT_TRUE(box.ComInfo->toPlainText().isEmpty()) << "a hidden memo holds nothing";
+    link.comInfo().add("hidden");
+    box.show();
+    EXPECT_EQ(box.ComInfo->toPlainText(), "after\nhidden");
 }

@@ -307,13 +307,13 @@ TEST_F(CommBox, ClicksAndDoubleClicks)
     Form1->link->comInfo().add("information");
     QTest::mouseDClick(box->ComMemo->viewport(), Qt::LeftButton);
     EXPECT_EQ(Form1->link->comMemo().count(), 0);
-    EXPECT_EQ(box->ComInfo->toPlainText(), "information");
+    EXPECT_EQ(Form1->link->comInfo().joined(), "information");
     QTest::mouseDClick(box->ComInfo->viewport(), Qt::LeftButton);
-    EXPECT_TRUE(box->ComInfo->toPlainText().isEmpty());
+    EXPECT_EQ(Form1->link->comInfo().count(), 0);
     Form1->link->comMemo().add("traffic");
     Form1->link->comInfo().add("information");
     box->BitBtn1->click();
-    EXPECT_TRUE(box->ComMemo->toPlainText().isEmpty() && box->ComInfo->toPlainText().isEmpty());
+    EXPECT_EQ(Form1->link->comMemo().count() + Form1->link->comInfo().count(), 0);
 
     box->fitToUserLevel(1);
     for (int i = 1; i <= 5; ++i) QTest::mouseDClick(box->StaticText5, Qt::LeftButton);
