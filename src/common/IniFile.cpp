@@ -193,12 +193,18 @@ bool IniFile::writeStrings(const QList<Entry> &entries)
     return store(lines);
 }
 
-void IniFile::put(QList<Line> &lines, const Entry &e)
+IniFile::Line IniFile::entryLine(const QString &key, const QString &value)
 {
     Line entry;
-    entry.raw = Cp1252::encode(e.key.trimmed() + u'=' + e.value);
+    entry.raw = Cp1252::encode(key.trimmed() + u'=' + value);
     entry.eol = "\r\n";
     classify(entry);
+    return entry;
+}
+
+void IniFile::put(QList<Line> &lines, const Entry &e)
+{
+    const Line entry = entryLine(e.key, e.value);
     const int s = findSection(lines, e.section.trimmed().toLower());
     if (s < 0) {
         if (!lines.isEmpty() && lines.back().eol.isEmpty())
@@ -210,7 +216,12 @@ void IniFile::put(QList<Line> &lines, const Entry &e)
         lines << header << entry;
         return;
     }
-    const int at = findEntry(lines, s, e.key.trimmed().toLower());
+    putInSection(lines, s, entry);
+}
+
+void IniFile::putInSection(QList<Line> &lines, int s, const Line &entry)
+{
+    const int at = findEntry(lines, s, entry.name);
     if (at >= 0) {
         lines[at].raw = entry.raw;  // the line end stays as it was
         lines[at].value = entry.value;
@@ -223,6 +234,43 @@ void IniFile::put(QList<Line> &lines, const Entry &e)
     if (lines[after].eol.isEmpty())
         lines[after].eol = "\r\n";
     lines.insert(after + 1, entry);
+}
+
+int IniFile::findSection(int sectionIndex) const
+{
+    int n = 0;
+    for (int i = 0; i < m_lines.size(); ++i)
+        if (m_lines[i].kind == Line::Section && n++ == sectionIndex)
+            return i;
+    return -1;
+}
+
+QString IniFile::readString(int sectionIndex, const QString &key, const QString &def) const
+{
+    load();
+    const int s = findSection(sectionIndex);
+    const int e = s < 0 ? -1 : findEntry(s, key.trimmed().toLower());
+    return e < 0 ? def : m_lines[e].value;
+}
+
+bool IniFile::valueExists(int sectionIndex, const QString &key) const
+{
+    load();
+    const int s = findSection(sectionIndex);
+    return s >= 0 && findEntry(s, key.trimmed().toLower()) >= 0;
+}
+
+bool IniFile::writeString(int sectionIndex, const QString &key, const QString &value)
+{
+    if (key.contains(u'\r') || key.contains(u'\n') || value.contains(u'\r') || value.contains(u'\n'))
+        return false;
+    load();
+    const int s = findSection(sectionIndex);
+    if (s < 0)
+        return false;
+    QList<Line> lines = m_lines;
+    putInSection(lines, s, entryLine(key, value));
+    return store(lines);
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)

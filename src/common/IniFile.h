@@ -36,6 +36,11 @@ public:
         QString section, key, value;
     };
     bool writeStrings(const QList<Entry> &entries);
+    // By position: the n-th section header of the file (0 = first), whatever its name, for
+    // files whose section names may repeat or differ only in case.
+    QString readString(int sectionIndex, const QString &key, const QString &def = QString()) const;
+    bool valueExists(int sectionIndex, const QString &key) const;
+    bool writeString(int sectionIndex, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, int value);
     bool eraseSection(const QString &section);
 
@@ -54,7 +59,10 @@ private:
     int findEntry(int sectionLine, const QString &lowerKey) const;
     static int findSection(const QList<Line> &lines, const QString &lowerName);
     static int findEntry(const QList<Line> &lines, int sectionLine, const QString &lowerKey);
+    int findSection(int sectionIndex) const;
     static void put(QList<Line> &lines, const Entry &e);
+    static void putInSection(QList<Line> &lines, int sectionLine, const Line &entry);
+    static Line entryLine(const QString &key, const QString &value);
     static void classify(Line &line);
 
     QString m_path;

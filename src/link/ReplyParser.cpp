@@ -283,6 +283,7 @@ void ReplyParser::handleItem(bool checksumBad)
             return;
         m_state.nTestAnalog[size_t(item)] = toInt(v);
         m_seq.bReplyAnalog = 1;
+        m_seq.bReplyAnalogChannel[size_t(item)] = 1;
         break;
     case code3("RDS"):
         m_state.nTestDipTemperature = item;

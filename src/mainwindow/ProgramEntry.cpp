@@ -1,14 +1,12 @@
 #include "ProgramEntry.h"
 #include "CalculatorWindows.h"
-#include "Colors.h"
-#include "Controls.h"
 #include "DialogService.h"
 #include "Loggers.h"
 #include "MainForm.h"
 #include "MessageWindow.h"
 #include "Platform.h"
+#include "SequencerGlue.h"
 #include "ShutdownSignals.h"
-#include "SequencerWindow.h"
 #include "SmallWindows.h"
 #include "Splash.h"
 #include "StartupLogic.h"
@@ -31,13 +29,7 @@ void createOtherWindows()
     RS232 = new TRS232(*Form1->link);
     Form1->connectCommBox(*RS232);
     Form3 = new TForm3(Form1);
-    Sequencer = new TSequencer;
-    SequencerFlags &flags = Form1->sequencerFlags;
-    flags.statusPanelIsYellow = [] { return Sequencer && Ctl::color(Sequencer->StatusPanel) == Clr::Yellow; };
-    flags.setTimeoutText = [](const QString &t) {
-        if (Sequencer) Sequencer->TimeoutText->setText(t);
-    };
-    flags.windowShown = [] { return Sequencer && Sequencer->isVisible(); };
+    SequencerGlue::create();
     ProgressForm = new TProgressForm(Form1->state.bStopReadingLoggerFile);
     Calculationform = new TCalculationform;
     GraphExample = new TGraphExample;
@@ -48,11 +40,6 @@ void createOtherWindows()
 
 void destroyWindows()
 {
-    if (Form1) {
-        Form1->sequencerFlags.statusPanelIsYellow = nullptr;
-        Form1->sequencerFlags.setTimeoutText = nullptr;
-        Form1->sequencerFlags.windowShown = nullptr;
-    }
     delete Loggers;
     delete TimeLine;
     TimeLine = nullptr;
@@ -62,8 +49,7 @@ void destroyWindows()
     Calculationform = nullptr;
     delete ProgressForm;
     ProgressForm = nullptr;
-    delete Sequencer;
-    Sequencer = nullptr;
+    SequencerGlue::destroy();
     delete Form3;
     Form3 = nullptr;
     delete RS232;

@@ -174,3 +174,19 @@ TEST_F(IniFixture, BatchOfWritesIsStoredAtOnce)
     EXPECT_EQ(readFile(path), "[A]\r\nx=9\nz=3\r\n; note\r\n[B]\r\ny=5\r\n[C]\r\nk=w\r\nm=n\r\n");
     EXPECT_EQ(ini.readString("c", "K"), "w");
 }
+
+TEST_F(IniFixture, SectionsByPosition)
+{
+    writeFile(path, "[INFO]\r\nName=a\r\n[Info]\r\nName=b\r\n[x]\r\n[x]\r\nName=d");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString(1, "name", "<def>"), "b");   // not the first section of that name
+    EXPECT_EQ(ini.readString(3, "Name", "<def>"), "d");
+    EXPECT_EQ(ini.readString(2, "Name", "<def>"), "<def>");
+    EXPECT_EQ(ini.readString(4, "Name", "<def>"), "<def>");
+    EXPECT_FALSE(ini.valueExists(2, "Name"));
+    ASSERT_TRUE(ini.writeString(2, "Name", "c"));
+    ASSERT_TRUE(ini.writeString(3, "Name", "e"));
+    EXPECT_FALSE(ini.writeString(4, "Name", "f"));
+    EXPECT_FALSE(ini.writeString(0, "Name", "two\r\nlines"));
+    EXPECT_EQ(readFile(path), "[INFO]\r\nName=a\r\n[Info]\r\nName=b\r\n[x]\r\nName=c\r\n[x]\r\nName=e");
+}

@@ -111,6 +111,8 @@ TEST(ReplyParser, EveryConversionClassOfTheReplyItems)
         {"TSO", 19, "812.6", S(nTestAnalog[19]), 812},
         {"RAI", 0, "5", S(nTestAnalog[0]), 5},
         {"RAI", 0, "5", Q(bReplyAnalog), 1},
+        {"TSO", 2, "5", Q(bReplyAnalogChannel[2]), 1},
+        {"TSO", 2, "5", Q(bReplyAnalogChannel[1]), 0},
         {"RDS", 6, "2", S(nTestDipTemperature), 6},
         {"RDS", 6, "2", S(nTestDipVentilator), 2},
         {"RDS", 6, "2", Q(bReplyDip), 1},

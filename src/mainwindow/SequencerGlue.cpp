@@ -1,0 +1,74 @@
+#include "SequencerGlue.h"
+#include "Colors.h"
+#include "Controls.h"
+#include "MainForm.h"
+#include "SequencerWindow.h"
+#include "Sleep.h"
+#include "TRS232.h"
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QThread>
+#include <memory>
+
+namespace {
+class MainSequencerHost final : public SequencerHost {
+public:
+    explicit MainSequencerHost(TForm1 &form) : m_form(form) {}
+
+    MainState &mainState() override { return m_form.state; }
+    SequencerFlags &flags() override { return m_form.sequencerFlags; }
+    void sendTerminal(const QString &body) override
+    {
+        // As typed into the communication box's terminal: the text stays there.
+        if (!RS232) {
+            m_form.sendTerminal(body);
+            return;
+        }
+        RS232->SerialCommandEdit->setText(body);
+        RS232->Button2Click();
+    }
+    bool pollSwitch() const override { return m_form.state.bPollSwitch; }
+    void setPollSwitch(bool on) override { m_form.link->setPollSwitch(on); }
+    bool waitForCommandCompletion() override { return m_form.link->WaitForCommandCompletion(); }
+    void sleep(int ms) override { SleepForXTime(ms); }
+    void processMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+    void block(int ms) override { QThread::msleep(ulong(ms)); }
+    qint64 tick() const override { return m_form.link->clock(); }
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    QString baseDir() const override { return m_form.state.sBaseDir; }
+
+private:
+    TForm1 &m_form;
+};
+
+std::unique_ptr<MainSequencerHost> host;
+}
+
+namespace SequencerGlue {
+
+TSequencer *create()
+{
+    host = std::make_unique<MainSequencerHost>(*Form1);
+    Sequencer = new TSequencer(*host);
+    SequencerFlags &flags = Form1->sequencerFlags;
+    flags.statusPanelIsYellow = [] { return Sequencer && Ctl::color(Sequencer->StatusPanel) == Clr::Yellow; };
+    flags.setTimeoutText = [](const QString &t) {
+        if (Sequencer) Sequencer->TimeoutText->setText(t);
+    };
+    flags.windowShown = [] { return Sequencer && Sequencer->isVisible(); };
+    return Sequencer;
+}
+
+void destroy()
+{
+    if (Form1) {
+        Form1->sequencerFlags.statusPanelIsYellow = nullptr;
+        Form1->sequencerFlags.setTimeoutText = nullptr;
+        Form1->sequencerFlags.windowShown = nullptr;
+    }
+    delete Sequencer;
+    Sequencer = nullptr;
+    host.reset();
+}
+
+}

@@ -1,0 +1,43 @@
+#pragma once
+// What the test sequencer needs of the program around it. The main window implements it
+// (src/mainwindow/SequencerGlue); the sequencer knows no main window.
+#include <QDateTime>
+#include <QString>
+
+class MainState;
+struct SequencerFlags;
+
+class SequencerHost {
+public:
+    virtual ~SequencerHost() = default;
+
+    // The main window's shared state: the test values the reply parser leaves, the unit table
+    // and the current unit, the alive and poll counters, the link status text.
+    virtual MainState &mainState() = 0;
+    // The flags that the link and the settings code set for the sequencer.
+    virtual SequencerFlags &flags() = 0;
+
+    // Sends a frame body (without "<", checksum and ">") the way the communication box's
+    // terminal does: the box's command text becomes the body; poll switch off, 500 ms,
+    // "<" + body + ">" sent, 100 ms, poll switch back. Handles messages while it waits.
+    virtual void sendTerminal(const QString &body) = 0;
+    // The poll switch (main window and communication box). A change restarts the poll cycle.
+    virtual bool pollSwitch() const = 0;
+    virtual void setPollSwitch(bool on) = 0;
+    // The link's wait for the running poll exchange (at most 10 s); false when it timed out.
+    virtual bool waitForCommandCompletion() = 0;
+
+    // Message-pumping pause of at least ms milliseconds (at least one pass, also for 0).
+    virtual void sleep(int ms) = 0;
+    // Handles the pending messages once.
+    virtual void processMessages() = 0;
+    // Pause that handles no messages.
+    virtual void block(int ms) = 0;
+
+    // Millisecond tick and the wall clock.
+    virtual qint64 tick() const = 0;
+    virtual QDateTime now() const = 0;
+
+    // The start folder; it becomes the current folder again after every run.
+    virtual QString baseDir() const = 0;
+};

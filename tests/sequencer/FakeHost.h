@@ -1,0 +1,44 @@
+#pragma once
+// A sequencer host without a main window: its own main state and flags, sends recorded (and
+// optionally answered at once), real waits and clock.
+#include "MainState.h"
+#include "SequencerFlags.h"
+#include "SequencerHost.h"
+#include "Sleep.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <functional>
+
+class FakeHost : public SequencerHost {
+public:
+    FakeHost() { m_clock.start(); }
+    MainState state;
+    SequencerFlags seq;
+    QStringList sent;
+    std::function<void(const QString &)> answer;   // runs for every send
+    QString base = QDir::currentPath();
+
+    MainState &mainState() override { return state; }
+    SequencerFlags &flags() override { return seq; }
+    void sendTerminal(const QString &body) override
+    {
+        sent << body;
+        if (answer)
+            answer(body);
+        SleepForXTime(0);
+    }
+    bool pollSwitch() const override { return state.bPollSwitch; }
+    void setPollSwitch(bool on) override { state.bPollSwitch = on; }
+    bool waitForCommandCompletion() override { return true; }
+    void sleep(int ms) override { SleepForXTime(ms); }
+    void processMessages() override { QCoreApplication::processEvents(); }
+    void block(int) override {}
+    qint64 tick() const override { return m_clock.elapsed(); }
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    QString baseDir() const override { return base; }
+
+private:
+    QElapsedTimer m_clock;
+};
