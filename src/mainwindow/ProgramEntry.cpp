@@ -3,6 +3,7 @@
 #include "DialogService.h"
 #include "Loggers.h"
 #include "MainForm.h"
+#include "MainHooks.h"
 #include "MessageWindow.h"
 #include "Platform.h"
 #include "SequencerGlue.h"
@@ -32,6 +33,13 @@ void createOtherWindows()
     SequencerGlue::create();
     ProgressForm = new TProgressForm(Form1->state.bStopReadingLoggerFile);
     Calculationform = new TCalculationform;
+    // Speeds under "Activator settings": the main window's ventilator-profile fields; the
+    // standard texts while those fields do not exist.
+    Calculationform->setActivatorSettingText([](int row, int column) {
+        if (const auto &field = MainHooks::instance().ventilatorSettingEdit)
+            if (QWidget *w = field(row, column)) return Ctl::text(w);
+        return Calculationform->StandardSpeedText[column][row - 5];
+    });
     GraphExample = new TGraphExample;
     TimeLine = new TTimeLine(Form1->state);
     TimeLine->move(Form1->geometry().center() - TimeLine->rect().center());
