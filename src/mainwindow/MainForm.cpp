@@ -198,9 +198,6 @@ void TForm1::wireControls()
 
     LinkHooks &lh = link->hooks();
     lh.infoClick = [this] { InfoClick(); };
-    lh.logfileTimerTimer = [] {
-        if (auto h = MainHooks::instance().logfileTimerTimer) h();
-    };
     lh.connectionStatusChanged = [this](const QString &t) { setConnectionStatus(t); };
 
     button("btnModeStby", &TForm1::btnModeStbyClick);
