@@ -40,4 +40,17 @@ public:
 
     // The start folder; it becomes the current folder again after every run.
     virtual QString baseDir() const = 0;
+
+    // --- the main window's operations that the firmware step uses
+    // The text of the main window's countdown box.
+    virtual QString countdownText() const = 0;
+    // "Reset HXQ PRO" of the main window (waits for the running poll exchange first).
+    virtual void resetController() = 0;
+    // The serial link: closed, opened again on the communication box's port (only when
+    // closed), and that port's name.
+    virtual void closePort() = 0;
+    virtual void openPort() = 0;
+    virtual QString portName() const = 0;
+    // The program's setting of the access word that switches on the checksum edit mode.
+    virtual QString checksumAccessWord() const = 0;
 };

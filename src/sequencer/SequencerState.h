@@ -3,6 +3,7 @@
 // and the counters. Plain data on the window thread, as MainState is for the main window.
 // The flags that the link and the settings code set (bStepDone, the reply flags, bCancel, ...)
 // live in SequencerFlags, which the main window owns.
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -72,6 +73,9 @@ struct SequencerState {
     qint32 nLoopCount = 0;
     qint32 nMissedReplies = 0;
     bool bFinalPass = false;
+    // The moment the production memory steps take, and its parts.
+    QDateTime dtNow;
+    quint16 wYear = 0, wMonth = 0, wDay = 0, wHour = 0, wMin = 0, wSec = 0, wMSec = 0;
 
     // --- barcode
     QString sBarcode;

@@ -54,6 +54,8 @@ public:
     StepOutcome book(bool passed);
     // Booking of the state waits: the time-out and Stop fail first; only then the check mark.
     StepOutcome bookAfterFailures(bool passed);
+    // Booking of the kinds that ask the operator: as book, then NO fails the run.
+    StepOutcome bookAnswer(bool passed);
 };
 
 using StepKind = StepOutcome (*)(StepContext &);

@@ -38,6 +38,17 @@ public:
     qint64 tick() const override { return m_clock.elapsed(); }
     QDateTime now() const override { return QDateTime::currentDateTime(); }
     QString baseDir() const override { return base; }
+    QString countdownText() const override { return countdown; }
+    void resetController() override { calls << "reset"; }
+    void closePort() override { calls << "close"; }
+    void openPort() override { calls << "open"; }
+    QString portName() const override { return port; }
+    QString checksumAccessWord() const override { return accessWord; }
+
+    QString countdown;
+    QString port = QStringLiteral("ttyS0");
+    QString accessWord = QStringLiteral("wrex");
+    QStringList calls;   // reset, close, open
 
 private:
     QElapsedTimer m_clock;
