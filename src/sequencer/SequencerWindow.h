@@ -154,6 +154,7 @@ private:
     ScriptStore m_store;
     ScriptEditor m_editor;
     bool m_showingStep = false;   // the editor's fields are being filled: no rename
+    int m_logLines = 0;           // lines added to SequenceLog since it was cleared
 };
 
 extern TSequencer *Sequencer;

@@ -188,12 +188,29 @@ void TSequencer::hidePicture()
 
 // ---- Sequence log
 
-void TSequencer::logClear() { SequenceLog->clear(); }
-void TSequencer::logAdd(const QString &line) { SequenceLog->appendPlainText(line); }
+void TSequencer::logClear()
+{
+    SequenceLog->clear();
+    m_logLines = 0;
+}
+
+void TSequencer::logAdd(const QString &line)
+{
+    // An empty first line stays a line of its own.
+    if (m_logLines > 0 && SequenceLog->document()->isEmpty()) {
+        QTextCursor end(SequenceLog->document());
+        end.movePosition(QTextCursor::End);
+        end.insertBlock();
+        end.insertText(line);
+    } else {
+        SequenceLog->appendPlainText(line);
+    }
+    ++m_logLines;
+}
 
 void TSequencer::logWarning(const QString &line)
 {
-    SequenceLog->appendPlainText(line);
+    logAdd(line);
     QTextCursor cursor(SequenceLog->document()->lastBlock());
     cursor.select(QTextCursor::BlockUnderCursor);
     QTextCharFormat red;
