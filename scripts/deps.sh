@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS=(cmake g++ ninja-build pkg-config
       qt6-base-dev qt6-serialport-dev libqcustomplot-dev libqcustomplot2.1-qt6
       libcurl4-openssl-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
-      python3-pyftpdlib xvfb x11-apps imagemagick locales)
+      python3-pyftpdlib xvfb x11-apps imagemagick locales poppler-utils)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

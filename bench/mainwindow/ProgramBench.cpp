@@ -1,7 +1,8 @@
 // The whole program against one simulated controller, at user level 3:
 //  - StartToFirstPollFrame: from the process start to the first poll frame on the line;
 //  - PollingCpu: processor time (user and system) that the program uses while it polls, over a
-//    window of Arg seconds after it has settled, as a share of one core; the machine's load
+//    window of `seconds` after it has settled, as a share of one core, with the simulator
+//    replying at once or `paced` at the line rate (a few bytes per write); the machine's load
 //    average before and after (figures are meaningful on a quiet machine); resident and peak
 //    memory of the program at the end.
 #include "Simulator.h"
@@ -23,8 +24,9 @@ struct Started {
     std::chrono::steady_clock::time_point t0;
 };
 
-void prepare(Started &s)
+void prepare(Started &s, bool paced = false)
 {
+    s.sim.setPacing(paced);   // replies at the line rate (a few bytes per write) or at once
     s.sim.start();
     const QString start = s.dir.path();
     for (const char *f : {"fetchnova.so", "VELMO_HXQ_PRO.bin"}) {
@@ -50,15 +52,16 @@ bool waitFor(Started &s, const std::string &code, int timeoutMs)
     return bool(s.sim.waitForReceived(code, timeoutMs));
 }
 
-// Processor time (ms) of a process, and fields of its status (kB).
+// Processor time (ms) of a process, all its threads, to the nanosecond (schedstat: the time on a
+// processor, not sampled at clock ticks); and fields of its status (kB).
 double cpuMs(qint64 pid)
 {
-    QFile f(QString("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray text = f.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();   // utime, stime
-    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    double ns = 0;
+    for (const QString &task : QDir(QString("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(QString("/proc/%1/task/%2/schedstat").arg(pid).arg(task));
+        if (f.open(QIODevice::ReadOnly)) ns += f.readAll().split(' ').value(0).toDouble();
+    }
+    return ns / 1e6;
 }
 
 double statusKb(qint64 pid, const char *field)
@@ -106,7 +109,7 @@ void PollingCpu(benchmark::State &state)
     const int windowS = int(state.range(0));
     for (auto _ : state) {
         Started s;
-        prepare(s);
+        prepare(s, state.range(1) != 0);
         s.program.start();
         if (!waitFor(s, "INF", 15000)) {
             stop(s);
@@ -131,7 +134,7 @@ void PollingCpu(benchmark::State &state)
         state.SetIterationTime(windowS);
     }
 }
-BENCHMARK(PollingCpu)->Arg(60)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(PollingCpu)->Args({60, 0})->Args({60, 1})->ArgNames({"seconds", "paced"})->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 }
 
 BENCHMARK_MAIN();

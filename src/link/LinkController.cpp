@@ -71,10 +71,11 @@ QStringList LinkController::FillComportList(const QStringList &extraPaths)
 void LinkController::startLoop()
 {
     m_state.bStopComThread = false;
-    m_nBlinkCounter = 0;
     if (!m_passTimer) {
+        // The port is read as data arrives; the passes in between had nothing to do but count
+        // to the lamp's change, so the timer wakes only for every fifth pass.
         m_passTimer = new QTimer(this);
-        m_passTimer->setInterval(PassMs);
+        m_passTimer->setInterval(PassMs * BlinkPasses);
         connect(m_passTimer, &QTimer::timeout, this, &LinkController::onPass);
     }
     m_passTimer->start();
@@ -187,11 +188,6 @@ void LinkController::onPass()
         return;
     }
     onReadyRead();   // nothing may stay behind in the port's buffer
-    if (m_nBlinkCounter < BlinkPasses - 1) {
-        ++m_nBlinkCounter;
-        return;
-    }
-    m_nBlinkCounter = 0;
     m_lampColour = m_lampColour == LinkColour::Green ? LinkColour::Purple : LinkColour::Green;
     emit lampColourChanged(m_lampColour);
     if (m_portState == PortState::Open)

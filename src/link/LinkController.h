@@ -144,7 +144,6 @@ private:
     QSerialPort *m_port = nullptr;
     QTimer *m_passTimer = nullptr;
     PortState m_portState = PortState::Closed;
-    int m_nBlinkCounter = 0;
     quint32 m_lampColour = 0;
     FrameCutter m_cutter;
     QByteArray m_rx;                  // bytes taken from the port, not cut yet from m_rxCut on

@@ -208,6 +208,9 @@ void TForm1::wireControls()
     button("Info", &TForm1::InfoClick);
     button("Button2", &TForm1::Button2Click);
     button("UpgradeButton", &TForm1::UpgradeButtonClick);
+    button("BitBtn4", &TForm1::BitBtn4Click);
+    connect(ctl<TStaticText>(QStringLiteral("dspVersionInfo2")), &TStaticText::doubleClicked, this,
+            &TForm1::dspVersionInfo2DblClick);
     for (const char *n : {"BitBtn8", "BitBtn9", "BitBtn13"}) {
         auto *b = ctl<QPushButton>(QLatin1String(n));
         connect(b, &QPushButton::clicked, this, [this, b] { BitBtn8Click(b->property("Tag").toInt()); });

@@ -93,6 +93,10 @@ public:
     void setConnectionStatus(const QString &text);
     QString connectionStatus() const { return state.sConnectionStatus; }
     void UpgradeButtonClick();
+    // "calculate": the calculator over the main window, in front.
+    void BitBtn4Click();
+    // Double-click on the version label: the example graphs, at the developer level only.
+    void dspVersionInfo2DblClick();
     // --- manuals and navigation
     QMenu *HelpPopup = nullptr;   // the manuals, built by BitBtn2Click; context menu of BitBtn2
     void btnOpenUsermanualClick();

@@ -121,25 +121,20 @@ void TForm1::showRowHighlight(const HXQPLUSUNITS &u)
 {
     const MainHooks &h = MainHooks::instance();
     if (!h.tempSettingEdit || !h.ventilatorSettingEdit) return;
+    // The rows that the DIP switches select are grey, the others white: each label is painted
+    // once with its colour, so an unchanged row repaints nothing.
+    const double t = std::trunc(double(u.fTemperatureDipswitch));
+    const int tempRow = t >= 0 && t <= 9 ? int(t) : -1;
+    const int ventRow = u.UnitInfo.nVentilatorDipswitch;
     auto paint = [](QWidget *w, quint32 c) {
         if (w) Ctl::setColor(w, c);
     };
     for (int r = 0; r <= 9; ++r) {
-        paint(h.tempSettingEdit(r, 8), Clr::White);
-        paint(h.ventilatorSettingEdit(r, 6), Clr::White);
-        paint(h.ventilatorSettingEdit(r, 7), Clr::White);
+        paint(h.tempSettingEdit(r, 8), r == tempRow ? Clr::Gray : Clr::White);
+        paint(h.ventilatorSettingEdit(r, 6), r == ventRow ? Clr::Gray : Clr::White);
+        paint(h.ventilatorSettingEdit(r, 7), r == ventRow ? Clr::Gray : Clr::White);
     }
-    const double t = std::trunc(double(u.fTemperatureDipswitch));
-    if (t >= 0 && t <= 9) paint(h.tempSettingEdit(int(t), 8), Clr::Gray);
-    const int v = u.UnitInfo.nVentilatorDipswitch;
-    if (v >= 0 && v <= 9) {
-        paint(h.ventilatorSettingEdit(v, 6), Clr::Gray);
-        paint(h.ventilatorSettingEdit(v, 7), Clr::Gray);
-    }
-    auto rowColour = [&](int r) {
-        QWidget *w = h.ventilatorSettingEdit(r, 6);
-        return w ? Ctl::color(w) : Clr::White;
-    };
+    auto rowColour = [&](int r) { return r == ventRow ? Clr::Gray : Clr::White; };
     SettingPageControls &sp = settingPage();
     Ctl::setColor(sp.Edit140, rowColour(0));
     Ctl::setColor(sp.Edit142, rowColour(1));

@@ -2,6 +2,7 @@
 #include "CalculatorWindows.h"
 #include "DialogService.h"
 #include "MainForm.h"
+#include "MainHooks.h"
 #include "MessageWindow.h"
 #include "Platform.h"
 #include "SequencerGlue.h"
@@ -31,6 +32,13 @@ void createOtherWindows()
     SequencerGlue::create();
     ProgressForm = new TProgressForm;
     Calculationform = new TCalculationform;
+    // Speeds under "Activator settings": the main window's ventilator-profile fields; the
+    // standard texts while those fields do not exist.
+    Calculationform->setActivatorSettingText([](int row, int column) {
+        if (const auto &field = MainHooks::instance().ventilatorSettingEdit)
+            if (QWidget *w = field(row, column)) return Ctl::text(w);
+        return Calculationform->StandardSpeedText[column][row - 5];
+    });
     GraphExample = new TGraphExample;
     TimeLine = new TTimeLine;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // A start folder with the companion files and a main window with its companion windows.
+#include "CalculatorWindows.h"
 #include "Controls.h"
 #include "MainForm.h"
 #include "MainHooks.h"
@@ -58,6 +59,7 @@ public:
         new TForm1(level);
         ProgramEntry::createOtherWindows();
         Form1->StartupTimer->stop();
+        Calculationform->StartupTimer->stop();
     }
     ~Windows()
     {
