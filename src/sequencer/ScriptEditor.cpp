@@ -35,13 +35,7 @@ void ScriptEditor::SequenceStepsClick()
         return;
     const StepData &step = m_state.Steps[size_t(k)];
     m_view.showStepFields(k + 1, step);
-    QString path;
-    if (!step.sImage.isEmpty()) {
-        if (QFileInfo(step.sImage).isFile())
-            path = step.sImage;
-        else if (QFileInfo(m_state.sImageDir + step.sImage).isFile())
-            path = m_state.sImageDir + step.sImage;
-    }
+    const QString path = m_state.picturePath(step.sImage);
     if (path.isEmpty() || !m_view.showPicture(path))
         m_view.hidePicture();
 }

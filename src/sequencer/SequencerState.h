@@ -4,6 +4,7 @@
 // The flags that the link and the settings code set (bStepDone, the reply flags, bCancel, ...)
 // live in SequencerFlags, which the main window owns.
 #include <QDateTime>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -54,6 +55,15 @@ struct SequencerState {
     qint32 nStepCount = 0;       // steps read so far by the loader
     qint32 nCheckSumMustBe = 0;  // checksum computed over the loaded file
     QString scriptPath() const { return sScriptDir + sScriptFile; }
+    // A step's picture: the file as named, else in the picture folder; empty when neither exists.
+    QString picturePath(const QString &image) const
+    {
+        if (image.isEmpty())
+            return {};
+        if (QFileInfo(image).isFile())
+            return image;
+        return QFileInfo(sImageDir + image).isFile() ? sImageDir + image : QString();
+    }
 
     // --- run state
     bool bUserYes = false;
