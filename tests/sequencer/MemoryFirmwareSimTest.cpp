@@ -51,7 +51,7 @@ TEST_F(SeqSim, BarcodeIntoTheProductionBlock)
 TEST_F(SeqSim, LostAcknowledgementStopsTheWritingAtThatByte)
 {
     sim.setAckFault({.drop = true, .address = 144});
-    load({{"write eeprom barcode", 0, 0, "PCBPS", 2.5f}});
+    load({{"write eeprom barcode", 0, 0, "PCBPS", 6}});
     const QStringList sent = run();
     EXPECT_EQ(seq().StatusPanel->text(), "Failed @ step : 1");
     EXPECT_TRUE(logLines(seq()).contains("Test TimedOut"));

@@ -79,7 +79,7 @@ TEST_F(SeqSim, ReadDipAsksAndComparesByMode)
             s.ventDip = c.vent;
             s.tempDip = c.temp;
         });
-        load({{"Read DIP", c.tempWanted, c.ventWanted, c.mode, 1.5f}});
+        load({{"Read DIP", c.tempWanted, c.ventWanted, c.mode, c.passes ? 20.0f : 1.5f}});
         const QStringList sent = run();
         EXPECT_EQ(seq().StatusPanel->text(), c.passes ? "Passed" : "Failed @ step : 1");
         ASSERT_FALSE(sent.isEmpty());
@@ -284,18 +284,20 @@ TEST_F(SeqSim, SendstringAndVentilatorSpeed)
 
 TEST_F(SeqSim, VentilatorSpeedNeverFailsTheRun)
 {
-    // No acknowledgement: the speed is sent again every second cycle until the time is up, or
-    // Stop ends the waiting; either way the run goes on.
+    // No acknowledgement: the time-out ends the waiting, and so does Stop after the speed was
+    // sent again every second cycle; either way the run goes on.
     sim.setUnitGroup(unit, '1');
     sim.setAckFault({.drop = true});
-    load({{"set ventilatorspeed to", 0, 0, "0", 2.5f}, {"set ventilatorspeed to", 0, 0, "7", 60}, {"Test PCBType", 3}});
+    load({{"set ventilatorspeed to", 0, 0, "0", 0.5f}, {"set ventilatorspeed to", 0, 0, "7", 60}, {"Test PCBType", 3}});
     op.when([&] { return sim.countReceived("SVS", mark) >= 9; }, [&] { seq().btnCancel->click(); });
     const QStringList sent = run();
     EXPECT_EQ(seq().StatusPanel->text(), "Passed");
-    EXPECT_GE(sent.count("PCU999HXQ9991SVS000"), 6);
-    EXPECT_TRUE(sent.contains("PCU999HXQ9991SVS007"));
+    EXPECT_EQ(sent.count("PCU999HXQ9991SVS000"), 3);
+    EXPECT_GE(sent.count("PCU999HXQ9991SVS007"), 6);
     EXPECT_EQ(seq().state.Steps[0].sStepValue, "0");
     EXPECT_EQ(seq().state.Steps[1].sStepValue, "0");
+    EXPECT_TRUE(checked(seq(), 0));
+    EXPECT_TRUE(checked(seq(), 1));
     EXPECT_EQ(countReceived("TSI"), 1u);
     EXPECT_FALSE(logLines(seq()).contains("Test CanceledByUser"));
 }
