@@ -16,6 +16,8 @@ struct LinkHooks {
     // image is complete, the poll switch is on again and bEEPromDifferenceFound is cleared:
     std::function<void()> fillSettingFieldsFromImage;     // when bEEPromCompareMode was clear
     std::function<void()> compareSettingFieldsWithImage;  // when it was set (cleared before)
+    // Every memory reply, after its cell is stored in the current unit's image.
+    std::function<void(int address)> memoryCellStored;
 
     // The parser changed MainState::sConnectionStatus (to "READINGFILE"); show it.
     std::function<void(const QString &)> connectionStatusChanged;

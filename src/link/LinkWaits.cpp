@@ -47,7 +47,8 @@ bool LinkController::resendUntilAcknowledged(const QByteArray &frame, int delayM
     while (!s.bWaitTimedOut && !s.bWriteAcknowledged) {
         SendFrame(frame);
         pumpEvents();
-        SleepForXTime(delayMs);
+        // The frame goes out again after delayMs; an acknowledgement (or a cancel) ends the pause.
+        SleepUntil(delayMs, [&s] { return s.bWriteAcknowledged || s.bWaitTimedOut; });
         s.nWaitNowTick = qint32(clock());
         s.fWaitElapsed = float(s.nWaitNowTick - s.nWaitStartTick) * 0.001f;
         if (s.fWaitElapsed >= s.fWaitTimeout)

@@ -4,7 +4,7 @@
 // the window thread; there are no locks.
 #include "UnitRecord.h"
 #include <QByteArray>
-#include <QDateTime>
+#include <QTime>
 #include <QString>
 #include <array>
 
@@ -74,10 +74,9 @@ public:
     // Remote-logger replay
     bool bReadingLoggerFile = false;
     bool bStopReadingLoggerFile = false;
-    QByteArray LoggerFrame;      // replayed frame (at most 200 characters)
-    QDateTime fReplayClock;
-    QDateTime fReplayDayEnd;
-    qint32 nReplayDay = 0;
+    QTime fReplayClock;          // simulated time of day of the replay log
+    QTime fReplayDayEnd;         // last time of day before the replay day changes
+    qint32 nReplayDay = 0;       // day number of the replay log
 
     // Settings read and comparison
     bool bAutoReadEEPromRequest = false;

@@ -295,6 +295,8 @@ void ReplyParser::handleItem(bool checksumBad)
             return;
         m_state.bWriteAcknowledged = true;
         u.UnitInfo.EEPromImage[size_t(item)] = toInt(v);
+        if (hooks.memoryCellStored)
+            hooks.memoryCellStored(item);
         if (item == 255)
             endOfMemoryRead();
         break;

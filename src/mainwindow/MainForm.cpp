@@ -84,12 +84,17 @@ TForm1::TForm1(int userLevel, QWidget *parent) : QWidget(parent)
         ctl<QPlainTextEdit>(QStringLiteral("DefaultTableMemo"))->setPlainText(lines().join(QLatin1Char('\n')));
     wireControls();
     wireNavigation();
+    buildSettingsMemory();
     FormCreate();
 }
 
 TForm1::~TForm1()
 {
     Timer1->stop();
+    LinkHooks &lh = link->hooks();
+    lh.fillSettingFieldsFromImage = nullptr;
+    lh.compareSettingFieldsWithImage = nullptr;
+    lh.memoryCellStored = nullptr;
     if (Form1 == this) Form1 = nullptr;
 }
 
@@ -193,9 +198,6 @@ void TForm1::wireControls()
 
     LinkHooks &lh = link->hooks();
     lh.infoClick = [this] { InfoClick(); };
-    lh.logfileTimerTimer = [] {
-        if (auto h = MainHooks::instance().logfileTimerTimer) h();
-    };
     lh.connectionStatusChanged = [this](const QString &t) { setConnectionStatus(t); };
 
     button("btnModeStby", &TForm1::btnModeStbyClick);

@@ -8,10 +8,12 @@
 #include "MainState.h"
 #include "PollCycle.h"
 #include "SequencerFlags.h"
+#include "SettingsMemory.h"
 #include <QHash>
 #include <QPointer>
 #include <utility>
 #include <QWidget>
+#include <memory>
 
 class QCheckBox;
 class QMenu;
@@ -36,6 +38,8 @@ public:
     quint8 bBlinkPhase = 0;
     // The setting fields of the three settings pages and the table buttons.
     SettingsPages *settingsPages = nullptr;
+    // Reading, comparing and writing the controller's settings memory; the network commands.
+    SettingsMemory *settingsMemory = nullptr;
 
     QTimer *StartupTimer = nullptr;
     QTimer *CloseTimer = nullptr;
@@ -65,6 +69,8 @@ public:
     // Window resized: the top bar, the page control and the settings panel centred in the
     // window, the page panels in the page control, the error messages in their panels.
     void FormResize();
+    // Settings panel: placed and shown on the three settings pages, hidden on the others.
+    void PageControl2Change();
     // --- poll tick and switches
     void Timer1Timer() { poll.tick(); }
     void CheckBox1Click();
@@ -137,6 +143,7 @@ protected:
 
 private:
     void buildSettingsPages();
+    void buildSettingsMemory();
     void wireControls();
     void wireNavigation();
     void modeCommand(const QString &code);
@@ -158,6 +165,8 @@ private:
     QString numberText(const char *picture, double value);
     QHash<std::pair<const char *, double>, QString> m_numberTexts;
 
+    std::unique_ptr<SettingsMemoryHost> m_memoryHost;
+    std::unique_ptr<SettingsMemory> m_settingsMemory;
     QHash<QString, QPointer<QWidget>> m_controls;
     SettingPageControls m_settingPage;
     bool m_terminated = false;

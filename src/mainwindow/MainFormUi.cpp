@@ -1,6 +1,7 @@
 #include "MainFormUi.h"
 #include "Colors.h"
 #include "Controls.h"
+#include "LogfilesGroup.h"
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -338,9 +339,7 @@ void buildSettingsLogfilesPage(QWidget *p)
     auto *gs = group(p, "GroupBox10", QStringLiteral("Settings"), 3, 3, 460, 520);
     auto *tables = new TFileListBox(QStringLiteral("TableFileListBox"), QStringLiteral("*.hxqp"), gs);
     tables->setGeometry(10, 56, 440, 400);
-    auto *gl = group(p, "GroupBox11", QStringLiteral("Logfiles"), 470, 3, 475, 520);
-    auto *logs = new TFileListBox(QStringLiteral("LogFileListBox"), QStringLiteral("*.xls"), gl);
-    logs->setGeometry(10, 56, 455, 300);
+    (new TLogfilesGroup(p))->setGeometry(470, 3, 475, 520);
     auto *cb2 = new QCheckBox(QStringLiteral("Automatically read eeprom after connection"), p);
     cb2->setObjectName(QStringLiteral("CheckBox2"));
     cb2->setGeometry(10, 530, 400, 24);

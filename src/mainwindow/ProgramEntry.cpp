@@ -1,6 +1,7 @@
 #include "ProgramEntry.h"
 #include "CalculatorWindows.h"
 #include "DialogService.h"
+#include "Loggers.h"
 #include "MainForm.h"
 #include "MainHooks.h"
 #include "MessageWindow.h"
@@ -30,7 +31,7 @@ void createOtherWindows()
     Form1->connectCommBox(*RS232);
     Form3 = new TForm3(Form1);
     SequencerGlue::create();
-    ProgressForm = new TProgressForm;
+    ProgressForm = new TProgressForm(Form1->state.bStopReadingLoggerFile);
     Calculationform = new TCalculationform;
     // Speeds under "Activator settings": the main window's ventilator-profile fields; the
     // standard texts while those fields do not exist.
@@ -40,11 +41,14 @@ void createOtherWindows()
         return Calculationform->StandardSpeedText[column][row - 5];
     });
     GraphExample = new TGraphExample;
-    TimeLine = new TTimeLine;
+    TimeLine = new TTimeLine(Form1->state);
+    TimeLine->move(Form1->geometry().center() - TimeLine->rect().center());
+    new TLoggers(*Form1, *ProgressForm, *TimeLine);
 }
 
 void destroyWindows()
 {
+    delete Loggers;
     delete TimeLine;
     TimeLine = nullptr;
     delete GraphExample;

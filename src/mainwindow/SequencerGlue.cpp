@@ -42,7 +42,13 @@ public:
     qint64 tick() const override { return m_form.link->clock(); }
     QDateTime now() const override { return QDateTime::currentDateTime(); }
     QString baseDir() const override { return m_form.state.sBaseDir; }
+    SettingsMemory *settingsMemory() override { return m_form.settingsMemory; }
 
+    void readSettingsFromFile(const QString &path) override
+    {
+        if (MainHooks::instance().readSettingsFromFile)
+            MainHooks::instance().readSettingsFromFile(path);
+    }
     QString countdownText() const override { return m_form.ui.StaticText2->text(); }
     void resetController() override { m_form.btnResetHXQClick(); }
     void closePort() override { m_form.link->CloseRelaisBoxCommunictionPortClick(); }

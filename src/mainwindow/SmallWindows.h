@@ -1,18 +1,7 @@
 #pragma once
-// Progress window of the replay and the time line window (their content comes with their own work).
-#include <QWidget>
-
-class TProgressForm : public QWidget {
-    Q_OBJECT
-public:
-    explicit TProgressForm(QWidget *parent = nullptr);
-};
-
-class TTimeLine : public QWidget {
-    Q_OBJECT
-public:
-    explicit TTimeLine(QWidget *parent = nullptr);
-};
+// The replay's progress window and the time line window (global window objects).
+#include "ProgressWindow.h"
+#include "TimeLineWindow.h"
 
 extern TProgressForm *ProgressForm;
 extern TTimeLine *TimeLine;

@@ -5,6 +5,7 @@
 #include <QString>
 
 class MainState;
+class SettingsMemory;
 struct SequencerFlags;
 
 class SequencerHost {
@@ -41,7 +42,14 @@ public:
     // The start folder; it becomes the current folder again after every run.
     virtual QString baseDir() const = 0;
 
-    // --- the main window's operations that the firmware step uses
+    // The settings memory operations: the write of all settings (its outcome and the flags
+    // bCompareMismatch, bEepromWriteDone) and the comparison (bStepDone, bCompareMismatch).
+    // None where the program has no settings pages.
+    virtual SettingsMemory *settingsMemory() { return nullptr; }
+
+    // --- the main window's operations that the settings and firmware steps use
+    // Loads a settings table into the setting fields (a missing table is told by a box).
+    virtual void readSettingsFromFile(const QString &path) = 0;
     // The text of the main window's countdown box.
     virtual QString countdownText() const = 0;
     // "Reset HXQ PRO" of the main window (waits for the running poll exchange first).

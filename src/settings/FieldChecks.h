@@ -75,6 +75,7 @@ constexpr quint32 Changed = 0xAFB9ED;      // salmon: changed, not yet written
 constexpr quint32 Written = 0x00FF00;      // accepted by a write
 constexpr quint32 ReadOrEqual = 0xEBFFDF;  // read from the controller, or equal in a comparison
 constexpr quint32 Differs = 0x0000FF;      // different from the controller's memory
+constexpr quint32 Remark = 0x00FFFF;       // network ID or group differs (a remark, not a difference)
 constexpr quint32 Failed = 0x8080FF;       // a write or comparison failed
 constexpr quint32 RowLabel = 0xE0E0E0;     // common-setting row labels as laid out
 constexpr quint32 NumberLabel = 0xFFFFFF;  // row-number labels of both profile tables

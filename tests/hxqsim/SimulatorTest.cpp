@@ -196,6 +196,19 @@ TEST_F(SimulatorTest, ReadDumpIs256FramesMatchingMemoryEndingWith255)
     EXPECT_EQ(r[250].value, "165");   // settings marker of the default image
 }
 
+TEST_F(SimulatorTest, LostMemoryRepliesAreLeftOutOfTheDump)
+{
+    start();
+    sim.loseMemoryReplies(100, 101);
+    std::vector<std::string> r = beforeProbe("PCU999HXQ005APEE");
+    ASSERT_EQ(r.size(), 254u);
+    EXPECT_EQ(hxqsim_test::decode(r[99]).item, 99);
+    EXPECT_EQ(hxqsim_test::decode(r[100]).item, 102);
+    EXPECT_EQ(hxqsim_test::decode(r[253]).item, 255);
+    sim.clearFaults();
+    EXPECT_EQ(beforeProbe("PCU999HXQ005APEE").size(), 256u);
+}
+
 TEST_F(SimulatorTest, WriteIsStoredAndEveryCopyAcknowledged)
 {
     start();

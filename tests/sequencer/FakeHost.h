@@ -38,6 +38,7 @@ public:
     qint64 tick() const override { return m_clock.elapsed(); }
     QDateTime now() const override { return QDateTime::currentDateTime(); }
     QString baseDir() const override { return base; }
+    void readSettingsFromFile(const QString &path) override { calls << "table " + path; }
     QString countdownText() const override { return countdown; }
     void resetController() override { calls << "reset"; }
     void closePort() override { calls << "close"; }
@@ -48,7 +49,7 @@ public:
     QString countdown;
     QString port = QStringLiteral("ttyS0");
     QString accessWord = QStringLiteral("wrex");
-    QStringList calls;   // reset, close, open
+    QStringList calls;   // reset, close, open, table <path>
 
 private:
     QElapsedTimer m_clock;

@@ -113,6 +113,7 @@ struct Simulator::Impl {
     int oneCharN = 0;
     char oneChar = 'X';
     bool silent = false;
+    int lostPeeFirst = -1, lostPeeLast = -1;
 
     std::deque<TranscriptEntry> transcript;
     size_t dropped = 0;
@@ -245,7 +246,8 @@ struct Simulator::Impl {
                 reply(u, "NDI", item, ndiValue(u.mem, u.st, item), due);
         } else if (code == "PEE") {
             for (int a = 0; a < 256; ++a)
-                reply(u, "PEE", a, std::to_string(u.mem[a]), due);
+                if (a < lostPeeFirst || a > lostPeeLast)
+                    reply(u, "PEE", a, std::to_string(u.mem[a]), due);
         } else if (code == "WEE") {
             long address = paramNumber(p.substr(0, 3));
             long value = p.size() >= 6 ? paramNumber(p.substr(3)) : -1;
@@ -921,9 +923,17 @@ void Simulator::setUnitSilent(int unit, bool on)
     d->unit(unit).silent = on;
 }
 
+void Simulator::loseMemoryReplies(int first, int last)
+{
+    std::lock_guard<std::mutex> lk(d->m);
+    d->lostPeeFirst = first;
+    d->lostPeeLast = first < 0 ? -1 : last;
+}
+
 void Simulator::clearFaults()
 {
     std::lock_guard<std::mutex> lk(d->m);
+    d->lostPeeFirst = d->lostPeeLast = -1;
     d->ack = {};
     d->ackActive = false;
     d->corruptN = 0;

@@ -167,6 +167,8 @@ public:
     void oneCharFrameAfterOk(int times = 1, char c = 'X');  // "<c>" right after the next "<OK>"s
     void setSilent(bool on);                 // the whole line stays silent
     void setUnitSilent(int unit, bool on);   // one unit stays silent
+    // Memory read replies for the addresses first to last are not sent (first -1: all are sent).
+    void loseMemoryReplies(int first, int last);
     void clearFaults();                      // all of the above back to normal
 
     // One-shot writes (queued behind pending output).

@@ -1,0 +1,124 @@
+// The time line's full redraw and the replay's pace, in the program's real windows on the
+// offscreen platform.
+#include "Frame.h"
+#include "LinkController.h"
+#include "Loggers.h"
+#include "MainForm.h"
+#include "ProgramEntry.h"
+#include "SmallWindows.h"
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <qcustomplot.h>
+
+namespace {
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+}
+
+// A start folder and the program's windows, built once.
+struct Program {
+    Program()
+    {
+        QDir::setCurrent(dir.path());
+        writeFile(dir.filePath("fetchnova.so"), "x");
+        writeFile(dir.filePath("VELMO_HXQ_PRO.bin"), "x");
+        QDir(dir.path()).mkpath("inifiles");
+        writeFile(dir.filePath("inifiles/setings.ini"), "[Communication]\r\nVER=1\r\nComport=NONE SELECTED\r\n");
+        new TForm1(3);
+        ProgramEntry::createOtherWindows();
+        Form1->StartupTimer->stop();
+        Form1->show();
+    }
+    QTemporaryDir dir;
+};
+Program &program()
+{
+    static Program p;
+    return p;
+}
+
+// Information sets of one unit as a remote logger records them, one frame a line.
+QByteArray recording(int sets)
+{
+    QByteArray out;
+    for (int s = 0; s < sets; ++s)
+        for (int item = 1; item <= 99; ++item) {
+            QByteArray value = item == 54 ? "2.2" : QByteArray::number(double(item + s % 7) / 2, 'f', 1);
+            QByteArray f = "HXQ001PCU999ZINF" + Frame::threeDigits(item) + value;
+            out += "<" + f + Frame::threeDigits(Frame::checksum(f)) + ">\r\n";
+        }
+    return out;
+}
+}
+
+// Shift of the four histories, refill of the four series (2880 points each) and replot.
+static void BM_TimeLineRedraw(benchmark::State &state)
+{
+    program();
+    TimeLine->resize(818, 623);
+    TimeLine->show();
+    QApplication::processEvents();
+    Form1->setConnectionStatus(QStringLiteral("CONNECTED"));
+    float t = 0;
+    for (auto _ : state) {
+        Form1->state.currentUnit().UnitInfo.fAvgRoomTemperature = 20 + (t += 0.01f);
+        Form1->state.currentUnit().UnitInfo.nVentilatorSpeed = int(t * 100) % 1200;
+        TimeLine->Timer1Timer();
+    }
+    state.counters["replot_ms"] = TimeLine->Grafiek->replotTime(true);
+    TimeLine->hide();
+}
+BENCHMARK(BM_TimeLineRedraw)->Unit(benchmark::kMillisecond);
+
+// The import of a recording through the program: parse, display refresh, log line, time line.
+static void BM_ReplayProgram(benchmark::State &state)
+{
+    program();
+    const int sets = int(state.range(0));
+    const QString path = program().dir.filePath("recording.txt");
+    writeFile(path, recording(sets));
+    for (auto _ : state) {
+        QDir(Form1->state.sLogfilesDir).removeRecursively();
+        QDir().mkpath(Form1->state.sLogfilesDir);
+        Loggers->replay.run(path);
+    }
+    state.counters["sets_per_s"] = benchmark::Counter(double(sets) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReplayProgram)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// The file alone: frames cut from the recording and parsed, with no window behind the parser.
+static void BM_ReplayFileOnly(benchmark::State &state)
+{
+    const int sets = int(state.range(0));
+    const QByteArray rec = recording(sets);
+    MainState ms;
+    SequencerFlags seq;
+    LinkController link(ms, seq);
+    for (auto _ : state) {
+        ReplayFrameBuffer frame;
+        for (char c : rec)
+            if (frame.feed(c)) link.ProcessFileFrame(frame.frame());
+    }
+    state.counters["sets_per_s"] = benchmark::Counter(double(sets) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReplayFileOnly)->Arg(500)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (Form1) {
+        Form1->link->CloseRelaisBoxCommunictionPortClick();
+        ProgramEntry::destroyWindows();
+    }
+    return 0;
+}

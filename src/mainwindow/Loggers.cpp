@@ -1,0 +1,174 @@
+#include "Loggers.h"
+#include "Controls.h"
+#include "DialogService.h"
+#include "LogLine.h"
+#include "LogfilesGroup.h"
+#include "MainForm.h"
+#include "NamedControls.h"
+#include "Numbers.h"
+#include "ProgressWindow.h"
+#include "ShellService.h"
+#include "TimeLineWindow.h"
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+TLoggers *Loggers = nullptr;
+
+
+TLoggers::TLoggers(TForm1 &form, TProgressForm &progress, TTimeLine &timeLine)
+    : QObject(&form), logger(form.state, *this), replay(form.state, *this), group(*Ctl::require<TLogfilesGroup>(&form, QStringLiteral("GroupBox11"))), m_form(form),
+      m_progress(progress), m_timeLine(timeLine),
+      m_tables(Ctl::require<TFileListBox>(&form, QStringLiteral("TableFileListBox")))
+{
+    Loggers = this;
+    for (const LogLine::DisplayField &f : LogLine::displayFields()) m_displays.push_back(form.ctl(QLatin1String(f.name)));
+
+    connect(group.LogCheckBox, &QCheckBox::toggled, this, &TLoggers::LogCheckBoxClick);
+    connect(group.Minutes, &QSpinBox::textChanged, this, &TLoggers::MinutesChange);
+    connect(group.btnOpenLogfile, &QPushButton::clicked, this, &TLoggers::btnOpenLogfileClick);
+    connect(group.btnBrouwse, &QPushButton::clicked, this, &TLoggers::btnBrouwseClick);
+    connect(group.Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+
+    MainHooks &mh = MainHooks::instance();
+    mh.logfileTimerTimer = [this] { LogfileTimerTimer(); };
+    mh.startFolderMonitors = [this] { startFolderMonitors(); };
+    mh.stopFolderMonitors = [this] { stopFolderMonitors(); };
+    LinkHooks &lh = form.link->hooks();
+    lh.logfileTimerTimer = [this] { (void)logger.writeReplayLine(); };
+    lh.timeLineTracking = [this] { return m_timeLine.TrackValues->isChecked(); };
+    lh.timeLineTimer1Timer = [this] { m_timeLine.Timer1Timer(); };
+}
+
+TLoggers::~TLoggers()
+{
+    stopFolderMonitors();
+    MainHooks &mh = MainHooks::instance();
+    mh.logfileTimerTimer = nullptr;
+    mh.startFolderMonitors = nullptr;
+    mh.stopFolderMonitors = nullptr;
+    LinkHooks &lh = m_form.link->hooks();
+    lh.logfileTimerTimer = nullptr;
+    lh.timeLineTracking = nullptr;
+    lh.timeLineTimer1Timer = nullptr;
+    if (Loggers == this) Loggers = nullptr;
+}
+
+// ---------------------------------------------------------------- data logger
+
+void TLoggers::LogfileTimerTimer() { (void)logger.writeLiveLine(); }
+
+void TLoggers::LogCheckBoxClick()
+{
+    if (group.LogCheckBox->isChecked()) m_form.LogfileTimer->start();
+    else m_form.LogfileTimer->stop();
+}
+
+void TLoggers::MinutesChange(const QString &text)
+{
+    int seconds = 0;
+    const bool ok = Numbers::tryStrToInt(text.trimmed(), seconds) && seconds > 0 && seconds <= INT_MAX / 1000;
+    m_form.LogfileTimer->setInterval(ok ? seconds * 1000 : 5000);
+}
+
+void TLoggers::btnOpenLogfileClick()
+{
+    const QListWidgetItem *item = group.LogFileListBox->currentItem();
+    const QString path = item ? group.LogFileListBox->directory() + item->text() : QString();
+    ShellService::instance().openFile(path);
+}
+
+void TLoggers::btnBrouwseClick() { ShellService::instance().openFolder(m_form.state.sLogfilesDir); }
+
+QStringList TLoggers::displayTexts()
+{
+    QStringList texts;
+    texts.reserve(qsizetype(m_displays.size()));
+    for (QWidget *w : m_displays) texts << Ctl::text(w);
+    return texts;
+}
+
+void TLoggers::setLogfileName(const QString &name) { group.dspLogfile->setText(name); }
+
+void TLoggers::setProgressText(const QString &text) { m_progress.StaticText1->setText(text); }
+
+void TLoggers::reportWriteFailure(const QString &message)
+{
+    // Shown after the tick or the parse that failed has ended.
+    QTimer::singleShot(0, &m_form, [this, message] {
+        DialogService::instance().messageBox(&m_form, message, QStringLiteral("Attention!"), Dlg::OkOnly, Dlg::Warning);
+    });
+}
+
+// ---------------------------------------------------------------- replay
+
+RemoteReplay::Result TLoggers::Button1Click()
+{
+    if (replay.running()) return RemoteReplay::Result::NoFile;
+    const QString path = DialogService::instance().openFile(&m_form, QStringLiteral("Open"), QString(), QStringLiteral("*.*"));
+    return replay.run(path);
+}
+
+void TLoggers::replayStarted()
+{
+    group.Button1->setEnabled(false);
+    logger.setReplayRunning(true);
+    m_pollBeforeReplay = m_form.state.bPollSwitch;
+    m_form.link->setPollSwitch(false);
+}
+
+void TLoggers::replayEnded()
+{
+    m_form.link->setPollSwitch(m_pollBeforeReplay);
+    logger.setReplayRunning(false);
+    group.Button1->setEnabled(true);
+}
+
+void TLoggers::showProgress(qint64 length)
+{
+    m_progress.StaticText1->setText(QStringLiteral("Reading file : "));
+    m_progress.setGaugeMaximum(length);
+    m_progress.move(m_form.geometry().center() - m_progress.rect().center());
+    m_progress.show();
+}
+
+void TLoggers::setProgressPosition(qint64 position) { m_progress.setGaugePosition(position); }
+void TLoggers::hideProgress() { m_progress.hide(); }
+void TLoggers::handleEvents() { QCoreApplication::processEvents(); }
+void TLoggers::replayFrame(const QByteArray &frame) { m_form.link->ProcessFileFrame(frame); }
+void TLoggers::rereadLogList() { group.LogFileListBox->reread(); }
+
+// ---------------------------------------------------------------- folder monitors
+
+std::unique_ptr<TDirMonitorThread> TLoggers::startMonitor(const QString &folder)
+{
+    auto m = std::make_unique<TDirMonitorThread>(&m_form, [this](int slot) { WMFolderChanged(slot); });
+    (void)m->SetDirectory(folder, 1);   // a folder that cannot be watched ends its monitor at once
+    m->start();
+    return m;
+}
+
+void TLoggers::startFolderMonitors()
+{
+    stopFolderMonitors();
+    m_logMonitor = startMonitor(group.LogFileListBox->directory());
+    m_tableMonitor = startMonitor(m_tables->directory());
+}
+
+void TLoggers::stopFolderMonitors()
+{
+    for (auto *m : {&m_logMonitor, &m_tableMonitor})
+        if (*m) (*m)->Terminate();
+    m_logMonitor.reset();
+    m_tableMonitor.reset();
+}
+
+void TLoggers::WMFolderChanged(int slot)
+{
+    if ((slot & 0xFFFF) != 1) return;
+    group.LogFileListBox->reread();
+    m_tables->reread();
+}

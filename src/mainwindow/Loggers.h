@@ -1,0 +1,72 @@
+#pragma once
+// The main window's logging work put together: the data logger behind the logging timer and
+// the parser's end of a replayed set, the remote-logger replay behind "read external logfile",
+// the time line's hand-offs from the parser, and the two folder monitors. Created after the
+// windows it joins; undoes its hooks when destroyed.
+#include "DataLogger.h"
+#include "FolderMonitor.h"
+#include "RemoteReplay.h"
+#include <QObject>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class TForm1;
+class TFileListBox;
+class TLogfilesGroup;
+class TProgressForm;
+class TTimeLine;
+
+class TLoggers : public QObject, private DataLogger::Host, private RemoteReplay::Host {
+    Q_OBJECT
+public:
+    TLoggers(TForm1 &form, TProgressForm &progress, TTimeLine &timeLine);
+    ~TLoggers() override;
+
+    DataLogger logger;
+    RemoteReplay replay;
+    TLogfilesGroup &group;
+
+    // --- handlers of the log group
+    void LogfileTimerTimer();            // logging timer: a live line
+    void LogCheckBoxClick();
+    void MinutesChange(const QString &text);
+    void btnOpenLogfileClick();
+    void btnBrouwseClick();
+    RemoteReplay::Result Button1Click();  // the import of a recording
+
+    // --- folder monitors
+    void startFolderMonitors();
+    void stopFolderMonitors();            // terminate both and join them
+    void WMFolderChanged(int slot);
+    TDirMonitorThread *LogDirMonitor() const { return m_logMonitor.get(); }
+    TDirMonitorThread *TableDirMonitor() const { return m_tableMonitor.get(); }
+
+private:
+    // DataLogger::Host
+    QStringList displayTexts() override;
+    void setLogfileName(const QString &name) override;
+    void setProgressText(const QString &text) override;
+    void reportWriteFailure(const QString &message) override;
+    // RemoteReplay::Host
+    void replayStarted() override;
+    void replayEnded() override;
+    void showProgress(qint64 length) override;
+    void setProgressPosition(qint64 position) override;
+    void hideProgress() override;
+    void handleEvents() override;
+    void replayFrame(const QByteArray &frame) override;
+    void rereadLogList() override;
+
+    std::unique_ptr<TDirMonitorThread> startMonitor(const QString &folder);
+
+    TForm1 &m_form;
+    TProgressForm &m_progress;
+    TTimeLine &m_timeLine;
+    TFileListBox *m_tables;
+    std::vector<QWidget *> m_displays;   // LogLine::displayFields(), in order, resolved once
+    std::unique_ptr<TDirMonitorThread> m_logMonitor, m_tableMonitor;
+    bool m_pollBeforeReplay = true;
+};
+
+extern TLoggers *Loggers;

@@ -1,0 +1,130 @@
+// The main window hosts the settings memory operations: its buttons start them, its pages,
+// buttons, countdown box and settings panel follow them, and the link hands them the dump.
+#include "MainForm.h"
+#include "Controls.h"
+#include "DialogService.h"
+#include "LinkMemoryHost.h"
+#include "MessageWindow.h"
+#include "SequencerWindow.h"
+#include "SettingsPages.h"
+#include "SettingWidgets.h"
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+// The message window before it exists (only while the windows are being built).
+class NoMessages : public MessageView {
+public:
+    void clearReport() override {}
+    void setState(MessageState) override {}
+    void addLine(const QString &) override {}
+    QStringList reportLines() const override { return {}; }
+    void showReport() override {}
+    void hideReport() override {}
+    bool reportShown() const override { return false; }
+    bool exitPressed() const override { return false; }
+    void setExitPressed(bool) override {}
+};
+}
+
+class MainMemoryHost : public LinkMemoryHost {
+public:
+    explicit MainMemoryHost(TForm1 &form) : LinkMemoryHost(*form.link), m_form(form) {}
+
+    MessageView &messages() override
+    {
+        if (Form3) return *Form3;
+        static NoMessages none;
+        return none;
+    }
+    int shownPage() const override { return m_form.ui.PageControl2->currentIndex(); }
+    void showPage(int page) override
+    {
+        m_form.ui.PageControl2->setCurrentIndex(page);
+        m_form.PageControl2Change();
+    }
+    void setWriteRunning(bool on) override
+    {
+        MainControls &ui = m_form.ui;
+        ui.PageControl2->setEnabled(!on);
+        if (!on) m_form.PageControl2Change();
+        for (QWidget *w : {ui.btnWritePartialTempSettings, ui.btnWritePartialActivatorSettings, ui.btnWrtEeprom,
+                           ui.btnWritePariallyToEEProm, ui.btnReadEEPromSettings, ui.btnCompareEEProm})
+            w->setEnabled(!on);
+        ui.btnCancelWriteToEEProm->setEnabled(on);
+    }
+    void setReadButtonEnabled(bool on) override { m_form.ui.btnReadEEPromSettings->setEnabled(on); }
+    void setCancelEnabled(bool on) override { m_form.ui.btnCancelWriteToEEProm->setEnabled(on); }
+    void setWaitBoxVisible(bool on) override { m_form.ui.StaticText2->setVisible(on); }
+    void setSequencerMessage(const QStringList &lines) override
+    {
+        if (Sequencer) Sequencer->Message->setPlainText(lines.join(QLatin1Char('\n')));
+    }
+
+private:
+    TForm1 &m_form;
+};
+
+namespace {
+// Key releases in the group field: any key but 'A' to 'Y' and the main keyboard's digits
+// empties it.
+class GroupKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease) {
+            const auto *k = static_cast<QKeyEvent *>(event);
+            if (!k->isAutoRepeat() && !SettingsMemory::groupKeyKeepsText(k->key(), k->modifiers() & Qt::KeypadModifier))
+                if (auto *e = qobject_cast<QLineEdit *>(watched)) e->clear();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+}
+
+void TForm1::buildSettingsMemory()
+{
+    m_memoryHost = std::make_unique<MainMemoryHost>(*this);
+    m_settingsMemory = std::make_unique<SettingsMemory>(SettingsMemory::Services{
+        state, sequencerFlags, *settingsPages, link->endurance(), DialogService::instance(), *m_memoryHost, this});
+    settingsMemory = m_settingsMemory.get();
+    LinkMemoryHost::connectHooks(link->hooks(), *settingsMemory);
+
+    SettingsMemory &m = *settingsMemory;
+    auto button = [this](QWidget *w, auto fn) { connect(static_cast<QPushButton *>(w), &QPushButton::clicked, this, fn); };
+    button(ui.btnWrtEeprom, [&m] { m.writeAllSettings(); });
+    button(ui.btnWritePariallyToEEProm, [&m] { m.writeShownPage(); });
+    button(ui.btnWritePartialTempSettings, [&m] { m.writeProgRow(); });
+    button(ui.btnWritePartialActivatorSettings, [&m] { m.writeProgRow(); });
+    button(ui.btnReadEEPromSettings, [&m] { m.readSettings(); });
+    button(ui.btnCompareEEProm, [&m] { m.compareSettings(); });
+    button(ui.btnCancelWriteToEEProm, [&m] { m.cancelWrite(); });
+    button(ui.btnWriteNetworkID, [&m] { m.writeNetworkId(); });
+    button(ui.btnWriteNetworkGroupID, [&m] { m.writeNetworkGroup(); });
+    settingsPages->nMyNetworkGroupID->installEventFilter(new GroupKeyFilter(this));
+    connect(StatisticsTimer, &QTimer::timeout, this, [&m] { m.enduranceTick(); });
+    connect(ui.PageControl2, &QTabWidget::currentChanged, this, &TForm1::PageControl2Change);
+
+    MainHooks &h = MainHooks::instance();
+    if (!h.readSettings)
+        h.readSettings = [] {
+            if (Form1 && Form1->settingsMemory) Form1->settingsMemory->readSettings();
+        };
+}
+
+void TForm1::PageControl2Change()
+{
+    QWidget *panel = ctl(QStringLiteral("SettingsPanel"));
+    const int page = ui.PageControl2->currentIndex();
+    if (page < SettingsMemory::TemperaturePage || page > SettingsMemory::CommonPage) {
+        panel->hide();
+        return;
+    }
+    panel->move((outerWidth() - panel->width()) / 2 + 5, 604);
+    panel->show();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The time line window: the last 8 hours of room and water temperature, activator speed and
+// setpoint of the current unit, one sample every 10 s while "Log values" is ticked.
+#include "MainState.h"
+#include "TimeLineStore.h"
+#include <QDateTime>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QCustomPlot;
+class QCPGraph;
+class QPushButton;
+class QTimer;
+
+class TTimeLine : public QWidget {
+    Q_OBJECT
+public:
+    explicit TTimeLine(const MainState &state, QWidget *parent = nullptr);
+
+    QPushButton *BitBtn6 = nullptr;     // "Print"
+    QCheckBox *TrackValues = nullptr;   // "Log values"
+    QCustomPlot *Grafiek = nullptr;
+    QTimer *Timer1 = nullptr;           // 10 s sample step
+
+    void FormCreate();
+    // One sample step: nothing unless the link reads "CONNECTED" or "READINGFILE".
+    void Timer1Timer();
+    void TrackValuesClick();
+    // Prints on the default printer in landscape; without a printer, into a PDF file that
+    // the user names. Returns the PDF file written, or an empty text.
+    QString BitBtn6Click();
+    // Legend check box of series s: shows or hides it.
+    void toggleSeries(int s);
+
+    const TimeLineStore &store() const { return m_store; }
+    QCPGraph *graph(int s) const { return m_graphs[s]; }
+    // Clock of the sample steps (tests).
+    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+
+private:
+    void redraw();
+
+    const MainState &m_state;
+    TimeLineStore m_store;
+    QCPGraph *m_graphs[TimeLineStore::SeriesCount] = {};
+    std::function<QDateTime()> m_now = &QDateTime::currentDateTime;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The link half of SettingsMemoryHost, on the program's LinkController; the window half is
+// left to the window that hosts the settings pages.
+#include "LinkController.h"
+#include "SettingsMemory.h"
+#include "Sleep.h"
+#include <QCoreApplication>
+
+class LinkMemoryHost : public SettingsMemoryHost {
+public:
+    explicit LinkMemoryHost(LinkController &link) : m_link(link) {}
+
+    void sendFrame(const QByteArray &frame) override { m_link.SendFrame(frame); }
+    bool waitForCommandCompletion() override { return m_link.WaitForCommandCompletion(); }
+    bool writeAndCheckTimeout(const QByteArray &frame) override { return m_link.WriteAndCheckTimeout(frame); }
+    bool writeSetRepeatDelayAndCheckTimeout(const QByteArray &frame, int delayMs) override
+    {
+        return m_link.WriteSetRepeatDelayAndCheckTimeout(frame, delayMs);
+    }
+    void setPollSwitch(bool on) override { m_link.setPollSwitch(on); }
+    void sleep(int ms, const std::function<bool()> &done) override { SleepUntil(ms, done); }
+    void processMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+    // The dump's hand-off and every stored cell go to memory.
+    static void connectHooks(LinkHooks &hooks, SettingsMemory &memory)
+    {
+        hooks.fillSettingFieldsFromImage = [&memory] { memory.fillSettingFieldsFromImage(); };
+        hooks.compareSettingFieldsWithImage = [&memory] { memory.compareSettingFieldsWithImage(); };
+        hooks.memoryCellStored = [&memory](int address) { memory.memoryCellStored(address); };
+    }
+
+protected:
+    LinkController &m_link;
+};

@@ -1,0 +1,193 @@
+// The remote-logger replay: cutting frames out of a recording, the day number, and the whole
+// import through the main window into the replay log.
+#include "../link/ReplyBuilder.h"
+#include "../mainwindow/MainWindowFixture.h"
+#include "LogLine.h"
+#include "LogfilesGroup.h"
+#include "Loggers.h"
+#include "SmallWindows.h"
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace MwTest;
+
+TEST(ReplayFrames, CutBetweenBrackets)
+{
+    const QByteArray run250 = QByteArray(199, 'a') + QByteArray(51, 'b');
+    const struct { QByteArray text; QList<QByteArray> handed; } cases[] = {
+        {"<HXQ001INF003>", {"HXQ001INF003"}},
+        {"<HXQ0\r\n01INF003>\r\n<HXQ001INF004>", {"HXQ001INF003", "HXQ001INF004"}},   // split over lines
+        {"<HXQ001STA055>", {}},                                                         // no INF
+        {"<xxINF>junk>", {"xxINF", "xxINFjunk"}},              // a second '>' hands the frame again, grown
+        {"<abc<xINFy>", {"xINFy"}},                            // '<' starts over
+        {"INF>", {"INF"}},                                      // nothing before the first '<' is lost
+        {"<" + run250 + "INF>", {QByteArray(51, 'b') + "INF"}},  // the 200th character starts over
+    };
+    for (const auto &c : cases) {
+        ReplayFrameBuffer b;
+        QList<QByteArray> handed;
+        for (char ch : c.text)
+            if (b.feed(ch)) handed << b.frame();
+        EXPECT_EQ(handed, c.handed) << c.text.toStdString();
+    }
+}
+
+TEST(ReplayFrames, FirstFreeDayNumber)
+{
+    TestSupport::StartFolder folder;
+    const QString dir = folder.path() + "/";
+    EXPECT_EQ(RemoteReplay::firstFreeDay(dir), 0);
+    for (int d = 0; d < 5; ++d) TestSupport::writeFile(dir + LogLine::replayFileName(d), "");
+    TestSupport::writeFile(dir + LogLine::replayFileName(6), "");
+    EXPECT_EQ(RemoteReplay::firstFreeDay(dir), 5);
+    for (int d = 5; d < 999; ++d) TestSupport::writeFile(dir + LogLine::replayFileName(d), "");
+    EXPECT_EQ(RemoteReplay::firstFreeDay(dir), 999);
+}
+
+namespace {
+// One information set of unit `id` as a controller sends it: items 1 to 99, one frame a line.
+QByteArray infoSet(int id, double setpoint, double avgRoom, int speed, const char *eol = "\r\n")
+{
+    QByteArray out;
+    for (int item = 1; item <= 99; ++item) {
+        QByteArray value = "0";
+        if (item == 3) value = QByteArray::number(setpoint, 'f', 1);
+        if (item == 30) value = QByteArray::number(avgRoom, 'f', 1);
+        if (item == 32 || item == 37) value = "1";
+        if (item == 38) value = QByteArray::number(speed);
+        if (item == 54) value = "2.2";
+        if (item == 51) value = QByteArray::number(id);
+        out += "<" + TestReply::data(id, "INF", item, value) + ">" + eol;
+    }
+    return out;
+}
+
+class Replay : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        w = start(3);
+        ASSERT_NE(Loggers, nullptr);
+        LinkHooks &lh = Form1->link->hooks();
+        auto tracking = lh.timeLineTracking;
+        // At the end of every replayed set, after its line was written.
+        lh.timeLineTracking = [this, tracking] {
+            duringSet.push_back({Loggers->group.Button1->isEnabled(), Form1->state.bPollSwitch});
+            Loggers->LogfileTimerTimer();   // a live tick while the replay runs
+            if (onSet) onSet();
+            return tracking();
+        };
+        connect();
+    }
+    void connect()
+    {
+        QObject::connect(Form1->link, &LinkController::pollSwitchChanged, [this](bool on) { pollChanges << on; });
+    }
+    QString recording(const QByteArray &bytes)
+    {
+        const QString path = folder.file("recording.txt");
+        TestSupport::writeFile(path, bytes);
+        return path;
+    }
+    RemoteReplay::Result import(const QString &path)
+    {
+        TestSupport::dialogs().pushFile(path);
+        return Loggers->Button1Click();
+    }
+    QList<QByteArray> logLines(int day)
+    {
+        QList<QByteArray> l = TestSupport::readFile(Form1->state.sLogfilesDir + LogLine::replayFileName(day)).split('\r');
+        l.removeLast();
+        return l;
+    }
+    struct Seen { bool buttonEnabled; bool poll; };
+    std::vector<Seen> duringSet;
+    QList<bool> pollChanges;
+    std::function<void()> onSet;
+    std::unique_ptr<Windows> w;
+};
+}
+
+TEST_F(Replay, RecordingBecomesTheFirstFreeDayLog)
+{
+    TestSupport::writeFile(Form1->state.sLogfilesDir + LogLine::replayFileName(0), "kept");
+    // Split frames, CR LF, a status frame, text outside frames and two units.
+    QByteArray rec = "remote logger 1.0\r\n" + infoSet(1, 21.5, 20.4, 800);
+    rec += "<HXQ001PCU999ZSTA055" + QByteArray("0") + ">\r\n";
+    QByteArray second = infoSet(7, 18.0, 17.2, 1200, "");
+    second.insert(40, "\r\n");
+    rec += second + "\r\n" + infoSet(1, 22.0, 21.1, 950) + "<HXQ001PCU999ZINF0";   // unfinished at the end
+    TimeLine->TrackValues->setChecked(true);
+
+    EXPECT_EQ(import(recording(rec)), RemoteReplay::Result::Ended);
+
+    const auto l = logLines(1);
+    ASSERT_EQ(l.size(), 4);
+    EXPECT_EQ(l[0] + '\r', LogLine::header());
+    const QStringList titles = QString::fromLatin1(LogLine::header()).split('\t');
+    auto field = [&](int line, const char *title) { return QString::fromLatin1(l[line]).split('\t')[titles.indexOf(title)]; };
+    const char *times[] = {"00:00:10", "00:00:20", "00:00:30"};
+    const char *setpoints[] = {"21.5", "18.0", "22.0"};
+    const char *ids[] = {"1", "7", "1"};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(field(k + 1, "Date"), "Day_001");
+        EXPECT_EQ(field(k + 1, "Time"), times[k]);
+        EXPECT_EQ(field(k + 1, "dspHeatingSetpoint"), setpoints[k]);
+        EXPECT_EQ(field(k + 1, "dspMyNetworkID"), ids[k]);
+    }
+    EXPECT_EQ(TestSupport::readFile(Form1->state.sLogfilesDir + LogLine::replayFileName(0)), "kept");
+
+    // Poll off and the button disabled for the whole replay, live ticks silent, both restored.
+    ASSERT_EQ(duringSet.size(), 3u);
+    for (const Seen &s : duringSet) {
+        EXPECT_FALSE(s.buttonEnabled);
+        EXPECT_FALSE(s.poll);
+    }
+    EXPECT_EQ(pollChanges, QList<bool>({false, true}));
+    EXPECT_TRUE(Loggers->group.Button1->isEnabled());
+    EXPECT_TRUE(QDir(Form1->state.sLogfilesDir).entryList({"20*"}).isEmpty());
+
+    EXPECT_FALSE(Form1->state.bReadingLoggerFile);
+    EXPECT_TRUE(ProgressForm->isHidden());
+    EXPECT_EQ(ProgressForm->StaticText1->text(), "Reading file : Day 001 00:00:30");
+    EXPECT_EQ(ProgressForm->gaugePosition(), rec.size());
+    EXPECT_EQ(Loggers->group.LogFileListBox->count(), 2);
+    // The time line took one sample a set; each is drawn one step later.
+    EXPECT_FLOAT_EQ(TimeLine->store().value(TimeLineStore::TRoom, 2879), 17.2f);
+    EXPECT_FLOAT_EQ(TimeLine->store().value(TimeLineStore::Rpm, 2878), 800);
+}
+
+TEST_F(Replay, StopEndsTheImportAfterTheCurrentCharacter)
+{
+    QByteArray rec;
+    for (int k = 0; k < 5; ++k) rec += infoSet(1, 20 + k, 20, 500);
+    onSet = [this] {
+        if (duringSet.size() == 2) ProgressForm->Stop->click();
+    };
+    EXPECT_EQ(import(recording(rec)), RemoteReplay::Result::Stopped);
+    EXPECT_EQ(logLines(0).size(), 3);
+    EXPECT_FALSE(Form1->state.bReadingLoggerFile);
+    EXPECT_TRUE(ProgressForm->isHidden());
+    EXPECT_EQ(Loggers->group.LogFileListBox->count(), 1);
+    EXPECT_TRUE(Form1->state.bPollSwitch);
+}
+
+TEST_F(Replay, NothingToReplay)
+{
+    // No INF frame: the window shows and hides, the gauge runs, nothing is written.
+    const QByteArray rec = "<HXQ001PCU999ZSTA0550>\r\nnoise\r\n";
+    QList<bool> shown;
+    QObject::connect(ProgressForm->CGauge1, &QProgressBar::valueChanged, [&] { shown << ProgressForm->isVisible(); });
+    EXPECT_EQ(import(recording(rec)), RemoteReplay::Result::Ended);
+    EXPECT_TRUE(shown.contains(true));
+    EXPECT_EQ(ProgressForm->gaugePosition(), rec.size());
+    EXPECT_TRUE(ProgressForm->isHidden());
+    EXPECT_TRUE(QDir(Form1->state.sLogfilesDir).isEmpty());
+    // A cancelled dialog or a name that is no file: nothing at all.
+    EXPECT_EQ(import(QString()), RemoteReplay::Result::NoFile);
+    EXPECT_EQ(import(folder.file("missing.txt")), RemoteReplay::Result::NoFile);
+    EXPECT_EQ(pollChanges, QList<bool>({false, true}));
+}

@@ -1,0 +1,136 @@
+// The time line: the sample step with its one-step lag and clock labels, the window's chart,
+// tracking, hiding a series, and printing.
+#include "../mainwindow/MainWindowFixture.h"
+#include "Colors.h"
+#include "DateTimeFormat.h"
+#include "SmallWindows.h"
+#include "TimeLineStore.h"
+#include <QCheckBox>
+#include <QPrinterInfo>
+#include <QTest>
+#include <QTimer>
+#include <qcustomplot.h>
+
+using namespace MwTest;
+
+TEST(TimeLineSteps, OneStepLagAndClockLabels)
+{
+    DateTimeFormat::resetDefaults();
+    TimeLineStore s;
+    const QDateTime two(QDate(2013, 5, 17), QTime(2, 0));
+    ASSERT_TRUE(s.step("CONNECTED", {20.5f, 45, 800, 21}, two));
+    EXPECT_EQ(s.value(TimeLineStore::TRoom, 2879), 0.f);   // the first step shows zeros only
+    EXPECT_EQ(s.label(0), "18:00:00");                   // the previous evening
+    EXPECT_EQ(s.label(1440), "22:00:00");
+    EXPECT_EQ(s.label(2879), "01:59:50");
+
+    EXPECT_FALSE(s.step("DISCONNECTED", {99, 99, 99, 99}, two.addSecs(10)));
+    EXPECT_EQ(s.value(TimeLineStore::TRoom, 2879), 0.f);
+    EXPECT_EQ(s.lastStep(), two);
+
+    ASSERT_TRUE(s.step("READINGFILE", {21, 46, 900, 22}, two.addSecs(20)));
+    EXPECT_EQ(s.value(TimeLineStore::TRoom, 2879), 20.5f);
+    EXPECT_EQ(s.value(TimeLineStore::TWater, 2879), 45.f);
+    EXPECT_EQ(s.value(TimeLineStore::Rpm, 2879), 800.f);
+    EXPECT_EQ(s.value(TimeLineStore::TSetpoint, 2879), 21.f);
+    EXPECT_EQ(s.label(2879), "02:00:10");
+    ASSERT_TRUE(s.step("CONNECTED", {0, 0, 0, 0}, two.addSecs(30)));
+    EXPECT_EQ(s.value(TimeLineStore::TRoom, 2878), 20.5f);   // older samples move left
+    EXPECT_EQ(s.value(TimeLineStore::TRoom, 2879), 21.f);
+}
+
+namespace {
+class TimeLineWin : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        w = start(3);
+        TimeLine->setClock([this] { return now; });
+        Form1->state.currentUnit().UnitInfo.fAvgRoomTemperature = 21.5f;
+        Form1->state.currentUnit().UnitInfo.nVentilatorSpeed = 1100;
+    }
+    double lastPoint(int s) { return (TimeLine->graph(s)->data()->constEnd() - 1)->value; }
+    QDateTime now{QDate(2013, 5, 17), QTime(10, 0)};
+    std::unique_ptr<Windows> w;
+};
+}
+
+TEST_F(TimeLineWin, ChartTextsAndSeries)
+{
+    QCustomPlot *p = TimeLine->Grafiek;
+    EXPECT_EQ(TimeLine->windowTitle(), "TimeLine");
+    auto *title = qobject_cast<QCPTextElement *>(p->plotLayout()->element(0, 0));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "HXQ PRO measurements of the past 8h.");
+    EXPECT_EQ(p->xAxis->label(), "Time");
+    EXPECT_EQ(p->yAxis->label(), "Temperatur in C, RPM in tr/min");
+    const struct { const char *name; quint32 colour; } series[] = {
+        {"T Room", 0x0000FF}, {"T Water", 0x0080FF}, {"RPM activator", 0x808040}, {"T Setpoint", 0x00FF00}};
+    ASSERT_EQ(p->graphCount(), 4);
+    ASSERT_EQ(p->legend->itemCount(), 4);
+    for (int s = 0; s < 4; ++s) {
+        EXPECT_EQ(p->graph(s)->name(), series[s].name);
+        EXPECT_EQ(toBgr(p->graph(s)->pen().color()), series[s].colour);
+        EXPECT_EQ(p->graph(s)->pen().width(), 2);
+        EXPECT_EQ(p->graph(s)->data()->size(), 3000);
+    }
+    EXPECT_FALSE(TimeLine->TrackValues->isChecked());
+    EXPECT_FALSE(TimeLine->Timer1->isActive());
+}
+
+TEST_F(TimeLineWin, TrackingStepsAtOnceAndOnlyWhileConnected)
+{
+    Form1->setConnectionStatus("CONNECTED");
+    QTest::mouseClick(TimeLine->TrackValues, Qt::LeftButton);
+    EXPECT_TRUE(TimeLine->Timer1->isActive());
+    EXPECT_EQ(TimeLine->Timer1->interval(), 10000);
+    EXPECT_EQ(TimeLine->graph(0)->data()->size(), 2880);
+    EXPECT_EQ(lastPoint(0), 0.0);
+    now = now.addSecs(10);
+    TimeLine->Timer1Timer();
+    EXPECT_EQ(lastPoint(0), 21.5);
+    EXPECT_EQ(lastPoint(2), 1100.0);   // the fan speed on the same axis
+    EXPECT_GE(TimeLine->Grafiek->yAxis->range().upper, 1100.0);
+    // Unticking stops the timer after one last step.
+    Form1->state.currentUnit().UnitInfo.fAvgRoomTemperature = 19;
+    QTest::mouseClick(TimeLine->TrackValues, Qt::LeftButton);
+    EXPECT_FALSE(TimeLine->Timer1->isActive());
+    EXPECT_EQ(TimeLine->store().value(TimeLineStore::TRoom, 2878), 21.5f);
+    // Link down: the chart stays as it was.
+    Form1->setConnectionStatus("DISCONNECTED");
+    Form1->state.currentUnit().UnitInfo.fAvgRoomTemperature = 30;
+    TimeLine->Timer1Timer();
+    TimeLine->Timer1Timer();
+    EXPECT_EQ(lastPoint(0), 21.5);
+}
+
+TEST_F(TimeLineWin, LegendCheckBoxHidesASeries)
+{
+    TimeLine->resize(818, 623);
+    TimeLine->show();
+    TimeLine->Grafiek->replot();
+    QCPAbstractLegendItem *item = TimeLine->Grafiek->legend->item(1);
+    const QPoint at = item->outerRect().center();
+    QTest::mouseClick(TimeLine->Grafiek, Qt::LeftButton, {}, at);
+    EXPECT_FALSE(TimeLine->graph(1)->visible());
+    QTest::mouseClick(TimeLine->Grafiek, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(TimeLine->graph(1)->visible());
+    TimeLine->hide();
+}
+
+TEST_F(TimeLineWin, PrintsLandscapeToAPdfWithoutPrinter)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed";
+    const QString pdf = folder.file("timeline.pdf");
+    TestSupport::dialogs().pushFile(pdf);
+    EXPECT_EQ(TimeLine->BitBtn6Click(), pdf);
+    const QByteArray bytes = TestSupport::readFile(pdf);
+    ASSERT_TRUE(bytes.startsWith("%PDF"));
+    const QRegularExpression box(R"(/MediaBox \[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])");
+    const auto m = box.match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_GT(m.captured(1).toDouble(), m.captured(2).toDouble());   // landscape
+    // No file chosen: nothing printed.
+    EXPECT_EQ(TimeLine->BitBtn6Click(), QString());
+}

@@ -1,0 +1,237 @@
+// The settings memory operations through the main window's own buttons, timers and poll,
+// against the simulated controller (ID 5, group 'A').
+#include "Colors.h"
+#include "FieldChecks.h"
+#include "MainWindowFixture.h"
+#include "MessageWindow.h"
+#include "SequencerWindow.h"
+#include "SettingWidgets.h"
+#include "Simulator.h"
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <algorithm>
+
+using namespace MwTest;
+
+namespace {
+class MemoryWindow : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        unit = sim.addUnit({5, 'A', "2.2", 1});
+        ASSERT_TRUE(sim.start());
+    }
+    void TearDown() override
+    {
+        if (Sequencer) Sequencer->hide();
+        w.reset();
+        MainWindowTest::TearDown();
+    }
+    // The window after its start-up at this level, on the simulator's line, unit 5 current.
+    void open(int level)
+    {
+        w = start(level);
+        {
+            BoxCloser closer;
+            Form1->StartupTimerTimer();
+        }
+        Form1->Timer1->stop();
+        Form1->LogfileTimer->stop();
+        LinkController::LineSettings s;
+        s.port = QString::fromStdString(sim.devicePath());
+        ASSERT_TRUE(Form1->link->OpenRelaisBoxCommunictionPortClick(s));
+        MainState &st = Form1->state;
+        st.nCurrentUnit = 5;
+        st.Units[5].UnitInfo.nNetworkID = 5;
+        st.Units[5].UnitInfo.cNetworkGroup = 'A';
+        st.bCommandCompleted = true;
+        Form1->settingsMemory->setTimeScale(0.1);
+        TestSupport::dialogs().clear();
+    }
+    QPushButton *button(const char *name) { return Form1->ctl<QPushButton>(QLatin1String(name)); }
+    std::vector<int> cellsWritten(size_t mark)
+    {
+        std::vector<int> a;
+        for (const auto &e : sim.received(mark))
+            if (e.code() == "WEE") a.push_back(std::stoi(e.body().substr(16, 3)));
+        a.erase(std::unique(a.begin(), a.end()), a.end());
+        return a;
+    }
+    bool idle() { return Form1->settingsMemory->running() == SettingsMemory::Operation::None; }
+
+    hxqsim::Simulator sim;
+    int unit = 0;
+    std::unique_ptr<Windows> w;
+};
+}
+
+TEST_F(MemoryWindow, WriteOfAllSettingsLocksThePagesAndEndsOnTheCommonPage)
+{
+    open(2);
+    hxqsim::Memory m = sim.memory(unit);
+    for (int a = 0; a <= 139; ++a) m[size_t(a)] = 0;
+    sim.setMemory(unit, m);
+    QTabWidget *pages = Form1->ui.PageControl2;
+    pages->setCurrentIndex(2);
+    EXPECT_TRUE(visible("SettingsPanel"));
+    pages->setCurrentIndex(0);
+    EXPECT_FALSE(visible("SettingsPanel"));
+
+    QList<int> pagesSeen;
+    bool lockedWhileWriting = true, cancelWhileWriting = true, waitBoxSeen = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (sim.countReceived("WEE") == 0 || sim.countReceived("PEE") > 0) return;
+        if (pagesSeen.isEmpty() || pagesSeen.last() != pages->currentIndex()) pagesSeen << pages->currentIndex();
+        lockedWhileWriting &= !pages->isEnabled() && !enabled("btnReadEEPromSettings") && !enabled("btnWrtEeprom");
+        cancelWhileWriting &= enabled("btnCancelWriteToEEProm");
+        waitBoxSeen |= visible("StaticText2");
+    });
+    watch.start(20);
+    const size_t mark = sim.transcriptSize();
+    button("btnWrtEeprom")->click();
+    watch.stop();
+
+    EXPECT_EQ(pagesSeen, QList<int>({2, 3, 4}));
+    EXPECT_TRUE(lockedWhileWriting);
+    EXPECT_TRUE(cancelWhileWriting);
+    EXPECT_TRUE(waitBoxSeen);
+    EXPECT_EQ(cellsWritten(mark).size(), 140 + 54 + 17 + 1u);
+    EXPECT_EQ(sim.memoryCell(unit, 0), 24);   // row 0 TSET of the default table
+    EXPECT_EQ(Form3->reportLines().value(0), "OK!");
+    EXPECT_TRUE(Form3->isVisible());
+    EXPECT_EQ(pages->currentIndex(), 4);
+    EXPECT_TRUE(pages->isEnabled());
+    EXPECT_FALSE(enabled("btnCancelWriteToEEProm"));
+    EXPECT_TRUE(enabled("btnReadEEPromSettings"));
+    EXPECT_FALSE(visible("StaticText2"));
+    EXPECT_TRUE(visible("SettingsPanel"));
+    EXPECT_EQ(Form1->ctl("SettingsPanel")->y(), 604);
+    EXPECT_TRUE(Form1->sequencerFlags.bEepromWriteDone);
+    EXPECT_EQ(Form1->state.Units[5].UnitInfo.nNetworkID, 5);
+    EXPECT_TRUE(Form1->state.bPollSwitch);
+}
+
+TEST_F(MemoryWindow, TheAutomaticReadAfterAConnectionFillsTheFields)
+{
+    open(2);
+    sim.setMemoryCell(unit, 0, 19);   // row 0 TSET 19.5
+    sim.setMemoryCell(unit, 1, 5);
+    sim.setMemoryCell(unit, 249, 4);
+    Form1->state.nAliveCounter = 10;
+    Form1->state.nInfoCounter = 6;   // the parser's 7 after the first information set, less the tick's step
+    const size_t mark = sim.transcriptSize();
+    Form1->Timer1Timer();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return text("Edit0") == "19.5" && idle(); }, 10000));
+    EXPECT_EQ(text("nPipeSystem"), "4");
+    EXPECT_EQ(color("Edit0"), FieldColour::ReadOrEqual);
+    EXPECT_FALSE(Form3->isVisible());
+    // The poll goes on with the information request.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return sim.countReceived("INF", mark) > 0; }));
+    EXPECT_EQ(sim.received(mark).front().code(), "PEE");
+}
+
+TEST_F(MemoryWindow, CancelButtonStopsTheWrite)
+{
+    open(1);
+    sim.setAckFault({.drop = true, .delayMs = 0, .count = -1, .address = 130});
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const auto got = sim.received();
+        if (!got.empty() && got.back().body().substr(13, 6) == "WEE130" && enabled("btnCancelWriteToEEProm"))
+            button("btnCancelWriteToEEProm")->click();
+    });
+    watch.start(10);
+    button("btnWrtEeprom")->click();
+    watch.stop();
+    EXPECT_EQ(Form3->reportLines(), QStringList({"Attention!", "Command was canceled by the user.", "Pleas try again!"}));
+    EXPECT_EQ(color("Edit72"), FieldColour::Failed);
+    EXPECT_EQ(sim.countReceived("PEE"), 0u);
+    EXPECT_FALSE(enabled("btnCancelWriteToEEProm"));
+    EXPECT_TRUE(Form1->ui.PageControl2->isEnabled());
+    EXPECT_EQ(Form1->sequencerFlags.bCompareMismatch, 1);
+}
+
+TEST_F(MemoryWindow, EnduranceTimerWritesAndComparesWithoutAsking)
+{
+    open(1);
+    EnduranceTest &e = Form1->link->endurance();
+    QObject::connect(&e, &EnduranceTest::countsChanged, [&e] { e.setRunning(false); });
+    Form1->StatisticsTimer->setInterval(50);
+    e.setRunning(true);
+    ASSERT_TRUE(Form1->StatisticsTimer->isActive());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return e.passes() == 1 && idle(); }, 20000));
+    EXPECT_FALSE(Form1->StatisticsTimer->isActive());
+    EXPECT_EQ(RS232->StaticText10->text(), "1");
+    EXPECT_EQ(e.failures(), 0);
+    EXPECT_TRUE(TestSupport::dialogs().requests.isEmpty());
+    EXPECT_EQ(sim.countReceived("PEE"), 1u);
+    std::vector<int> cells = cellsWritten(0);
+    EXPECT_EQ(cells.size(), 14 + 6 + 17 + 1u);
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), 250), 1);
+}
+
+TEST_F(MemoryWindow, NetworkButtonsAndTheGroupKeyFilter)
+{
+    open(3);
+    Form1->show();
+    Form1->ui.PageControl2->setCurrentIndex(4);
+    TSettingEdit *group = Form1->settingsPages->nMyNetworkGroupID;
+    const struct { Qt::Key key; Qt::KeyboardModifiers mods; const char *left; } keys[] = {
+        {Qt::Key_B, Qt::NoModifier, "B"}, {Qt::Key_Z, Qt::NoModifier, ""}, {Qt::Key_7, Qt::NoModifier, "7"},
+        {Qt::Key_7, Qt::KeypadModifier, ""}, {Qt::Key_Backspace, Qt::NoModifier, ""},
+    };
+    for (const auto &k : keys) {
+        group->setText(QString());
+        QTest::keyClick(group, k.key, k.mods);
+        EXPECT_EQ(group->text(), k.left) << int(k.key);
+    }
+
+    group->setText("A");
+    Form1->settingsPages->nMyNetworkID->setText("5");
+    const size_t mark = sim.transcriptSize();
+    button("btnWriteNetworkGroupID")->click();
+    button("btnWriteNetworkID")->click();
+    const auto got = sim.received(mark);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].frame, "<PCU999HXQ999ZWEGA095>");
+    EXPECT_EQ(got[1].frame, "<PCU999HXQ999ZWEA005181>");
+    EXPECT_EQ(sim.unitGroup(unit), 'A');
+    EXPECT_EQ(sim.unitId(unit), 5);
+}
+
+TEST_F(MemoryWindow, WithTheSequencer)
+{
+    open(1);
+    // Its window shown: the write asks nothing, compares nothing and says it is done.
+    Sequencer->show();
+    button("btnWrtEeprom")->click();
+    EXPECT_TRUE(TestSupport::dialogs().requests.isEmpty());
+    EXPECT_EQ(sim.countReceived("PEE"), 0u);
+    EXPECT_EQ(cellsWritten(0).size(), 14 + 6 + 17 + 1u);
+    EXPECT_TRUE(Form1->sequencerFlags.bEepromWriteDone);
+    EXPECT_EQ(Form1->sequencerFlags.bCompareMismatch, 0);
+
+    // A run active: the comparison reports into the sequencer's memo, the message window stays hidden.
+    Ctl::setColor(Sequencer->StatusPanel, Clr::Yellow);
+    Form3->show();
+    bool hidden = false, shownAgain = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!Form3->isVisible()) hidden = true;
+        else if (hidden) shownAgain = true;
+    });
+    watch.start(10);
+    button("btnCompareEEProm")->click();
+    watch.stop();
+    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_FALSE(shownAgain);
+    const QStringList memo = Sequencer->Message->toPlainText().split('\n');
+    EXPECT_EQ(memo.mid(0, 2), QStringList({"OK!", "There where NO differences found in the HXQ PRO EEPROM!"}));
+    EXPECT_EQ(Form1->sequencerFlags.bStepDone, 1);
+    EXPECT_EQ(Form1->sequencerFlags.bCompareMismatch, 0);
+}
