@@ -1,7 +1,9 @@
 #include "SettingsSteps.h"
 #include "FirmwareUpgrade.h"
+#include "SettingsMemory.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
@@ -50,9 +52,96 @@ StepOutcome missingFile(StepContext &c, const QString &key, const char *logLine,
 
 bool fileExists(const QString &name) { return QFileInfo(name).isFile(); }
 
+QString notWritten(SettingsMemory::WriteOutcome outcome)
+{
+    using W = SettingsMemory::WriteOutcome;
+    switch (outcome) {
+    case W::Aborted: return QStringLiteral("the write was aborted");
+    case W::Stopped: return QStringLiteral("the write stopped at a setting that does not fit");
+    case W::NoAcknowledgement: return QStringLiteral("the controller did not acknowledge the write");
+    case W::NotStarted: return QStringLiteral("the write did not start");
+    case W::Done: break;
+    }
+    return {};
+}
+
 }
 
 namespace SettingsSteps {
+
+StepOutcome writeSettings(StepContext &c)
+{
+    const QString key = QStringLiteral("Write EEPromSettings");
+    const QString value = QStringLiteral("EEPROM WRITTEN");
+    begin(c, key, true);
+    if (!fileExists(c.step.sStringTest))
+        return missingFile(c, key, "Write does not exist : ", value);
+
+    c.flags.bEepromWriteDone = false;
+    c.host.readSettingsFromFile(c.step.sStringTest);
+    // The write runs from the one-shot timer, nested inside this step's wait; the wait goes on
+    // when it has returned.
+    using Write = SettingsMemory::WriteOutcome;
+    Write outcome = Write::NotStarted;
+    bool returned = false;
+    QTimer timer3;
+    timer3.setSingleShot(true);
+    timer3.setInterval(100);
+    QObject::connect(&timer3, &QTimer::timeout, [&] {
+        timer3.stop();
+        if (SettingsMemory *memory = c.host.settingsMemory())
+            outcome = memory->writeAllSettings();
+        returned = true;
+    });
+    timer3.start();
+    // A write that could not start sets no flag; its return ends the wait all the same.
+    while (!c.st.bTimedOut && !c.flags.bEepromWriteDone && !returned && !c.flags.bCancel) {
+        cycle(c);
+        c.view.messageSetLine(2, c.host.countdownText());
+        c.show(QStringLiteral("Writing EEPRomSettings"));
+    }
+    timer3.stop();
+    end(c, key, value);
+    if (c.st.bTimedOut || c.flags.bCancel)
+        return c.fail();
+    // Only a write that went through to its end passes; a partial one fails the run.
+    if (outcome != Write::Done) {
+        c.log(QStringLiteral("Write EEPromSettings Failed : ") + notWritten(outcome));
+        return c.fail();
+    }
+    if (!c.flags.bStepDone)
+        return StepOutcome::Go;
+    if (c.flags.bCompareMismatch)
+        return c.fail();
+    c.check();
+    return StepOutcome::Go;
+}
+
+StepOutcome testSettings(StepContext &c)
+{
+    const QString key = QStringLiteral("Test EEPromSettings");
+    begin(c, key, true);
+    if (!fileExists(c.step.sStringTest))
+        return missingFile(c, key, "Filename does not exist : ", QStringLiteral("0"));
+
+    c.host.readSettingsFromFile(c.step.sStringTest);
+    // One comparison ends the wait; its own length does not count against the time limit.
+    while (!c.st.bTimedOut && !c.flags.bStepDone && !c.flags.bCancel) {
+        cycle(c);
+        c.show(QStringLiteral("Testing EEPRomSettings"));
+        if (SettingsMemory *memory = c.host.settingsMemory()) {
+            (void)memory->compareSettings();   // its outcome is in the flags
+        } else {
+            c.flags.bCompareMismatch = 1;   // no comparison happened
+            c.flags.bStepDone = 1;
+        }
+    }
+    end(c, key, c.flags.bCompareMismatch ? QStringLiteral("1") : QStringLiteral("0"));
+    if (c.st.bTimedOut || c.flags.bCancel || c.flags.bCompareMismatch)
+        return c.fail();
+    c.check();
+    return StepOutcome::Go;
+}
 
 StepOutcome writeFirmware(StepContext &c)
 {

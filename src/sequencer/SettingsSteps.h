@@ -4,6 +4,8 @@
 #include "StepKinds.h"
 
 namespace SettingsSteps {
+StepOutcome writeSettings(StepContext &c);   // "Write EEPromSettings"
+StepOutcome testSettings(StepContext &c);    // "Test EEPromSettings"
 // "Write Firmware": passes at its time-out and then ends the run as passed.
 StepOutcome writeFirmware(StepContext &c);
 }

@@ -89,7 +89,6 @@ StepOutcome StepContext::bookAnswer(bool passed)
 namespace StepKinds {
 
 StepOutcome none(StepContext &) { return StepOutcome::Go; }
-StepOutcome notBuilt(StepContext &) { return StepOutcome::Go; }
 
 QString broadcast(const char *code)
 {

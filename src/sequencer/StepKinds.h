@@ -63,8 +63,6 @@ using StepKind = StepOutcome (*)(StepContext &);
 namespace StepKinds {
 // The row does nothing (GOTO: the runner makes the jump).
 StepOutcome none(StepContext &);
-// A kind that is not built yet: its step passes without effect.
-StepOutcome notBuilt(StepContext &);
 // Frame bodies: to all units, and to the current unit ("PCU999HXQ" + ID + group + code).
 QString broadcast(const char *code);
 QString toCurrentUnit(StepContext &c, const char *code);

@@ -16,7 +16,6 @@ using namespace OperatorSteps;
 using namespace ProductionMemorySteps;
 using DipSwitchSteps::temperatureAt;
 using DipSwitchSteps::ventilatorAt;
-constexpr StepKind later = StepKinds::notBuilt;   // passes without effect until its kind is built
 
 const Row table[] = {
     {"GOTO", M::Exact, StepKinds::none},
@@ -62,9 +61,9 @@ const Row table[] = {
     {"test fet output 2 high", M::Contains, fet2High},
     {"test analog input >", M::Contains, analogAbove},
     {"test analog input <", M::Contains, analogBelow},
-    {"Write EEPromSettings", M::Exact, later},
+    {"Write EEPromSettings", M::Exact, SettingsSteps::writeSettings},
     {"Write Firmware", M::Exact, SettingsSteps::writeFirmware},
-    {"Test EEPromSettings", M::Exact, later},
+    {"Test EEPromSettings", M::Exact, SettingsSteps::testSettings},
     {"Test Buttonpress", M::Exact, buttonPress},
 };
 }
