@@ -44,5 +44,10 @@ void TProgressForm::setGaugeMaximum(qint64 max)
 void TProgressForm::setGaugePosition(qint64 pos)
 {
     m_pos = pos;
+    // The bar repaints itself at once on every visible step; with updates held it is only
+    // marked for the next paint, so a replay pays for one paint per event pass.
+    CGauge1->setUpdatesEnabled(false);
     CGauge1->setValue(m_max > 0 ? int(std::min<qint64>(1000, pos * 1000 / m_max)) : 0);
+    CGauge1->setUpdatesEnabled(true);
+    CGauge1->update();
 }

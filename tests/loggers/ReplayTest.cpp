@@ -6,7 +6,9 @@
 #include "LogfilesGroup.h"
 #include "Loggers.h"
 #include "SmallWindows.h"
+#include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -190,4 +192,31 @@ TEST_F(Replay, NothingToReplay)
     EXPECT_EQ(import(QString()), RemoteReplay::Result::NoFile);
     EXPECT_EQ(import(folder.file("missing.txt")), RemoteReplay::Result::NoFile);
     EXPECT_EQ(pollChanges, QList<bool>({false, true}));
+}
+
+TEST_F(Replay, GaugeIsPaintedWithTheNextEventPass)
+{
+    // A step of the gauge must not paint at once (the replay would pay for a paint a step),
+    // but the next event pass must show it.
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    ProgressForm->setGaugeMaximum(1000);
+    ProgressForm->show();
+    QApplication::processEvents();
+    ProgressForm->CGauge1->installEventFilter(&counter);
+    for (int pos : {100, 500, 900}) {
+        counter.paints = 0;
+        ProgressForm->setGaugePosition(pos);
+        EXPECT_EQ(counter.paints, 0);
+        EXPECT_EQ(ProgressForm->CGauge1->value(), pos);
+        QApplication::processEvents();
+        EXPECT_GE(counter.paints, 1) << pos;
+    }
+    ProgressForm->hide();
 }
