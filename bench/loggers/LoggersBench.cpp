@@ -84,7 +84,8 @@ static void BM_TimeLineRedraw(benchmark::State &state)
 }
 BENCHMARK(BM_TimeLineRedraw)->Unit(benchmark::kMillisecond);
 
-// The import of a recording through the program: parse, display refresh, log line, time line.
+// The import of a recording through the program: parse, display refresh, progress window, log
+// line and event passes (time-line tracking off). Wall-clock rate: painting uses helper threads.
 static void BM_ReplayProgram(benchmark::State &state)
 {
     program();
@@ -108,7 +109,7 @@ static void BM_ReplayProgram(benchmark::State &state)
         state.SkipWithError("the replay log does not hold one line a set");
     state.counters["sets_per_s"] = benchmark::Counter(double(sets) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ReplayProgram)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayProgram)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The file alone: frames cut from the recording and parsed, with no window behind the parser.
 static void BM_ReplayFileOnly(benchmark::State &state)
@@ -125,7 +126,7 @@ static void BM_ReplayFileOnly(benchmark::State &state)
     }
     state.counters["sets_per_s"] = benchmark::Counter(double(sets) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ReplayFileOnly)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayFileOnly)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
