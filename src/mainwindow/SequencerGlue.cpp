@@ -1,16 +1,22 @@
 #include "SequencerGlue.h"
 #include "Colors.h"
 #include "Controls.h"
+#include "IniFile.h"
 #include "MainForm.h"
 #include "SequencerWindow.h"
 #include "Sleep.h"
 #include "TRS232.h"
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QThread>
 #include <memory>
 
 namespace {
+// The access word of the script's checksum edit mode, a setting of setings.ini.
+const QString ChecksumAccessWordKey = QStringLiteral("ChecksumAccessWord");
+const QString ChecksumAccessWordDefault = QStringLiteral("wrex");
+
 class MainSequencerHost final : public SequencerHost {
 public:
     explicit MainSequencerHost(TForm1 &form) : m_form(form) {}
@@ -37,6 +43,25 @@ public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
     QString baseDir() const override { return m_form.state.sBaseDir; }
     SettingsMemory *settingsMemory() override { return m_form.settingsMemory; }
+
+    void readSettingsFromFile(const QString &path) override
+    {
+        if (MainHooks::instance().readSettingsFromFile)
+            MainHooks::instance().readSettingsFromFile(path);
+    }
+    QString countdownText() const override { return m_form.ui.StaticText2->text(); }
+    void resetController() override { m_form.btnResetHXQClick(); }
+    void closePort() override { m_form.link->CloseRelaisBoxCommunictionPortClick(); }
+    void openPort() override
+    {
+        if (RS232 && m_form.link->portState() != LinkController::PortState::Open)
+            RS232->OpenRelaisBoxCommunictionPortClick();
+    }
+    QString portName() const override { return RS232 ? RS232->dspComport->currentText() : m_form.state.sComPortPath; }
+    QString checksumAccessWord() const override
+    {
+        return IniFile(m_form.state.setingsIniPath()).readString(SetingsIni::Section, ChecksumAccessWordKey, ChecksumAccessWordDefault);
+    }
 
 private:
     TForm1 &m_form;

@@ -46,4 +46,19 @@ public:
     // bCompareMismatch, bEepromWriteDone) and the comparison (bStepDone, bCompareMismatch).
     // None where the program has no settings pages.
     virtual SettingsMemory *settingsMemory() { return nullptr; }
+
+    // --- the main window's operations that the settings and firmware steps use
+    // Loads a settings table into the setting fields (a missing table is told by a box).
+    virtual void readSettingsFromFile(const QString &path) = 0;
+    // The text of the main window's countdown box.
+    virtual QString countdownText() const = 0;
+    // "Reset HXQ PRO" of the main window (waits for the running poll exchange first).
+    virtual void resetController() = 0;
+    // The serial link: closed, opened again on the communication box's port (only when
+    // closed), and that port's name.
+    virtual void closePort() = 0;
+    virtual void openPort() = 0;
+    virtual QString portName() const = 0;
+    // The program's setting of the access word that switches on the checksum edit mode.
+    virtual QString checksumAccessWord() const = 0;
 };

@@ -3,6 +3,8 @@
 // and the counters. Plain data on the window thread, as MainState is for the main window.
 // The flags that the link and the settings code set (bStepDone, the reply flags, bCancel, ...)
 // live in SequencerFlags, which the main window owns.
+#include <QDateTime>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -53,6 +55,15 @@ struct SequencerState {
     qint32 nStepCount = 0;       // steps read so far by the loader
     qint32 nCheckSumMustBe = 0;  // checksum computed over the loaded file
     QString scriptPath() const { return sScriptDir + sScriptFile; }
+    // A step's picture: the file as named, else in the picture folder; empty when neither exists.
+    QString picturePath(const QString &image) const
+    {
+        if (image.isEmpty())
+            return {};
+        if (QFileInfo(image).isFile())
+            return image;
+        return QFileInfo(sImageDir + image).isFile() ? sImageDir + image : QString();
+    }
 
     // --- run state
     bool bUserYes = false;
@@ -72,6 +83,9 @@ struct SequencerState {
     qint32 nLoopCount = 0;
     qint32 nMissedReplies = 0;
     bool bFinalPass = false;
+    // The moment the production memory steps take, and its parts.
+    QDateTime dtNow;
+    quint16 wYear = 0, wMonth = 0, wDay = 0, wHour = 0, wMin = 0, wSec = 0, wMSec = 0;
 
     // --- barcode
     QString sBarcode;

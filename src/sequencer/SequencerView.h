@@ -14,6 +14,10 @@ public:
     virtual void selectStep(int index) = 0;
     virtual int selectedStep() const = 0;   // -1: none
     virtual void setStepChecked(int index, bool on) = 0;
+    // Single items, the other items keeping their check marks.
+    virtual void insertStepItem(int index, const QString &text) = 0;
+    virtual void removeStepItem(int index) = 0;
+    virtual void setStepText(int index, const QString &text) = 0;
 
     // --- run controls
     // StatusPanel: colour and caption; the small panel (height 32 at top 464) while running,
@@ -58,4 +62,7 @@ public:
     // The step editor's fields into a step record (save of the selected step). May throw
     // ConvertError for a number field that holds no number.
     virtual void editorToStep(StepData &step) = 0;
+    // The step editor shows a step (number counted from 1) and its fields.
+    virtual void showStepFields(int number, const StepData &step) = 0;
+    virtual bool editPageShown() const = 0;
 };

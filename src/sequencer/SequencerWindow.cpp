@@ -1,5 +1,6 @@
 #include "SequencerWindow.h"
 #include "Colors.h"
+#include "SequencerWidgets.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -13,12 +14,7 @@ TSequencer *Sequencer = nullptr;
 namespace {
 constexpr quint32 Background = 0xE2E2E2, Maroon = 0x000080;
 
-template <class T> T *named(T *w, const char *name, QRect geometry)
-{
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(geometry);
-    return w;
-}
+using SeqUi::named;
 
 // A text on the window's background that reports double-clicks.
 TStaticText *label(const QString &name, const QString &text, QWidget *parent, QRect geometry)
@@ -49,7 +45,8 @@ QPushButton *button(const QString &text, const char *name, QWidget *parent, QRec
 }
 
 TSequencer::TSequencer(SequencerHost &host, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), runner(state, host, *this), m_store(state, *this)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), runner(state, host, *this), m_host(host), m_store(state, *this),
+      m_editor(state, *this, m_store, [this] { return runner.runActive(); })
 {
     setObjectName(QStringLiteral("Sequencer"));
     setWindowTitle(QStringLiteral("Sequence test for HXQ PRO"));
@@ -72,6 +69,7 @@ TSequencer::TSequencer(SequencerHost &host, QWidget *parent)
     buildPages();
     buildRunArea();
     wireKeys();
+    wireEditor();
 }
 
 void TSequencer::buildPages()
@@ -110,19 +108,6 @@ QWidget *TSequencer::buildRunPage()
     return page;
 }
 
-QWidget *TSequencer::buildEditPage()
-{
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("Edit"));
-    Button2 = named(new QPushButton(QStringLiteral("Save (Ctrl+S)"), page), "Button2", QRect(8, 320, 130, 32));
-    BitBtn7 = named(new QPushButton(QStringLiteral("Reload"), page), "BitBtn7", QRect(146, 320, 130, 32));
-    BitBtn3 = named(new QPushButton(QStringLiteral("Load file"), page), "BitBtn3", QRect(284, 320, 130, 32));
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(BitBtn7, &QPushButton::clicked, this, [this] { ReadSettingsFileClick(); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-    return page;
-}
-
 QWidget *TSequencer::buildInfoPage()
 {
     auto *page = new QWidget;
@@ -134,7 +119,8 @@ QWidget *TSequencer::buildInfoPage()
     ScriptVersion = edit("ScriptVersion", 54);
     caption(QStringLiteral("Last change : "), page, 8, 92);
     ScriptSchangeDate = edit("ScriptSchangeDate", 90);
-    caption(QStringLiteral("Checksum : "), page, 8, 128, false);
+    auto *checksum = caption(QStringLiteral("Checksum : "), page, 8, 128, false);
+    connect(checksum, &TStaticText::doubleClicked, this, &TSequencer::ChecksumLabelDblClick);
     ScriptChecksum = edit("ScriptChecksum", 126);
     CheckSumMustBe = named(new QLineEdit(page), "CheckSumMustBe", QRect(140, 160, 400, 24));
     CheckSumMustBe->setReadOnly(true);

@@ -3,6 +3,7 @@
 // Repair, YES/NO/Start/Stop with their keys, loop mode, the counters and the status panel.
 // It shows what the logic (ScriptStore, TestRunner, TestLogger) tells it and forwards clicks.
 #include "Controls.h"
+#include "ScriptEditor.h"
 #include "ScriptStore.h"
 #include "SequencerHost.h"
 #include "SequencerState.h"
@@ -13,7 +14,9 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
+class QMenu;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -28,7 +31,7 @@ public:
     TestRunner runner;
 
     // --- used by the main program
-    void ReadSettingsFileClick() { m_store.ReadSettingsFileClick(); }
+    void ReadSettingsFileClick() { m_editor.ReadSettingsFileClick(); }
     QLabel *StatusPanel = nullptr;
     QLabel *TimeoutText = nullptr;
     QPlainTextEdit *Message = nullptr;
@@ -37,10 +40,20 @@ public:
 
     // --- handlers
     void BitBtn1Click() { runner.BitBtn1Click(); }
-    void Button2Click() { m_store.Button2Click(); }   // Save (Ctrl+S)
-    void BitBtn3Click() { m_store.BitBtn3Click(); }   // Load file
+    void Button2Click() { m_editor.Button2Click(); }   // Save (Ctrl+S)
+    void BitBtn3Click() { m_editor.BitBtn3Click(); }   // Load file
     void PageControl2Change();
     void RepairBarcodeKeyUp();
+    // --- script editor
+    void SequenceStepsClick() { m_editor.SequenceStepsClick(); }
+    void StepNamesChange(const QString &text) { m_editor.StepNamesChange(text); }
+    void NewClick() { m_editor.NewClick(); }           // Insert step
+    void BitBtn8Click() { m_editor.BitBtn8Click(); }   // Add step
+    void BitBtn9Click() { m_editor.BitBtn9Click(); }   // Delete step
+    void BitBtn4Click() { m_editor.BitBtn4Click(); }   // Save as
+    void Edit1Click() { m_editor.Edit1Click(); }       // Report listing
+    void Steps1Click() { m_editor.Steps1Click(); }     // Steps listing
+    void ChecksumLabelDblClick();                      // checksum edit mode after the access word
 
     // --- controls
     QWidget *Panel2 = nullptr;
@@ -61,6 +74,21 @@ public:
     QPushButton *Button2 = nullptr;   // Save (Ctrl+S)
     QPushButton *BitBtn7 = nullptr;   // Reload
     QPushButton *BitBtn3 = nullptr;   // Load file
+    QPushButton *New = nullptr;       // Insert step
+    QPushButton *BitBtn8 = nullptr;   // Add step
+    QPushButton *BitBtn9 = nullptr;   // Delete step
+    QPushButton *BitBtn4 = nullptr;   // Save as
+    QLabel *StepNumber = nullptr;     // "Number : " until a step is selected
+    QComboBox *StepNames = nullptr;
+    QLineEdit *StepTimeout = nullptr;
+    QLineEdit *StepUpperlimit = nullptr;
+    QLineEdit *StepLowerLimit = nullptr;
+    QLineEdit *StepStringTest = nullptr;
+    QCheckBox *StepEnabled = nullptr;
+    QLineEdit *StepComment = nullptr;
+    QLineEdit *StepImage = nullptr;
+    QMenu *PopupMenu1 = nullptr;      // context menu of the step list
+    QAction *Edit1 = nullptr, *Steps1 = nullptr;
     QLineEdit *ScriptName = nullptr;
     QLineEdit *ScriptVersion = nullptr;
     QLineEdit *ScriptSchangeDate = nullptr;
@@ -100,9 +128,15 @@ public:
     void setChangeDate(const QString &text) override;
     bool checksumEditMode() const override;
     void editorToStep(StepData &step) override;
+    void showStepFields(int number, const StepData &step) override;
+    bool editPageShown() const override;
+    void insertStepItem(int index, const QString &text) override;
+    void removeStepItem(int index) override;
+    void setStepText(int index, const QString &text) override;
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
@@ -114,8 +148,13 @@ private:
     QWidget *buildRepairPage();
     TStaticText *caption(const QString &text, QWidget *parent, int x, int y, bool resetsGood = true);
     void wireKeys();
+    void wireEditor();
 
+    SequencerHost &m_host;
     ScriptStore m_store;
+    ScriptEditor m_editor;
+    bool m_showingStep = false;   // the editor's fields are being filled: no rename
+    int m_logLines = 0;           // lines added to SequenceLog since it was cleared
 };
 
 extern TSequencer *Sequencer;

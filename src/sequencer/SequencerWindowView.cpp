@@ -2,6 +2,7 @@
 #include "Colors.h"
 #include "SequencerWindow.h"
 #include "TestLogger.h"
+#include <QAction>
 #include <QCheckBox>
 #include <QEvent>
 #include <QImageReader>
@@ -39,9 +40,20 @@ bool TSequencer::eventFilter(QObject *watched, QEvent *e)
 
 void TSequencer::PageControl2Change()
 {
-    if (PageControl2->currentIndex() == RepairPage) {
+    switch (PageControl2->currentIndex()) {
+    case EditPage:
+        m_editor.markEnabledSteps();
+        break;
+    case RunPage:
+        for (int i = 0; i < SequenceSteps->count(); ++i)
+            setStepChecked(i, false);
+        break;
+    case RepairPage:
         SelectedRepairdirectory->setText(state.sLogDir);
         RepairBarcode->setFocus();
+        break;
+    default:
+        break;
     }
 }
 
@@ -61,15 +73,31 @@ void TSequencer::RepairBarcodeKeyUp()
 
 // ---- step list
 
+namespace {
+QListWidgetItem *stepItem(const QString &text)
+{
+    auto *item = new QListWidgetItem(text);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+    return item;
+}
+}
+
 void TSequencer::setStepItems(const QStringList &items)
 {
     SequenceSteps->clear();
-    for (const QString &text : items) {
-        auto *item = new QListWidgetItem(text, SequenceSteps);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
+    for (const QString &text : items)
+        SequenceSteps->addItem(stepItem(text));
     SequenceSteps->setCurrentRow(-1);
+}
+
+void TSequencer::insertStepItem(int index, const QString &text) { SequenceSteps->insertItem(index, stepItem(text)); }
+void TSequencer::removeStepItem(int index) { delete SequenceSteps->takeItem(index); }
+
+void TSequencer::setStepText(int index, const QString &text)
+{
+    if (QListWidgetItem *item = SequenceSteps->item(index))
+        item->setText(text);
 }
 
 void TSequencer::selectStep(int index) { SequenceSteps->setCurrentRow(index); }
@@ -99,6 +127,12 @@ void TSequencer::setRunning(bool on)
     btnUserYes->setEnabled(on);
     btnUserNo->setEnabled(on);
     btnCancel->setEnabled(on);
+    // The script does not change under a run.
+    for (QPushButton *b : {New, BitBtn8, BitBtn9, Button2, BitBtn7, BitBtn3, BitBtn4})
+        b->setEnabled(!on);
+    for (QAction *a : {Save2, Reload1})
+        if (a)
+            a->setEnabled(!on);
 }
 
 void TSequencer::setGoodCounter(int n) { GoodCounter->setText(QString::number(n)); }
@@ -154,12 +188,29 @@ void TSequencer::hidePicture()
 
 // ---- Sequence log
 
-void TSequencer::logClear() { SequenceLog->clear(); }
-void TSequencer::logAdd(const QString &line) { SequenceLog->appendPlainText(line); }
+void TSequencer::logClear()
+{
+    SequenceLog->clear();
+    m_logLines = 0;
+}
+
+void TSequencer::logAdd(const QString &line)
+{
+    // An empty first line stays a line of its own.
+    if (m_logLines > 0 && SequenceLog->document()->isEmpty()) {
+        QTextCursor end(SequenceLog->document());
+        end.movePosition(QTextCursor::End);
+        end.insertBlock();
+        end.insertText(line);
+    } else {
+        SequenceLog->appendPlainText(line);
+    }
+    ++m_logLines;
+}
 
 void TSequencer::logWarning(const QString &line)
 {
-    SequenceLog->appendPlainText(line);
+    logAdd(line);
     QTextCursor cursor(SequenceLog->document()->lastBlock());
     cursor.select(QTextCursor::BlockUnderCursor);
     QTextCharFormat red;
@@ -188,7 +239,4 @@ SequencerView::InfoFields TSequencer::infoFields() const
 void TSequencer::setChangeDate(const QString &text) { ScriptSchangeDate->setText(text); }
 bool TSequencer::checksumEditMode() const { return !CheckSumMustBe->isHidden(); }
 
-void TSequencer::editorToStep(StepData &)
-{
-    // The step editor's fields come with the editor.
-}
+

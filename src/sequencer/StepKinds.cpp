@@ -78,10 +78,17 @@ StepOutcome StepContext::bookAfterFailures(bool passed)
     return StepOutcome::Go;
 }
 
+StepOutcome StepContext::bookAnswer(bool passed)
+{
+    const StepOutcome outcome = book(passed);
+    if (outcome == StepOutcome::Go && st.bUserNo)
+        return fail();
+    return outcome;
+}
+
 namespace StepKinds {
 
 StepOutcome none(StepContext &) { return StepOutcome::Go; }
-StepOutcome notBuilt(StepContext &) { return StepOutcome::Go; }
 
 QString broadcast(const char *code)
 {

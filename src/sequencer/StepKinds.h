@@ -54,6 +54,8 @@ public:
     StepOutcome book(bool passed);
     // Booking of the state waits: the time-out and Stop fail first; only then the check mark.
     StepOutcome bookAfterFailures(bool passed);
+    // Booking of the kinds that ask the operator: as book, then NO fails the run.
+    StepOutcome bookAnswer(bool passed);
 };
 
 using StepKind = StepOutcome (*)(StepContext &);
@@ -61,8 +63,6 @@ using StepKind = StepOutcome (*)(StepContext &);
 namespace StepKinds {
 // The row does nothing (GOTO: the runner makes the jump).
 StepOutcome none(StepContext &);
-// A kind that is not built yet: its step passes without effect.
-StepOutcome notBuilt(StepContext &);
 // Frame bodies: to all units, and to the current unit ("PCU999HXQ" + ID + group + code).
 QString broadcast(const char *code);
 QString toCurrentUnit(StepContext &c, const char *code);

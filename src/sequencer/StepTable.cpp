@@ -1,6 +1,10 @@
 #include "StepTable.h"
 #include "ConnectionSteps.h"
+#include "DipSwitchSteps.h"
 #include "MeasurementSteps.h"
+#include "OperatorSteps.h"
+#include "ProductionMemorySteps.h"
+#include "SettingsSteps.h"
 
 namespace StepTable {
 
@@ -8,7 +12,10 @@ namespace {
 using M = Match;
 using namespace ConnectionSteps;
 using namespace MeasurementSteps;
-constexpr StepKind later = StepKinds::notBuilt;   // passes without effect until its kind is built
+using namespace OperatorSteps;
+using namespace ProductionMemorySteps;
+using DipSwitchSteps::temperatureAt;
+using DipSwitchSteps::ventilatorAt;
 
 const Row table[] = {
     {"GOTO", M::Exact, StepKinds::none},
@@ -22,31 +29,31 @@ const Row table[] = {
     {"Test PCBType", M::Exact, pcbType},
     {"Test RoomTempSensor", M::Exact, roomTemp},
     {"Test WaterTempSensor", M::Exact, waterTemp},
-    {"Test TempDipSwitch 0", M::Exact, later},
-    {"Test TempDipSwitch 1", M::Exact, later},
-    {"Test TempDipSwitch 2", M::Exact, later},
-    {"Test TempDipSwitch 4", M::Exact, later},
-    {"Test TempDipSwitch 8", M::Exact, later},
-    {"Test TempDipSwitch 6", M::Exact, later},
-    {"Test VentilatorDipSwitch 1", M::Exact, later},
-    {"Test VentilatorDipSwitch 2", M::Exact, later},
-    {"Test VentilatorDipSwitch 4", M::Exact, later},
-    {"Test VentilatorDipSwitch 8", M::Exact, later},
-    {"Test VentilatorDipSwitch 0", M::Exact, later},
-    {"test pwm led on", M::LowerEqual, later},
-    {"question :", M::Contains, later},
-    {"sendstring", M::Contains, later},
-    {"test pwm led off", M::LowerEqual, later},
-    {"write eeprom barcode", M::Contains, later},
-    {"write eeprom data", M::Contains, later},
-    {"Test Red Leds", M::Exact, later},
-    {"Test Blue Leds", M::Exact, later},
-    {"set ventilatorspeed to", M::Contains, later},
+    {"Test TempDipSwitch 0", M::Exact, temperatureAt<0>},
+    {"Test TempDipSwitch 1", M::Exact, temperatureAt<1>},
+    {"Test TempDipSwitch 2", M::Exact, temperatureAt<2>},
+    {"Test TempDipSwitch 4", M::Exact, temperatureAt<4>},
+    {"Test TempDipSwitch 8", M::Exact, temperatureAt<8>},
+    {"Test TempDipSwitch 6", M::Exact, temperatureAt<6>},
+    {"Test VentilatorDipSwitch 1", M::Exact, ventilatorAt<1>},
+    {"Test VentilatorDipSwitch 2", M::Exact, ventilatorAt<2>},
+    {"Test VentilatorDipSwitch 4", M::Exact, ventilatorAt<4>},
+    {"Test VentilatorDipSwitch 8", M::Exact, ventilatorAt<8>},
+    {"Test VentilatorDipSwitch 0", M::Exact, ventilatorAt<0>},
+    {"test pwm led on", M::LowerEqual, pwmLedOn},
+    {"question :", M::Contains, question},
+    {"sendstring", M::Contains, sendString},
+    {"test pwm led off", M::LowerEqual, pwmLedOff},
+    {"write eeprom barcode", M::Contains, writeBarcode},
+    {"write eeprom data", M::Contains, writeData},
+    {"Test Red Leds", M::Exact, redLeds},
+    {"Test Blue Leds", M::Exact, blueLeds},
+    {"set ventilatorspeed to", M::Contains, ventilatorSpeed},
     {"Set HXQ PRO to STANDBY", M::Exact, setStandby},
-    {"Test Input 1 high", M::Exact, later},
-    {"Test Input 2 high", M::Exact, later},
-    {"delay_in_s", M::Contains, later},
-    {"read dip", M::Contains, later},
+    {"Test Input 1 high", M::Exact, input1High},
+    {"Test Input 2 high", M::Exact, input2High},
+    {"delay_in_s", M::Contains, delay},
+    {"read dip", M::Contains, DipSwitchSteps::readDip},
     {"test analog input -><-", M::Contains, analogBetween},
     {"test fet output 1 low", M::Contains, fet1Low},
     {"test fet output 1 high", M::Contains, fet1High},
@@ -54,10 +61,10 @@ const Row table[] = {
     {"test fet output 2 high", M::Contains, fet2High},
     {"test analog input >", M::Contains, analogAbove},
     {"test analog input <", M::Contains, analogBelow},
-    {"Write EEPromSettings", M::Exact, later},
-    {"Write Firmware", M::Exact, later},
-    {"Test EEPromSettings", M::Exact, later},
-    {"Test Buttonpress", M::Exact, later},
+    {"Write EEPromSettings", M::Exact, SettingsSteps::writeSettings},
+    {"Write Firmware", M::Exact, SettingsSteps::writeFirmware},
+    {"Test EEPromSettings", M::Exact, SettingsSteps::testSettings},
+    {"Test Buttonpress", M::Exact, buttonPress},
 };
 }
 

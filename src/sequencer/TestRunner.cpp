@@ -5,7 +5,6 @@
 #include "DialogService.h"
 #include "StepTable.h"
 #include "TestLogger.h"
-#include <QFileInfo>
 #include <QTimer>
 #include <stdexcept>
 
@@ -169,13 +168,7 @@ int TestRunner::jump(int index)
 
 void TestRunner::showPicture(const StepData &step)
 {
-    QString path;
-    if (!step.sImage.isEmpty()) {
-        if (QFileInfo(step.sImage).isFile())
-            path = step.sImage;
-        else if (QFileInfo(m_st.sImageDir + step.sImage).isFile())
-            path = m_st.sImageDir + step.sImage;
-    }
+    const QString path = m_st.picturePath(step.sImage);
     if (path.isEmpty()) {
         m_view.hidePicture();
         return;

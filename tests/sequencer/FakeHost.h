@@ -38,6 +38,18 @@ public:
     qint64 tick() const override { return m_clock.elapsed(); }
     QDateTime now() const override { return QDateTime::currentDateTime(); }
     QString baseDir() const override { return base; }
+    void readSettingsFromFile(const QString &path) override { calls << "table " + path; }
+    QString countdownText() const override { return countdown; }
+    void resetController() override { calls << "reset"; }
+    void closePort() override { calls << "close"; }
+    void openPort() override { calls << "open"; }
+    QString portName() const override { return port; }
+    QString checksumAccessWord() const override { return accessWord; }
+
+    QString countdown;
+    QString port = QStringLiteral("ttyS0");
+    QString accessWord = QStringLiteral("wrex");
+    QStringList calls;   // reset, close, open, table <path>
 
 private:
     QElapsedTimer m_clock;

@@ -18,7 +18,7 @@ protected:
         MainWindowTest::SetUp();
         unit = sim.addUnit({5, 'A', "2.2", 1});
         ASSERT_TRUE(sim.start());
-        w = start(3);
+        w = start(level);
         LinkController::LineSettings s;
         s.port = QString::fromStdString(sim.devicePath());
         ASSERT_TRUE(Form1->link->OpenRelaisBoxCommunictionPortClick(s));
@@ -74,6 +74,7 @@ protected:
     size_t countReceived(const char *code) { return sim.countReceived(code, mark); }
     QString logDir() { return folder.file("line/LOG/"); }
 
+    int level = 3;   // the main window's user level
     hxqsim::Simulator sim;
     int unit = 0;
     std::unique_ptr<MwTest::Windows> w;
