@@ -1,7 +1,11 @@
 // The time line's full redraw and the replay's pace, in the program's real windows on the
 // offscreen platform.
+#include "CalculationForm.h"
+#include "CalculatorWindows.h"
+#include "DialogService.h"
 #include "Frame.h"
 #include "LinkController.h"
+#include "LogLine.h"
 #include "Loggers.h"
 #include "MainForm.h"
 #include "ProgramEntry.h"
@@ -21,10 +25,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
 }
 
-// A start folder and the program's windows, built once.
+// A start folder and the program's windows, built once. Message boxes are scripted: on the
+// offscreen platform a real one would wait for ever inside the replay's event pump.
 struct Program {
     Program()
     {
+        DialogService::setInstance(&dialogs);
         QDir::setCurrent(dir.path());
         writeFile(dir.filePath("fetchnova.so"), "x");
         writeFile(dir.filePath("VELMO_HXQ_PRO.bin"), "x");
@@ -33,8 +39,10 @@ struct Program {
         new TForm1(3);
         ProgramEntry::createOtherWindows();
         Form1->StartupTimer->stop();
+        Calculationform->StartupTimer->stop();
         Form1->show();
     }
+    ScriptedDialogs dialogs;
     QTemporaryDir dir;
 };
 Program &program()
@@ -86,8 +94,18 @@ static void BM_ReplayProgram(benchmark::State &state)
     for (auto _ : state) {
         QDir(Form1->state.sLogfilesDir).removeRecursively();
         QDir().mkpath(Form1->state.sLogfilesDir);
+        program().dialogs.clear();
         Loggers->replay.run(path);
+        if (!program().dialogs.requests.isEmpty()) {
+            const std::string text = "a box came up: " + program().dialogs.requests.first().text.toStdString();
+            state.SkipWithError(text.c_str());
+            break;
+        }
     }
+    // The last run's log: the header and one line a set.
+    QFile log(Form1->state.sLogfilesDir + LogLine::replayFileName(0));
+    if (!log.open(QIODevice::ReadOnly) || log.readAll().count('\r') != sets + 1)
+        state.SkipWithError("the replay log does not hold one line a set");
     state.counters["sets_per_s"] = benchmark::Counter(double(sets) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReplayProgram)->Arg(500)->Unit(benchmark::kMillisecond);
