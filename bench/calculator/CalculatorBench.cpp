@@ -1,5 +1,6 @@
 // The calculator's recalculation with its four charts redrawn, and the heating example drawn
 // in full, in real windows on the offscreen platform.
+#include "BenchMain.h"
 #include "CalculatorWindows.h"
 #include "ChartView.h"
 #include <QApplication>
@@ -43,12 +44,4 @@ static void BM_HeatingExample(benchmark::State &state)
 }
 BENCHMARK(BM_HeatingExample)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runWithWindows(argc, argv); }

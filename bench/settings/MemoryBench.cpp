@@ -1,6 +1,7 @@
 // A write of all settings and a read of the whole memory against the simulated controller
 // replying at the line rate (38400 baud), as a ratio to their floor: the frames sent (line time
 // and the 1 ms pacing after each byte), the line time of the replies and the fixed pauses.
+#include "BenchMain.h"
 #include "DefaultTable.h"
 #include "DialogService.h"
 #include "EnduranceTest.h"
@@ -179,12 +180,4 @@ static void BM_ReadWholeMemory(benchmark::State &state)
 }
 BENCHMARK(BM_ReadWholeMemory)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runWithWindows(argc, argv); }

@@ -1,5 +1,4 @@
 #include "MainForm.h"
-#include "Frame.h"
 #include "Colors.h"
 #include "CalculatorWindows.h"
 #include "Controls.h"
@@ -11,7 +10,6 @@
 #include "MessageWindow.h"
 #include "NamedControls.h"
 #include "Platform.h"
-#include "SequencerWindow.h"
 #include "SettingsPages.h"
 #include "ShellService.h"
 #include "Sleep.h"
@@ -583,139 +581,4 @@ void TForm1::UpgradeButtonClick()
     if (auto h = MainHooks::instance().updateLaunch) h(*this);
     else UpdateLauncher::run(state.sUpdateDir, state.nUserLevel, state.nIniVersion, this);
     setVisible(QStringLiteral("UpgradeButton"), true);
-}
-
-// ---------------------------------------------------------------- poll host
-
-bool TForm1::pagesEnabled() const
-{
-    return ui.PageControl2->isEnabled();
-}
-
-void TForm1::sendFrame(const QString &frame) { link->SendFrame(Frame::fromText(frame)); }
-
-void TForm1::scheduleSettingsRead()
-{
-    QTimer::singleShot(0, this, [this] {
-        if (auto h = MainHooks::instance().readSettings) h();
-        poll.settingsReadDone();
-    });
-}
-
-void TForm1::setPollTimerActive(bool on)
-{
-    if (on) Timer1->start();
-    else Timer1->stop();
-}
-
-void TForm1::showAutologMessage()
-{
-    DialogService::instance().messageBox(
-        this,
-        QStringLiteral("Autologmode is active on te HXQ PRO controller.\nThis is deactivated automatically.\nTo activate it back "
-                       "remove power and RS232 connection on the HXQ PRO controller."),
-        QStringLiteral("Attention"), Dlg::OkOnly, Dlg::Warning);
-}
-
-void TForm1::setCommandButtons(Buttons b)
-{
-    QWidget *const connected[] = {ui.btnWritePartialTempSettings, ui.btnWritePartialActivatorSettings, ui.btnWrtEeprom,
-                                  ui.btnReadEEPromSettings, ui.btnCompareEEProm, ui.btnModeStby, ui.btnHeating,
-                                  ui.btnHeatingBoost, ui.btnWritePariallyToEEProm, ui.btnWriteNetworkGroupID,
-                                  ui.btnWriteNetworkID};
-    const bool on = b != Buttons::Disabled;
-    for (QWidget *w : connected) w->setEnabled(on);
-    if (b == Buttons::Connected) return;
-    for (QWidget *w : {ui.btnCooling1, ui.btnCooling2, ui.btnCooling3}) w->setEnabled(on);
-    if (on) ui.btnCancelWriteToEEProm->setEnabled(false);
-}
-
-namespace {
-void sequencerStatus(const QString &text, quint32 colour)
-{
-    if (!Sequencer) return;
-    Sequencer->dspConnectionStatus->setText(text);
-    Ctl::setColor(Sequencer->dspConnectionStatus, colour);
-    Ctl::setFontColor(Sequencer->dspConnectionStatus, colour == Clr::Lime ? Clr::Black : Clr::White);
-    Ctl::setColor(Sequencer->dspConnectionStatusPanel, colour);
-}
-}
-
-void TForm1::showConnected()
-{
-    setConnectionStatus(Status::Connected);
-    Ctl::setColor(ui.dspConnectionStatus, Clr::Lime);
-    Ctl::setColor(ui.dspConnectionStatusPanel, Clr::Lime);
-    sequencerStatus(Status::Connected, Clr::Lime);
-}
-
-void TForm1::showDisconnected()
-{
-    link->endurance().setRunning(false);
-    StatisticsTimer->stop();
-    setConnectionStatus(Status::Disconnected);
-    Ctl::setColor(ui.dspConnectionStatus, Clr::Red);
-    Ctl::setColor(ui.dspConnectionStatusPanel, Clr::Red);
-    sequencerStatus(Status::Disconnected, Clr::Red);
-    if (auto h = MainHooks::instance().colorSettingFields) h(windowColour());
-    ui.btnCancelWriteToEEProm->setEnabled(false);
-    for (QWidget *w : {ui.dspErrorPanel, ui.dspErrorPanel2, ui.dspErrorPanel3, ui.dspErrorPanel4}) w->setVisible(false);
-    for (QWidget *w : {ui.HP0, ui.HP1, ui.HP2, ui.CM0, ui.CM1, ui.CM2}) w->setVisible(false);
-    for (QWidget *w : {ui.dspSetpointTemp, ui.dspVentilatorSpeed, ui.dspInletTemperature, ui.dspRoomTemerature})
-        Ctl::setColor(w, Clr::White);
-    const QString zero = QStringLiteral("0");
-    for (QWidget *w : ui.blanked) Ctl::setText(w, zero);
-    state.currentUnit().clear();
-}
-
-// ---------------------------------------------------------------- commands
-
-QString TForm1::unitFrame(const QString &code) const
-{
-    const HXQPLUSINFO &u = state.currentUnit().UnitInfo;
-    return QString::fromLatin1(Frame::toUnit(u.nNetworkID, u.cNetworkGroup, code.toLatin1()));
-}
-
-void TForm1::modeCommand(const QString &code)
-{
-    const bool remembered = state.bPollSwitch;
-    link->WaitForCommandCompletion();
-    link->setPollSwitch(false);
-    link->SendFrame(unitFrame(code).toLatin1());
-    link->setPollSwitch(remembered);
-}
-
-void TForm1::btnModeStbyClick() { modeCommand(QStringLiteral("MSB")); }
-void TForm1::btnHeatingClick() { modeCommand(QStringLiteral("MHN")); }
-void TForm1::btnHeatingBoostClick() { modeCommand(QStringLiteral("MHB")); }
-void TForm1::btnCooling1Click() { modeCommand(QStringLiteral("MC1")); }
-void TForm1::btnCooling2Click() { modeCommand(QStringLiteral("MC2")); }
-void TForm1::btnCooling3Click() { modeCommand(QStringLiteral("MC3")); }
-void TForm1::BitBtn8Click(int tag) { modeCommand(QStringLiteral("MH") + QString::number(tag)); }
-void TForm1::BitBtn10Click(int tag) { modeCommand(QStringLiteral("MC") + QString::number(tag)); }
-
-void TForm1::btnResetHXQClick()
-{
-    state.nAliveCounter = 0;
-    const bool remembered = state.bPollSwitch;
-    link->setPollSwitch(false);
-    link->WaitForCommandCompletion();
-    link->SendFrame(Frame::RST);
-    link->setPollSwitch(remembered);
-    state.nAliveCounter = 0;
-}
-
-void TForm1::sendTerminal(const QString &body)
-{
-    const bool remembered = state.bPollSwitch;
-    link->setPollSwitch(false);
-    SleepForXTime(500);
-    link->SendFrame(Frame::fromText(QString(QLatin1Char('<') + body + QLatin1Char('>'))));
-    SleepForXTime(100);
-    link->setPollSwitch(remembered);
-}
-
-void TForm1::Button2Click()
-{
-    sendTerminal(RS232 ? RS232->SerialCommandEdit->text() : QString());
 }
