@@ -1,5 +1,6 @@
 // The time line's full redraw and the replay's pace, in the program's real windows on the
 // offscreen platform.
+#include "BenchMain.h"
 #include "CalculationForm.h"
 #include "CalculatorWindows.h"
 #include "DialogService.h"
@@ -130,14 +131,10 @@ BENCHMARK(BM_ReplayFileOnly)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTi
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (Form1) {
-        Form1->link->CloseRelaisBoxCommunictionPortClick();
-        ProgramEntry::destroyWindows();
-    }
-    return 0;
+    return runWithWindows(argc, argv, [] {
+        if (Form1) {
+            Form1->link->CloseRelaisBoxCommunictionPortClick();
+            ProgramEntry::destroyWindows();
+        }
+    });
 }
