@@ -50,11 +50,7 @@ void ReplyParser::conversionError(QByteArrayView address, QByteArrayView item, Q
 
 namespace {
 // Reply codes as one number, for switching.
-constexpr quint32 code3(const char (&c)[4])
-{
-    return quint32(quint8(c[0])) << 16 | quint32(quint8(c[1])) << 8 | quint8(c[2]);
-}
-quint32 code3(QByteArrayView c)
+constexpr quint32 code3(QByteArrayView c)
 {
     return c.size() == 3 ? quint32(quint8(c[0])) << 16 | quint32(quint8(c[1])) << 8 | quint8(c[2]) : 0;
 }
