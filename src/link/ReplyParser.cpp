@@ -241,17 +241,11 @@ void ReplyParser::handleItem(bool checksumBad)
     case code3("NDI"):
         handleNdi(u.UnitInfo, item, v);
         break;
-    case code3("INF"): {
-        // A group outside the units' range marks the group for reset, unless the frame failed
-        // its checksum test: line noise must not regroup the network.
-        const bool groupWasMarked = bResetUnitGroup;
-        handleInf(u, item, v);
-        if (checksumBad)
-            bResetUnitGroup = groupWasMarked;
+    case code3("INF"):
+        handleInf(u, item, v, checksumBad);
         if (item == 99)
             endOfInformationSet(checksumBad);
         break;
-    }
     case code3("TBF"):
         if (item == 1) {
             m_state.nTestButtonState = toInt(v);
@@ -322,7 +316,7 @@ void ReplyParser::handleNdi(HXQPLUSINFO &i, int item, float v)
     }
 }
 
-void ReplyParser::handleInf(HXQPLUSUNITS &u, int item, float v)
+void ReplyParser::handleInf(HXQPLUSUNITS &u, int item, float v, bool checksumBad)
 {
     HXQPLUSINFO &i = u.UnitInfo;
     switch (item) {
@@ -412,8 +406,10 @@ void ReplyParser::handleInf(HXQPLUSUNITS &u, int item, float v)
     case 50: u.fUnitFrostprotectionDeadband = v; break;
     case 51: i.nNetworkID = toInt(v); break;
     case 52:
+        // A group outside the units' range marks the group for reset, unless the frame failed
+        // its checksum test: line noise must not regroup the network.
         i.cNetworkGroup = char(toInt(v));
-        if (!validGroup(i.cNetworkGroup))
+        if (!validGroup(i.cNetworkGroup) && !checksumBad)
             bResetUnitGroup = true;
         break;
     case 53: u.bUnitSendChangeToNetwork = notZero(v); break;
