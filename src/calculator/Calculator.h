@@ -119,6 +119,7 @@ private:
     void familyLookup();
     void typeLookup();
     void resetUnitControls();
+    bool midLength() const;   // a length of 120 or 140 cm
     void clearResultTexts();
     [[nodiscard]] bool findUnits(int &units, int &row);
     void heatingOutput(int units, int row);

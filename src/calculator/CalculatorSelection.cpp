@@ -4,9 +4,7 @@
 #include "Numbers.h"
 #include <cmath>
 
-namespace {
-bool isMidLength(const QString &length) { return length == u"120" || length == u"140"; }
-}
+bool Calculator::midLength() const { return dspLength.text == u"120" || dspLength.text == u"140"; }
 
 void Calculator::familyLookup()
 {
@@ -169,7 +167,7 @@ bool Calculator::findUnits(int &units, int &row)
         return false;
     }
 
-    const bool mid = isMidLength(dspLength.text);
+    const bool mid = midLength();
     if (tables.Activators.UnitRule[row] == 35) {
         units = tables.UnitsRule35[a];
         dspNtalUnitsSelection.text = Numbers::intToStr(units);
