@@ -10,21 +10,14 @@
 #include "ScriptFile.h"
 #include "SequencerWindow.h"
 #include "Simulator.h"
+#include "StartFolder.h"
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(bytes);
-}
-
 constexpr double CycleWaitMs = 500 + 100 + 50, FlashMs = 200;
 }
 
@@ -35,10 +28,7 @@ static void BM_RunnerOverhead(benchmark::State &state)
     DialogService::setInstance(&dialogs);
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
-    write("fetchnova.so", "x");
-    write("VELMO_HXQ_PRO.bin", "x");
-    QDir().mkpath("inifiles");
-    write("inifiles/setings.ini", "[Communication]\r\nVER=1\r\nComport=NONE SELECTED\r\n");
+    writeStartFolder(dir.path(), "VER=1\r\nComport=NONE SELECTED\r\n");
     hxqsim::Simulator sim;
     sim.addUnit({5, 'A', "2.2", 1});
     if (!sim.start()) {
