@@ -11,6 +11,7 @@
 #include "MainForm.h"
 #include "ProgramEntry.h"
 #include "SmallWindows.h"
+#include "StartFolder.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,12 +21,6 @@
 #include <qcustomplot.h>
 
 namespace {
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
-}
-
 // A start folder and the program's windows, built once. Message boxes are scripted: on the
 // offscreen platform a real one would wait for ever inside the replay's event pump.
 struct Program {
@@ -33,10 +28,7 @@ struct Program {
     {
         DialogService::setInstance(&dialogs);
         QDir::setCurrent(dir.path());
-        writeFile(dir.filePath("fetchnova.so"), "x");
-        writeFile(dir.filePath("VELMO_HXQ_PRO.bin"), "x");
-        QDir(dir.path()).mkpath("inifiles");
-        writeFile(dir.filePath("inifiles/setings.ini"), "[Communication]\r\nVER=1\r\nComport=NONE SELECTED\r\n");
+        writeStartFolder(dir.path(), "VER=1\r\nComport=NONE SELECTED\r\n");
         new TForm1(3);
         ProgramEntry::createOtherWindows();
         Form1->StartupTimer->stop();
@@ -92,7 +84,7 @@ static void BM_ReplayProgram(benchmark::State &state)
     program();
     const int sets = int(state.range(0));
     const QString path = program().dir.filePath("recording.txt");
-    writeFile(path, recording(sets));
+    writeBenchFile(path, recording(sets));
     for (auto _ : state) {
         QDir(Form1->state.sLogfilesDir).removeRecursively();
         QDir().mkpath(Form1->state.sLogfilesDir);

@@ -8,6 +8,7 @@
 #include "MainForm.h"
 #include "ProgramEntry.h"
 #include "Simulator.h"
+#include "StartFolder.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,13 +29,6 @@ double residentKb()
 }
 
 double heapKb() { return double(mallinfo2().uordblks) / 1024.0; }
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-}
 
 // One poll tick, then the events until its exchange is complete (at most half a second).
 void tick()
@@ -60,11 +54,8 @@ static void PollingMemoryOverAnHour(benchmark::State &state)
         QTemporaryDir start;
         const QString old = QDir::currentPath();
         QDir::setCurrent(start.path());
-        write(start.filePath("fetchnova.so"), "x");
-        write(start.filePath("VELMO_HXQ_PRO.bin"), "x");
-        QDir(start.path()).mkpath("inifiles");
-        write(start.filePath("inifiles/setings.ini"),
-              "[Communication]\r\nVER=1\r\nAUTOREADEEPROM=0\r\nComport=" + QByteArray::fromStdString(sim.devicePath()) + "\r\n");
+        writeStartFolder(start.path(),
+                         "VER=1\r\nAUTOREADEEPROM=0\r\nComport=" + QByteArray::fromStdString(sim.devicePath()) + "\r\n");
 
         new TForm1(3);
         ProgramEntry::createOtherWindows();

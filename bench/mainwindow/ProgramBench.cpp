@@ -6,6 +6,7 @@
 //    average before and after (figures are meaningful on a quiet machine); resident and peak
 //    memory of the program at the end.
 #include "Simulator.h"
+#include "StartFolder.h"
 #include <benchmark/benchmark.h>
 #include <QDir>
 #include <QFile>
@@ -29,16 +30,7 @@ void prepare(Started &s, bool paced = false)
     s.sim.setPacing(paced);   // replies at the line rate (a few bytes per write) or at once
     s.sim.start();
     const QString start = s.dir.path();
-    for (const char *f : {"fetchnova.so", "VELMO_HXQ_PRO.bin"}) {
-        QFile file(start + "/" + f);
-        file.open(QIODevice::WriteOnly);
-        file.write("x");
-    }
-    QDir(start).mkpath("inifiles");
-    QFile ini(start + "/inifiles/setings.ini");
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[Communication]\r\nVER=1\r\nAUTOREADEEPROM=0\r\nComport=" + QByteArray::fromStdString(s.sim.devicePath()) + "\r\n");
-    ini.close();
+    writeStartFolder(start, "VER=1\r\nAUTOREADEEPROM=0\r\nComport=" + QByteArray::fromStdString(s.sim.devicePath()) + "\r\n");
     s.program.setWorkingDirectory(start);
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");

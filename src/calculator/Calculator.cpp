@@ -154,8 +154,7 @@ long double Calculator::CalculateRPM(double v) const { return model.rpm(Activato
 long double Calculator::CalculateCoolPower(double dT, double length, double v) const
 {
     long double q = model.coolPower(ActivatorIndex, dT, length, v);
-    if (dspTypeBatt.text == u"26" && (dspLength.text == u"120" || dspLength.text == u"140") &&
-        dspNtalUnitsSelection.text == u"2")
+    if (dspTypeBatt.text == u"26" && midLength() && dspNtalUnitsSelection.text == u"2")
         q *= 0.95;
     return q;
 }

@@ -119,7 +119,10 @@ private:
     void familyLookup();
     void typeLookup();
     void resetUnitControls();
+    bool midLength() const;   // a length of 120 or 140 cm
     void clearResultTexts();
+    // HeatingDeltaT from the three heating temperatures; false when one is not a number.
+    [[nodiscard]] bool readHeatingDeltaT();
     [[nodiscard]] bool findUnits(int &units, int &row);
     void heatingOutput(int units, int row);
     void message(const QString &text, const QString &caption);

@@ -4,9 +4,7 @@
 #include "Numbers.h"
 #include <cmath>
 
-namespace {
-bool isMidLength(const QString &length) { return length == u"120" || length == u"140"; }
-}
+bool Calculator::midLength() const { return dspLength.text == u"120" || dspLength.text == u"140"; }
 
 void Calculator::familyLookup()
 {
@@ -117,13 +115,10 @@ void Calculator::dspLengthChange()
             !cell(Product, registry.propHeight, i).contains(dspHeight.text) ||
             !cell(Product, registry.propLength, i).contains(dspLength.text))
             continue;
-        double emission = 0, inlet = 0, outlet = 0, room = 0, n = 0;
+        double emission = 0, n = 0;
         if (!Numbers::tryStrToFloat(cell(Product, registry.defaultEmission, i), emission)) return;
         DefaultEmission = float(emission);
-        if (!Numbers::tryStrToFloat(dspInletHeating.text, inlet) || !Numbers::tryStrToFloat(dspOutletHeating.text, outlet) ||
-            !Numbers::tryStrToFloat(dspRoomTempHeating.text, room))
-            return;
-        HeatingDeltaT = float((inlet + outlet) * 0.5 - room);
+        if (!readHeatingDeltaT()) return;
         if (!Numbers::tryStrToFloat(cell(Product, registry.nValue, i), n)) return;
         NValue = float(n);
         // The radiator equation has no value below a difference of 0 K: no output then.
@@ -140,15 +135,21 @@ void Calculator::dspLengthChange()
 
     int units = 0, row = 0;
     if (findUnits(units, row)) {
-        double inlet = 0, outlet = 0, room = 0;
-        if (!Numbers::tryStrToFloat(dspInletHeating.text, inlet) || !Numbers::tryStrToFloat(dspOutletHeating.text, outlet) ||
-            !Numbers::tryStrToFloat(dspRoomTempHeating.text, room))
-            return;
-        HeatingDeltaT = float((inlet + outlet) * 0.5 - room);
+        if (!readHeatingDeltaT()) return;
         heatingOutput(units, row);
     }
     CalculationstabEnabled = true;
     CalculateStandardClick();
+}
+
+bool Calculator::readHeatingDeltaT()
+{
+    double inlet = 0, outlet = 0, room = 0;
+    if (!Numbers::tryStrToFloat(dspInletHeating.text, inlet) || !Numbers::tryStrToFloat(dspOutletHeating.text, outlet) ||
+        !Numbers::tryStrToFloat(dspRoomTempHeating.text, room))
+        return false;
+    HeatingDeltaT = float((inlet + outlet) * 0.5 - room);
+    return true;
 }
 
 bool Calculator::findUnits(int &units, int &row)
@@ -169,7 +170,7 @@ bool Calculator::findUnits(int &units, int &row)
         return false;
     }
 
-    const bool mid = isMidLength(dspLength.text);
+    const bool mid = midLength();
     if (tables.Activators.UnitRule[row] == 35) {
         units = tables.UnitsRule35[a];
         dspNtalUnitsSelection.text = Numbers::intToStr(units);

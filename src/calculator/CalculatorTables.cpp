@@ -108,14 +108,11 @@ bool cutCells(const QString &text, ProductData &p, qsizetype &pos, Pass pass)
 }
 
 // Rewrites every cell of a column as a three-digit whole number; false on a cell that is not a number.
-bool threeDigits(QStringList &cells, QString &error)
+bool threeDigits(QStringList &cells)
 {
     for (QString &cell : cells) {
         double v = 0;
-        if (!Numbers::tryStrToFloat(cell, v)) {
-            error = QStringLiteral("'%1' is not a valid floating point value").arg(cell);
-            return false;
-        }
+        if (!Numbers::tryStrToFloat(cell, v)) return false;
         cell = Numbers::formatFloat(QStringLiteral("000."), v);
     }
     return true;
@@ -160,7 +157,7 @@ ProductParse parseProductTable(const QString &text, const CalculatorTables &tabl
     }
     out.families = families;
 
-    if (!threeDigits(p.Values[reg.propHeight], out.error) || !threeDigits(p.Values[reg.propLength], out.error))
+    if (!threeDigits(p.Values[reg.propHeight]) || !threeDigits(p.Values[reg.propLength]))
         out.status = ProductParse::BadNumber;
     return out;
 }

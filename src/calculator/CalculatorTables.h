@@ -51,8 +51,6 @@ struct ProductParse {
     Status status = Done;
     // The family list, once the column registry was reached (alphabetical).
     std::optional<QStringList> families;
-    // The conversion message of a height or length cell that is not a number.
-    QString error;
 };
 
 // Cuts the table text (lines separated by CR LF) into `product` and records the registry.

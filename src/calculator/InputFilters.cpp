@@ -1,5 +1,6 @@
 #include "InputFilters.h"
 #include "Numbers.h"
+#include <optional>
 
 namespace InputFilters {
 
@@ -42,31 +43,25 @@ void setText(NumericField &f, const QString &text, int &caret)
 
 QString notFloat(const QString &text) { return QStringLiteral("'%1' is not a valid floating point value").arg(text); }
 
-// The coupled field of a temperature pair when `tag` is left; nothing for the room fields.
-struct Coupling {
-    int other = 0;
-    bool applies = false;
-    double value = 0;
-};
-
-Coupling coupling(int tag, double own, double other)
+// The value the partner of a temperature pair takes when `tag` is left; none when it keeps its
+// own (and for the room fields).
+std::optional<double> coupledValue(int tag, double own, double other)
 {
     switch (tag) {
     case 1:   // heating inlet: the outlet stays at least 2 K below
-        if (own <= other + 2) return {2, true, (own < 32 ? 32 : own) - 2};
-        return {2, false, 0};
+        if (own <= other + 2) return (own < 32 ? 32 : own) - 2;
+        break;
     case 2:   // heating outlet: the inlet stays at least 2 K above
-        if (own + 2 > other) return {1, true, own + 2};
-        return {1, false, 0};
+        if (own + 2 > other) return own + 2;
+        break;
     case 4:   // cooling return: the inlet stays at least 0.5 K below
-        if (own <= other + 0.5) return {5, true, own - 0.5};
-        return {5, false, 0};
+        if (own <= other + 0.5) return own - 0.5;
+        break;
     case 5:   // cooling inlet: the return stays at least 0.5 K above
-        if (own > other - 0.5) return {4, true, own + 0.5};
-        return {4, false, 0};
-    default:
-        return {};
+        if (own > other - 0.5) return own + 0.5;
+        break;
     }
+    return std::nullopt;
 }
 
 int partner(int tag)
@@ -118,8 +113,7 @@ QString checkDecimal(const DecimalFields &fields, int tag, int &caret, Moment mo
         double own = 0, other = 0;
         if (!Numbers::tryStrToFloat(f.text, own)) return notFloat(f.text);
         if (!Numbers::tryStrToFloat(o.text, other)) return notFloat(o.text);
-        const Coupling c = coupling(tag, own, other);
-        if (c.applies) o.text = Numbers::formatFloat(Decimal1, c.value);
+        if (const std::optional<double> v = coupledValue(tag, own, other)) o.text = Numbers::formatFloat(Decimal1, *v);
     }
 
     f.maxLength = lim.maxLength;

@@ -67,11 +67,7 @@ public:
     bool connected() const override { return m_link.state().sConnectionStatus == Status::Connected; }
     int userLevel() const override { return m_link.state().nUserLevel; }
     QString portName() const override { return m_box.dspComport->currentText(); }
-    void reset() override
-    {
-        if (m_box.calls.btnResetHXQClick)
-            m_box.calls.btnResetHXQClick();
-    }
+    void reset() override { m_box.StaticText8Click(); }
     void closePort() override { m_link.CloseRelaisBoxCommunictionPortClick(); }
     void openPort() override { m_box.OpenRelaisBoxCommunictionPortClick(); }
 

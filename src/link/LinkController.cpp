@@ -177,7 +177,6 @@ void LinkController::CloseRelaisBoxCommunictionPortClick()
     QThread::msleep(250);
     pumpEvents();
     releasePort();
-    forgetReceived();
     emit portClosed();
 }
 

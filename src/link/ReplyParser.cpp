@@ -50,11 +50,7 @@ void ReplyParser::conversionError(QByteArrayView address, QByteArrayView item, Q
 
 namespace {
 // Reply codes as one number, for switching.
-constexpr quint32 code3(const char (&c)[4])
-{
-    return quint32(quint8(c[0])) << 16 | quint32(quint8(c[1])) << 8 | quint8(c[2]);
-}
-quint32 code3(QByteArrayView c)
+constexpr quint32 code3(QByteArrayView c)
 {
     return c.size() == 3 ? quint32(quint8(c[0])) << 16 | quint32(quint8(c[1])) << 8 | quint8(c[2]) : 0;
 }
@@ -245,17 +241,11 @@ void ReplyParser::handleItem(bool checksumBad)
     case code3("NDI"):
         handleNdi(u.UnitInfo, item, v);
         break;
-    case code3("INF"): {
-        // A group outside the units' range marks the group for reset, unless the frame failed
-        // its checksum test: line noise must not regroup the network.
-        const bool groupWasMarked = bResetUnitGroup;
-        handleInf(u, item, v);
-        if (checksumBad)
-            bResetUnitGroup = groupWasMarked;
+    case code3("INF"):
+        handleInf(u, item, v, checksumBad);
         if (item == 99)
             endOfInformationSet(checksumBad);
         break;
-    }
     case code3("TBF"):
         if (item == 1) {
             m_state.nTestButtonState = toInt(v);
@@ -326,7 +316,7 @@ void ReplyParser::handleNdi(HXQPLUSINFO &i, int item, float v)
     }
 }
 
-void ReplyParser::handleInf(HXQPLUSUNITS &u, int item, float v)
+void ReplyParser::handleInf(HXQPLUSUNITS &u, int item, float v, bool checksumBad)
 {
     HXQPLUSINFO &i = u.UnitInfo;
     switch (item) {
@@ -416,8 +406,10 @@ void ReplyParser::handleInf(HXQPLUSUNITS &u, int item, float v)
     case 50: u.fUnitFrostprotectionDeadband = v; break;
     case 51: i.nNetworkID = toInt(v); break;
     case 52:
+        // A group outside the units' range marks the group for reset, unless the frame failed
+        // its checksum test: line noise must not regroup the network.
         i.cNetworkGroup = char(toInt(v));
-        if (!validGroup(i.cNetworkGroup))
+        if (!validGroup(i.cNetworkGroup) && !checksumBad)
             bResetUnitGroup = true;
         break;
     case 53: u.bUnitSendChangeToNetwork = notZero(v); break;

@@ -49,7 +49,7 @@ public:
 
 private:
     void handleItem(bool checksumBad);
-    void handleInf(HXQPLUSUNITS &u, int item, float v);
+    void handleInf(HXQPLUSUNITS &u, int item, float v, bool checksumBad);
     void handleNdi(HXQPLUSINFO &i, int item, float v);
     static void applyStatus(HXQPLUSINFO &i, int status);
     void endOfInformationSet(bool checksumBad);

@@ -80,8 +80,7 @@ void TForm1::showConnected()
 
 void TForm1::showDisconnected()
 {
-    link->endurance().setRunning(false);
-    StatisticsTimer->stop();
+    link->endurance().setRunning(false);   // stops the statistics timer with it
     setConnectionStatus(Status::Disconnected);
     Ctl::setColor(ui.dspConnectionStatus, Clr::Red);
     Ctl::setColor(ui.dspConnectionStatusPanel, Clr::Red);

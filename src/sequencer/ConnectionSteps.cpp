@@ -29,9 +29,7 @@ StepOutcome connect(StepContext &c)
 StepOutcome disconnect(StepContext &c)
 {
     const QString say = c.step.sStringTest;
-    c.message({say, say, say, say});
-    c.startTimer();
-    c.flags.bStepDone = 0;
+    c.begin({say, say, say, say});
     c.flags.bReplyTsi[0] = 0;
     c.st.nMissedReplies = 60;
     // Passes only when no unit answers three cycles in a row, never on a stray acknowledgement.
@@ -104,8 +102,7 @@ StepOutcome scanBarcode(StepContext &c)
         c.flags.bStepDone = 1;
     }
     c.setValue(code);
-    c.st.nNowTick = c.host.tick();
-    c.st.fTimeDiff = float(double(c.st.nNowTick - c.st.nStepStartTick) * 0.001);
+    c.measureTime();
     c.logTimeDiff();
     if (!accepted)
         return c.fail();
@@ -115,9 +112,7 @@ StepOutcome scanBarcode(StepContext &c)
 
 StepOutcome testVersion(StepContext &c)
 {
-    c.message();
-    c.startTimer();
-    c.flags.bStepDone = 0;
+    c.begin();
     bool matches = false;   // only the version passes the step
     while (c.waiting(matches)) {
         c.keepAlive();
@@ -136,11 +131,8 @@ StepOutcome testVersion(StepContext &c)
 
 StepOutcome setStandby(StepContext &c)
 {
-    c.message({QStringLiteral("Auto Set HXQ PRO to STANDBY")});
-    c.startTimer();
-    c.flags.bStepDone = 0;
-    c.st.bUserYes = false;
-    c.st.bUserNo = false;
+    c.begin({QStringLiteral("Auto Set HXQ PRO to STANDBY")});
+    c.clearAnswers();
     c.st.nLoopCount = 2;
     bool standby = false;   // only the reported mode passes the step
     while (c.waiting(standby)) {

@@ -14,10 +14,8 @@ namespace {
 StepOutcome fixedPosition(StepContext &c, const QString &prompt, int position, const std::function<double()> &read,
                           const std::function<QString()> &valueText)
 {
-    c.message({prompt, prompt, prompt, prompt, prompt});
+    c.begin({prompt, prompt, prompt, prompt, prompt});
     c.view.setMessageColor(Clr::Yellow);
-    c.startTimer();
-    c.flags.bStepDone = 0;
     const QString wanted = picture("0.", position);
     bool passed = false;
     while (c.waiting(passed)) {
@@ -84,10 +82,8 @@ StepOutcome readDip(StepContext &c)
     case Dip::Temperature: prompt = tempPrompt; break;
     case Dip::None: break;
     }
-    c.message(mode == Dip::None ? QStringList() : QStringList{prompt, prompt, prompt, prompt});
+    c.begin(mode == Dip::None ? QStringList() : QStringList{prompt, prompt, prompt, prompt});
     c.view.setMessageColor(Clr::Yellow);
-    c.startTimer();
-    c.flags.bStepDone = 0;
     c.flags.bReplyDip = 0;   // only replies from now on count
 
     // The limits are compared as whole numbers: a limit with a fraction is a conversion error.

@@ -37,18 +37,10 @@ StepOutcome measure(StepContext &c, const Probe &p)
     return c.book(passed);
 }
 
-// Resets of every measurement kind besides its own flag and preset.
-void begin(StepContext &c, const QStringList &lines = {})
-{
-    c.message(lines);
-    c.startTimer();
-    c.flags.bStepDone = 0;
-}
-
 // Production test request: flag element, value and label.
 StepOutcome tsi(StepContext &c, int element, qint32 MainState::*value, const char *label)
 {
-    begin(c);
+    c.begin();
     c.flags.bReplyTsi[size_t(element)] = 0;
     c.main.*value = -999;
     const double expected = c.step.dLowerLimit;
@@ -60,7 +52,7 @@ StepOutcome tsi(StepContext &c, int element, qint32 MainState::*value, const cha
 StepOutcome temperature(StepContext &c, const char *code, quint8 SequencerFlags::*flag, double MainState::*value,
                         const char *label)
 {
-    begin(c);
+    c.begin();
     c.flags.*flag = 0;
     c.main.*value = -999.0;
     const double lo = c.step.dLowerLimit, hi = c.step.dUpperLimit;
@@ -90,7 +82,7 @@ StepOutcome analog(StepContext &c, const QString &request, int channel, Bound bo
 // has no reading and fails the step without asking.
 StepOutcome analogInput(StepContext &c, Bound bound, const char *label)
 {
-    begin(c, {QStringLiteral(" ")});
+    c.begin({QStringLiteral(" ")});
     const QString channelText = c.step.sStringTest;
     int channel = -1;
     if (!Numbers::tryStrToInt(channelText, channel) || channel < 0 || channel > 19) {
@@ -102,7 +94,7 @@ StepOutcome analogInput(StepContext &c, Bound bound, const char *label)
 
 StepOutcome fet(StepContext &c, const char *code, int channel)
 {
-    begin(c, {QStringLiteral(" ")});
+    c.begin({QStringLiteral(" ")});
     return analog(c, broadcast(code), channel, Bound::Both, "Test Analog Input -><- ");
 }
 

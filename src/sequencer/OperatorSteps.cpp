@@ -30,14 +30,11 @@ struct Check {
 StepOutcome operatorCheck(StepContext &c, const Check &k)
 {
     const bool buttonMode = c.step.sStringTest == QLatin1String("BUTTON");
-    c.message({k.checkLine.isEmpty() ? c.step.sStepComment : k.checkLine,
-               buttonMode ? QStringLiteral("Press on user panel button if good, if bad do nothing of press NO")
-                          : QLatin1String(k.instruction)});
+    c.begin({k.checkLine.isEmpty() ? c.step.sStepComment : k.checkLine,
+             buttonMode ? QStringLiteral("Press on user panel button if good, if bad do nothing of press NO")
+                        : QLatin1String(k.instruction)});
     c.view.setMessageColor(Clr::Yellow);
-    c.startTimer();
-    c.flags.bStepDone = 0;
-    c.st.bUserYes = false;
-    c.st.bUserNo = false;
+    c.clearAnswers();
     if (k.clearsButtonState) {
         c.st.nLoopCount = 2;
         c.main.nTestButtonState = 0;
@@ -67,11 +64,8 @@ StepOutcome operatorCheck(StepContext &c, const Check &k)
 // "Test Input N high": the mode the running poll reports for the current unit.
 StepOutcome inputHigh(StepContext &c, const char *key, int mode)
 {
-    c.message({QLatin1String(key)});
-    c.startTimer();
-    c.flags.bStepDone = 0;
-    c.st.bUserYes = false;
-    c.st.bUserNo = false;
+    c.begin({QLatin1String(key)});
+    c.clearAnswers();
     bool passed = false;   // only the reported mode passes the step
     while (c.waiting(passed)) {
         c.keepAlive();
@@ -131,8 +125,7 @@ StepOutcome sendString(StepContext &c)
     c.st.nStepStartTick = c.host.tick();
     c.send(c.step.sStringTest);
     c.pause();
-    c.st.nNowTick = c.host.tick();
-    c.st.fTimeDiff = float(double(c.st.nNowTick - c.st.nStepStartTick) * 0.001);
+    c.measureTime();
     c.logTimeDiff();
     c.setValue(QStringLiteral("1"));
     if (c.flags.bCancel)
@@ -144,13 +137,10 @@ StepOutcome sendString(StepContext &c)
 
 StepOutcome ventilatorSpeed(StepContext &c)
 {
-    c.message({QStringLiteral("Set Ventilatorspeed to X")});
-    c.startTimer();
-    c.st.bUserYes = false;
-    c.st.bUserNo = false;
+    c.begin({QStringLiteral("Set Ventilatorspeed to X")});
+    c.clearAnswers();
     c.st.nLoopCount = 1;
     c.keepAlive();
-    c.flags.bStepDone = 0;
     // A speed that is not a number is a conversion error of the run.
     const QString body = QStringLiteral("PCU999HXQ9991SVS") + picture("000.", Numbers::strToFloat(c.step.sStringTest));
     const QString shown = QStringLiteral("Set Ventilatorspeed to ") + c.step.sStringTest;
@@ -186,12 +176,9 @@ StepOutcome input2High(StepContext &c) { return inputHigh(c, "Test Input 2 high"
 StepOutcome buttonPress(StepContext &c)
 {
     const QString press = QStringLiteral("PRESS BUTTON");
-    c.message({press, press, press, press, press});
+    c.begin({press, press, press, press, press});
     c.view.setMessageColor(Clr::Yellow);
-    c.startTimer();
-    c.flags.bStepDone = 0;
-    c.st.bUserYes = false;
-    c.st.bUserNo = false;
+    c.clearAnswers();
     while (!c.st.bTimedOut && !c.flags.bStepDone && !c.flags.bCancel) {
         c.keepAlive();
         c.send(broadcast("TBF"));
@@ -215,9 +202,7 @@ StepOutcome buttonPress(StepContext &c)
 
 StepOutcome delay(StepContext &c)
 {
-    c.message({QStringLiteral(" ")});
-    c.startTimer();
-    c.flags.bStepDone = 0;
+    c.begin({QStringLiteral(" ")});
     QString shown;
     // Only the time ends a delay (or Stop).
     while (!c.st.bTimedOut && !c.flags.bCancel) {

@@ -26,11 +26,8 @@ QString wholeText(double v) { return picture("0", v); }
 // Resets of both kinds.
 void begin(StepContext &c, const char *line)
 {
-    c.message({QLatin1String(line)});
-    c.startTimer();
-    c.flags.bStepDone = 0;
-    c.st.bUserYes = false;
-    c.st.bUserNo = false;
+    c.begin({QLatin1String(line)});
+    c.clearAnswers();
     c.flags.bEepromWriteDone = false;
     c.st.nLoopCount = 2;
 }

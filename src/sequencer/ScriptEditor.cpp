@@ -62,21 +62,10 @@ bool ScriptEditor::roomForOneMore()
 void ScriptEditor::insertAt(int k)
 {
     // Records from k on move one place on; results and values stay where they are.
-    for (int i = int(m_state.StepList.size()) - 1; i >= k; --i) {
-        StepData &to = m_state.Steps[size_t(i + 1)];
-        const StepData &from = m_state.Steps[size_t(i)];
-        const qint32 result = to.bStepResult;
-        const QString value = to.sStepValue;
-        to = from;
-        to.bStepResult = result;
-        to.sStepValue = value;
-    }
+    for (int i = int(m_state.StepList.size()) - 1; i >= k; --i)
+        m_state.Steps[size_t(i + 1)].takeScript(m_state.Steps[size_t(i)]);
     StepData &fresh = m_state.Steps[size_t(k)];
-    const qint32 result = fresh.bStepResult;
-    const QString value = fresh.sStepValue;
-    fresh = newStep();
-    fresh.bStepResult = result;
-    fresh.sStepValue = value;
+    fresh.takeScript(newStep());
     m_state.StepList.insert(k, fresh.sStepTestName);
     m_view.insertStepItem(k, fresh.sStepTestName);
     m_view.selectStep(k);
@@ -104,15 +93,8 @@ void ScriptEditor::BitBtn9Click()
     const int n = int(m_state.StepList.size());
     if (refused() || k < 0 || k >= n)
         return;
-    for (int i = k; i + 1 < n; ++i) {
-        StepData &to = m_state.Steps[size_t(i)];
-        const StepData &from = m_state.Steps[size_t(i + 1)];
-        const qint32 result = to.bStepResult;
-        const QString value = to.sStepValue;
-        to = from;
-        to.bStepResult = result;
-        to.sStepValue = value;
-    }
+    for (int i = k; i + 1 < n; ++i)
+        m_state.Steps[size_t(i)].takeScript(m_state.Steps[size_t(i + 1)]);
     m_state.StepList.removeAt(k);
     m_view.removeStepItem(k);
     m_store.Button2Click(true);   // written as the records stand, then loaded again

@@ -46,13 +46,8 @@ void ScriptStore::ReadSettingsFileClick()
                 break;
             }
             // A step that fails to convert is not kept.
-            const StepData step = ScriptFile::readStep(ini, j, j + 1);
             StepData &rec = m_state.Steps[size_t(m_state.nStepCount)];
-            const qint32 result = rec.bStepResult;
-            const QString value = rec.sStepValue;
-            rec = step;
-            rec.bStepResult = result;
-            rec.sStepValue = value;
+            rec.takeScript(ScriptFile::readStep(ini, j, j + 1));
             items << rec.sStepTestName;
             ++m_state.nStepCount;
         }

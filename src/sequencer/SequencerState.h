@@ -22,6 +22,16 @@ struct StepData {
     qint32 bStepResult = 0;   // StepResult; not stored in the file
     QString sStepValue;       // measured value or outcome of the last run; not stored
     QString sImage;
+
+    // Takes the script's fields of another record; this record's run result and value stay.
+    void takeScript(const StepData &from)
+    {
+        const qint32 result = bStepResult;
+        QString value = sStepValue;
+        *this = from;
+        bStepResult = result;
+        sStepValue = std::move(value);
+    }
 };
 
 namespace StepResult {

@@ -54,10 +54,10 @@ TSequencer::TSequencer(SequencerHost &host, QWidget *parent)
     setMinimumSize(993, 665);
     Ctl::setColor(this, Background);
 
-    auto *outer = named(new QTabWidget(this), "PageControl1", QRect(0, 0, 993, 636));
+    PageControl1 = named(new QTabWidget(this), "PageControl1", QRect(0, 0, 993, 636));
     auto *sequencePage = new QWidget;
     sequencePage->setObjectName(QStringLiteral("Sequence"));
-    outer->addTab(sequencePage, QStringLiteral("Sequence"));
+    PageControl1->addTab(sequencePage, QStringLiteral("Sequence"));
     sequencePage->installEventFilter(this);   // Panel2 stays centred in it
     Panel2 = named(new QWidget(sequencePage), "Panel2", QRect(20, 4, 945, 600));
     Label1 = named(new QLabel(this), "Label1", QRect(8, 640, 977, 20));

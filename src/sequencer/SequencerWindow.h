@@ -56,6 +56,7 @@ public:
     void ChecksumLabelDblClick();                      // checksum edit mode after the access word
 
     // --- controls
+    QTabWidget *PageControl1 = nullptr;
     QWidget *Panel2 = nullptr;
     QLabel *Label1 = nullptr;
     QListWidget *SequenceSteps = nullptr;

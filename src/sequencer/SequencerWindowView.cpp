@@ -23,8 +23,8 @@ constexpr int MessageTall = 290, MessageShort = 99;
 void TSequencer::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    if (auto *outer = findChild<QTabWidget *>(QStringLiteral("PageControl1"))) {
-        outer->resize(width(), height() - 29);
+    if (PageControl1) {
+        PageControl1->resize(width(), height() - 29);
         Label1->setGeometry(8, height() - 25, width() - 16, 20);
     }
 }

@@ -10,11 +10,8 @@ namespace {
 // Resets of the three kinds; the Message memo gets the kind's key.
 void begin(StepContext &c, const QString &key, bool settings)
 {
-    c.message({key});
-    c.startTimer();
-    c.flags.bStepDone = 0;
-    c.st.bUserYes = false;
-    c.st.bUserNo = false;
+    c.begin({key});
+    c.clearAnswers();
     if (settings)
         c.flags.bCompareMismatch = 0;
 }

@@ -23,6 +23,13 @@ void StepContext::startTimer()
     st.nStepStartTick = host.tick();
 }
 
+void StepContext::begin(const QStringList &lines)
+{
+    message(lines);
+    startTimer();
+    flags.bStepDone = 0;
+}
+
 void StepContext::pause()
 {
     host.processMessages();
@@ -34,10 +41,15 @@ void StepContext::spin()
     host.sleep(0);
 }
 
-void StepContext::updateTime()
+void StepContext::measureTime()
 {
     st.nNowTick = host.tick();
     st.fTimeDiff = float(double(st.nNowTick - st.nStepStartTick) * 0.001);
+}
+
+void StepContext::updateTime()
+{
+    measureTime();
     if (st.fTimeDiff >= st.fStepTimeOut)
         st.bTimedOut = true;
     view.setTimeoutText(QStringLiteral("Timeout in : ") + StepKinds::picture("0.0", double(st.fStepTimeOut - st.fTimeDiff)));

@@ -33,6 +33,9 @@ public:
     void message(const QStringList &lines = {});
     // Resets of a kind with a time limit: bCancel, bTimedOut, fStepTimeOut, nStepStartTick.
     void startTimer();
+    // How a waiting kind starts: message(lines), startTimer() and bStepDone cleared.
+    void begin(const QStringList &lines = {});
+    void clearAnswers() { st.bUserYes = st.bUserNo = false; }   // YES and NO unpressed
     bool waiting(bool passed) const { return !st.bTimedOut && !flags.bCancel && !passed; }
 
     // --- one wait cycle
@@ -40,7 +43,8 @@ public:
     void send(const QString &body) { host.sendTerminal(body); }
     void pause();    // pending messages handled, then the 50 ms pause
     void spin();     // a cycle without the pause: pending messages handled
-    void updateTime();   // fTimeDiff, bTimedOut and the "Timeout in : " countdown
+    void measureTime();  // nNowTick and fTimeDiff
+    void updateTime();   // measureTime, bTimedOut and the "Timeout in : " countdown
     void show(const QString &text) { view.setMeasurement(text); }
 
     // --- after the wait

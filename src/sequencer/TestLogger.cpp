@@ -97,15 +97,13 @@ QString reportPath(const SequencerState &st)
 QString LogTestResultsClick(const SequencerState &st, const QDateTime &now, const QString &baseDir)
 {
     logDates();
-    const QByteArray line = dayLogLine(st, now);
-    const QByteArray header = dayLogHeader(st);
     const QString day = dayLogPath(st, now.date());
     QString failed;
-    if ((!QFileInfo::exists(day) && !append(day, header)) || !append(day, line))
+    if ((!QFileInfo::exists(day) && !append(day, dayLogHeader(st))) || !append(day, dayLogLine(st, now)))
         failed = day;
-    logDates();
-    if (failed.isEmpty() && !append(reportPath(st), reportBlock(st, now)))
-        failed = reportPath(st);
+    const QString report = reportPath(st);
+    if (failed.isEmpty() && !append(report, reportBlock(st, now)))
+        failed = report;
     if (!baseDir.isEmpty())
         QDir::setCurrent(baseDir);
     return failed;

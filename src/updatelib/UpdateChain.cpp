@@ -47,6 +47,12 @@ const char *UpdateChain::sourceFileText()
     return "src/updatelib/UpdateChain.cpp";
 }
 
+QString UpdateChain::errorPlace(const QString &handler)
+{
+    return QStringLiteral("\nError in function : ") + qualified(handler) + QStringLiteral("\nFile of Error        : ")
+        + QString::fromLatin1(sourceFileText());
+}
+
 UpdateChain::UpdateChain(UpdateView *view, const UpdateSettings &settings, QObject *parent)
     : QObject(parent), m_view(view), m_settings(settings), m_ftp(this)
 {
@@ -275,8 +281,7 @@ void UpdateChain::decodeLocalStep()
         resultcode = ResultCode::NoLocalInfo;
         errorReport(QStringLiteral("The file we need to open and decode is not pressent.")
                         + QStringLiteral("\nFilename             : ") + localinfo.infofile
-                        + QStringLiteral("\nError in function : ") + qualified(QStringLiteral("DecodeLocalBinFileClick"))
-                        + QStringLiteral("\nFile of Error        : ") + QString::fromLatin1(sourceFileText())
+                        + errorPlace(QStringLiteral("DecodeLocalBinFileClick"))
                         + QStringLiteral("\nLine of Error        : ") + QString::number(601),
                     QStringLiteral("DecodeLocalBinFileClick"), QStringLiteral("section 0"), {localinfo.infofile},
                     QStringLiteral("File does not exists. Error"));
@@ -355,8 +360,7 @@ void UpdateChain::folderCheck(const char *handler)
         m_view->setStepColor(StepConnect, Clr::Red);
         resultcode = ResultCode::ChangeDirFailed;
         errorReport(QStringLiteral("The changedir command failed.") + QStringLiteral("\nDirname              : ")
-                        + dirname + QStringLiteral("\nError in function : ") + qualified(QLatin1String(handler))
-                        + QStringLiteral("\nFile of Error        : ") + QString::fromLatin1(sourceFileText()),
+                        + dirname + errorPlace(QLatin1String(handler)),
                     QLatin1String(handler), QStringLiteral("section 1"), {dirname},
                     QStringLiteral("Change Directory Error"));
         return;
@@ -461,9 +465,7 @@ void UpdateChain::dlInfoStep()
         m_view->setStepColor(StepDLInfoBinFile, Clr::Red);
         resultcode = ResultCode::InfoDownloadFailed;
         errorReport(QStringLiteral("Download file failed.") + QStringLiteral("\nFilename              : ")
-                        + localinfo.newinfofile + QStringLiteral("\nError in function : ")
-                        + qualified(QStringLiteral("DLInfoBinFileClick")) + QStringLiteral("\nFile of Error        : ")
-                        + QString::fromLatin1(sourceFileText()),
+                        + localinfo.newinfofile + errorPlace(QStringLiteral("DLInfoBinFileClick")),
                     QStringLiteral("DLInfoBinFileClick"), QStringLiteral("section 1"), {localinfo.newinfofile},
                     QStringLiteral("Download file Error"));
         return;

@@ -116,6 +116,8 @@ private:
     void finishRestore(bool stopped);
     void startProgramOf(const DownloadInfo &e);
 
+    // The lines of an error message that name the handler and this source file.
+    static QString errorPlace(const QString &handler);
     void debugBlock(const QString &handler, const QString &section, const QStringList &data);
     void errorReport(const QString &message, const QString &handler, const QString &section,
                      const QStringList &data, const QString &caption);

@@ -30,12 +30,6 @@ QString ranges(const QList<int> &numbers)
     }
     return parts.join(QStringLiteral(", "));
 }
-
-QString failedInList()
-{
-    return QStringLiteral("\nError in function : ") + qualified(QStringLiteral("StartDLFilelistClick"))
-        + QStringLiteral("\nFile of Error        : ") + QString::fromLatin1(UpdateChain::sourceFileText());
-}
 }
 
 QList<int> UpdateChain::uncheckedSections() const
@@ -152,7 +146,7 @@ void UpdateChain::downloadListStep()
         // Entries the signed list does not cover: reported at once, and nothing is installed.
         resultcode = ResultCode::FileFailed;
         errorReport(QStringLiteral("Download file failed.") + QStringLiteral("\nSections missing or without checksum : ")
-                        + ranges(unchecked) + failedInList(),
+                        + ranges(unchecked) + errorPlace(QStringLiteral("StartDLFilelistClick")),
                     QStringLiteral("StartDLFilelistClick"), QStringLiteral("Download file failed"), {ranges(unchecked)},
                     QStringLiteral("Download file Error"));
         finishRestore(false);
@@ -185,7 +179,7 @@ void UpdateChain::downloadListStep()
         resultcode = ResultCode::FileFailed;
         const QString failed = targetpath + QFileInfo(UpdateFiles::storedName(e)).fileName();
         errorReport(QStringLiteral("Download file failed.") + QStringLiteral("\nFilename              : ") + failed
-                        + failedInList(),
+                        + errorPlace(QStringLiteral("StartDLFilelistClick")),
                     QStringLiteral("StartDLFilelistClick"), section, {failed}, QStringLiteral("Download file Error"));
         ++i;
     }
@@ -202,7 +196,7 @@ void UpdateChain::finishRestore(bool stopped)
     if (stopped)
         debugBlock(QStringLiteral("StartDLFilelistClick"), QStringLiteral(" stopped by EXIT restoring all files"), {});
     else
-        errorReport(QStringLiteral("Downloading failed.") + failedInList()
+        errorReport(QStringLiteral("Downloading failed.") + errorPlace(QStringLiteral("StartDLFilelistClick"))
                         + QStringLiteral("\n\nAutomatic restoring of old configuration"),
                     QStringLiteral("StartDLFilelistClick"),
                     QStringLiteral(" errordownloadflag is set to 1 restoring all files"), {},
@@ -250,7 +244,7 @@ void UpdateChain::startProgramOf(const DownloadInfo &e)
         // The host goes on: ending it would leave nothing running.
         resultcode = ResultCode::StartFailed;
         errorReport(QStringLiteral("The new program could not be started.") + QStringLiteral("\nFilename              : ")
-                        + path + failedInList(),
+                        + path + errorPlace(QStringLiteral("StartDLFilelistClick")),
                     QStringLiteral("StartDLFilelistClick"), QStringLiteral(" start of the new program failed"), {path},
                     QStringLiteral("Start Error"));
         return;

@@ -1,12 +1,11 @@
 // The real program against the simulated controller: SIGTERM and SIGINT end it through its
 // normal shut-down (port closed, windows gone, single-instance lock released), not at once.
+#include "MainWindowFixture.h"
 #include "Simulator.h"
-#include "TestSupport.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <csignal>
 
 TEST(ShutdownSignals, EndTheProgramInOrder)
@@ -14,12 +13,10 @@ TEST(ShutdownSignals, EndTheProgramInOrder)
     for (int sig : {SIGTERM, SIGINT}) {
         hxqsim::Simulator sim;
         ASSERT_TRUE(sim.start());
-        QTemporaryDir start, tmp;
-        TestSupport::writeFile(start.filePath("fetchnova.so"), "x");
-        TestSupport::writeFile(start.filePath("VELMO_HXQ_PRO.bin"), "x");
-        QDir(start.path()).mkpath("inifiles");
-        TestSupport::writeFile(start.filePath("inifiles/setings.ini"),
-                               "[Communication]\r\nVER=1\r\nAUTOREADEEPROM=0\r\nComport=" + QByteArray::fromStdString(sim.devicePath()) + "\r\n");
+        TestSupport::StartFolder start;
+        QTemporaryDir tmp;
+        MwTest::companionFiles(start);
+        MwTest::setingsIni(start, "VER=1\r\nAUTOREADEEPROM=0\r\nComport=" + QByteArray::fromStdString(sim.devicePath()) + "\r\n");
 
         QProcess program;
         program.setWorkingDirectory(start.path());

@@ -1,7 +1,6 @@
 // The script editor: the selected step's fields, insert, add, delete, rename, save, "Save as",
 // "Load file", the listings, the page marks, the checksum edit mode and the editor during a run.
 #include "FakeHost.h"
-#include "ScriptFile.h"
 #include "SeqTestKit.h"
 #include "TestSupport.h"
 #include <QAction>
@@ -33,13 +32,7 @@ protected:
     // Writes the steps as line.ini (checksum matching) and loads it.
     void load(const std::vector<Step> &steps, const QString &name = "line.ini")
     {
-        std::vector<StepData> records;
-        for (const Step &s : steps)
-            records.push_back(record(s));
-        ScriptInfo info;
-        QByteArray bytes = ScriptFile::content(info, records.data(), int(records.size()));
-        info.ScriptCheckSum = ScriptFile::checksum(bytes);
-        TestSupport::writeFile(folder.file(name), ScriptFile::content(info, records.data(), int(records.size())));
+        TestSupport::writeFile(folder.file(name), scriptFile(steps));
         w.ReadSettingsFileClick();
     }
     static std::vector<Step> five()

@@ -1,6 +1,7 @@
 #pragma once
 // Scripts for tests, the lines of the sequence log, and an operator who acts when the run
 // reaches a state (YES, NO, Stop, unplugging the controller...).
+#include "ScriptFile.h"
 #include "SequencerWindow.h"
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -39,6 +40,16 @@ inline StepData record(const Step &s)
     d.sImage = s.image;
     d.sStepComment = s.comment;
     return d;
+}
+
+// The script file of these steps, its stored checksum matching.
+inline QByteArray scriptFile(const std::vector<Step> &steps, ScriptInfo info = {})
+{
+    std::vector<StepData> records;
+    for (const Step &s : steps)
+        records.push_back(record(s));
+    info.ScriptCheckSum = ScriptFile::checksum(ScriptFile::content(info, records.data(), int(records.size())));
+    return ScriptFile::content(info, records.data(), int(records.size()));
 }
 
 // The steps straight into the window, as a load would leave them.

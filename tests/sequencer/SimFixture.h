@@ -3,7 +3,6 @@
 // windows as the program entry builds them, the port open, a script folder with its LOG folder,
 // and a scripted operator. The poll timer is off unless a test starts it.
 #include "../mainwindow/MainWindowFixture.h"
-#include "ScriptFile.h"
 #include "SeqTestKit.h"
 #include "SequencerWindow.h"
 #include "Simulator.h"
@@ -41,16 +40,10 @@ protected:
     // loads it through "Load file".
     void load(const std::vector<Step> &steps)
     {
-        std::vector<StepData> records;
-        for (const Step &s : steps)
-            records.push_back(record(s));
         ScriptInfo info;
         info.ScriptName = QStringLiteral("test");
-        QByteArray bytes = ScriptFile::content(info, records.data(), int(records.size()));
-        info.ScriptCheckSum = ScriptFile::checksum(bytes);
-        bytes = ScriptFile::content(info, records.data(), int(records.size()));
         QDir().mkpath(folder.file("line/LOG"));
-        TestSupport::writeFile(folder.file("line/line.ini"), bytes);
+        TestSupport::writeFile(folder.file("line/line.ini"), scriptFile(steps, info));
         TestSupport::dialogs().pushFile(folder.file("line/line.ini"));
         seq().BitBtn3Click();
         ASSERT_EQ(seq().SequenceSteps->count(), int(steps.size()));
