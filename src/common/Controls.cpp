@@ -50,6 +50,15 @@ quint32 fontColor(const QWidget *w) { return toBgr(w->palette().color(QPalette::
 
 quint32 windowColour() { return toBgr(QApplication::palette().color(QPalette::Base)); }
 
+QFont arialFont(int pixels, bool bold)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(pixels);
+    if (bold)
+        f.setBold(true);   // otherwise the weight is left to the parent's font
+    return f;
+}
+
 void setText(QWidget *w, const QString &t)
 {
     if (auto *l = qobject_cast<QLabel *>(w)) l->setText(t);

@@ -19,6 +19,8 @@ void setFontColor(QWidget *w, quint32 bgr);
 quint32 fontColor(const QWidget *w);
 // The system colour of window backgrounds (edit fields).
 quint32 windowColour();
+// Arial at a size in pixels, as the windows are laid out; without bold the weight is not set.
+QFont arialFont(int pixels, bool bold = false);
 // Text of a label, button, group box, check box, line edit or combo box (a line edit's caret
 // goes to the start).
 void setText(QWidget *w, const QString &text);

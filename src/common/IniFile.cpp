@@ -10,6 +10,11 @@ const QByteArray IniFile::Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 
 IniFile::IniFile(const QString &path) : m_path(path) {}
 
+namespace {
+// A line break in a name or value would end its line early and start another entry or section.
+bool breaksLine(const QString &text) { return text.contains(u'\r') || text.contains(u'\n'); }
+}
+
 void IniFile::classify(Line &line)
 {
     const QString text = Cp1252::decode(line.raw).trimmed();
@@ -181,11 +186,9 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
 
 bool IniFile::writeStrings(const QList<Entry> &entries)
 {
-    // A line break would end the line early and start another entry or section.
     for (const Entry &e : entries)
-        for (const QString *text : {&e.section, &e.key, &e.value})
-            if (text->contains(u'\r') || text->contains(u'\n'))
-                return false;
+        if (breaksLine(e.section) || breaksLine(e.key) || breaksLine(e.value))
+            return false;
     load();
     QList<Line> lines = m_lines;
     for (const Entry &e : entries)
@@ -262,7 +265,7 @@ bool IniFile::valueExists(int sectionIndex, const QString &key) const
 
 bool IniFile::writeString(int sectionIndex, const QString &key, const QString &value)
 {
-    if (key.contains(u'\r') || key.contains(u'\n') || value.contains(u'\r') || value.contains(u'\n'))
+    if (breaksLine(key) || breaksLine(value))
         return false;
     load();
     const int s = findSection(sectionIndex);

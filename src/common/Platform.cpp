@@ -66,13 +66,17 @@ QStringList serialPorts(const QStringList &extraPaths)
     return ports;
 }
 
+QString devicePath(const QString &nameOrPath)
+{
+    return nameOrPath.startsWith(QLatin1Char('/')) ? nameOrPath : QStringLiteral("/dev/") + nameOrPath;
+}
+
 bool isSerialDevice(const QString &nameOrPath)
 {
     if (nameOrPath.isEmpty())
         return false;
-    const QString path = nameOrPath.startsWith(QLatin1Char('/')) ? nameOrPath : QStringLiteral("/dev/") + nameOrPath;
     struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISCHR(st.st_mode);
+    return ::stat(QFile::encodeName(devicePath(nameOrPath)).constData(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
 QList<SerialPortDetails> serialPortDetails(const QStringList &extraPaths)
@@ -84,7 +88,7 @@ QList<SerialPortDetails> serialPortDetails(const QStringList &extraPaths)
     for (const QString &port : serialPorts(extraPaths)) {
         SerialPortDetails d;
         d.name = port;
-        d.location = port.startsWith(QLatin1Char('/')) ? port : QStringLiteral("/dev/") + port;
+        d.location = devicePath(port);
         const auto it = known.constFind(port);
         if (it != known.constEnd()) {
             d.location = it->systemLocation();

@@ -30,6 +30,9 @@ QString productVersion();  // "1.9.0.0"
 // plus extra device paths (saved or typed, such as a pseudo-terminal) that name a device.
 QStringList serialPorts(const QStringList &extraPaths = {});
 
+// The device path of a port name (ttyUSB0: /dev/ttyUSB0); a path stays as it is.
+QString devicePath(const QString &nameOrPath);
+
 // True when the name (ttyUSB0) or path (/dev/pts/3, or a link to one) names a character
 // device: a serial line or a pseudo-terminal.
 bool isSerialDevice(const QString &nameOrPath);

@@ -186,13 +186,7 @@ public:
                     equal = Numbers::tryStrToInt(text, v) && v == cell(c, s.address);
                     memory = QString::number(cell(c, s.address));
                 }
-                if (equal) {
-                    fields.setColour(s, FieldColour::ReadOrEqual);
-                    continue;
-                }
-                fields.setColour(s, FieldColour::Differs);
-                differ(QStringLiteral("Difference found in ") + settingName(s) + QStringLiteral(" tabpage temperature settings"));
-                pcLine(text, memory);
+                profileEntry(s, equal, text, memory, "temperature");
             }
     }
 
@@ -203,13 +197,7 @@ public:
                 const Setting &s = ventilator(r, k);
                 const QString text = fields.text(s);
                 const QString memory = QString::number(cell(c, s.address));
-                if (text == memory) {
-                    fields.setColour(s, FieldColour::ReadOrEqual);
-                    continue;
-                }
-                fields.setColour(s, FieldColour::Differs);
-                differ(QStringLiteral("Difference found in ") + settingName(s) + QStringLiteral(" tabpage activator settings"));
-                pcLine(text, memory);
+                profileEntry(s, text == memory, text, memory, "activator");
             }
     }
 
@@ -236,6 +224,15 @@ private:
     void pcLine(const QString &pc, const QString &memory)
     {
         result.report += QStringLiteral("PC : ") + pc + QStringLiteral("  EEProm : ") + memory + Crlf;
+    }
+    // A profile field: coloured, and reported under its page's tab when it differs.
+    void profileEntry(const Setting &s, bool equal, const QString &text, const QString &memory, const char *tab)
+    {
+        fields.setColour(s, equal ? FieldColour::ReadOrEqual : FieldColour::Differs);
+        if (equal) return;
+        differ(QStringLiteral("Difference found in ") + settingName(s) + QStringLiteral(" tabpage ") + QLatin1String(tab) +
+               QStringLiteral(" settings"));
+        pcLine(text, memory);
     }
     void equalCommon(const Setting &s)
     {

@@ -1,5 +1,6 @@
 #include "MessageWindow.h"
 #include "Colors.h"
+#include "Controls.h"
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -8,15 +9,6 @@
 
 TForm3 *Form3 = nullptr;
 
-namespace {
-QFont arial(int px)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(px);
-    return f;
-}
-}
-
 TForm3::TForm3(QWidget *centreOn)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::WindowStaysOnTopHint),
@@ -24,7 +16,7 @@ TForm3::TForm3(QWidget *centreOn)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Message"));
-    setFont(arial(11));
+    setFont(Ctl::arialFont(11));
     setFixedSize(586, 326);
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -32,7 +24,7 @@ TForm3::TForm3(QWidget *centreOn)
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setFont(arial(16));
+    Memo1->setFont(Ctl::arialFont(16));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setFixedHeight(297);
     lay->addWidget(Memo1);

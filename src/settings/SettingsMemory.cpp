@@ -156,9 +156,10 @@ SettingsMemory::CompareOutcome SettingsMemory::compareSettings()
 SettingsMemory::CompareOutcome SettingsMemory::compare()
 {
     MessageView &msg = m_host.messages();
-    auto busy = [&](const QStringList &lines) {
+    // A new report, shown as the rule says.
+    auto say = [&](MessageState state, const QStringList &lines) {
         msg.clearReport();
-        msg.setState(MessageState::Busy);
+        msg.setState(state);
         for (const QString &l : lines) msg.addLine(l);
         showRule();
     };
@@ -168,21 +169,18 @@ SettingsMemory::CompareOutcome SettingsMemory::compare()
     const bool poll = m_state.bPollSwitch;
     m_host.setPollSwitch(false);
     pause(500);
-    busy({sending});
+    say(MessageState::Busy, {sending});
     for (int i = 0; i < 5; ++i) {
         m_host.processMessages();
         pause(1000);
         m_state.nAliveCounter = 10;
-        busy({QStringLiteral("Sending command %1 to HXQ PRO unit").arg(i)});
+        say(MessageState::Busy, {QStringLiteral("Sending command %1 to HXQ PRO unit").arg(i)});
     }
 
     startDump(true);
     if (!m_host.writeSetRepeatDelayAndCheckTimeout(readRequest(), 800)) {
         endDump();
-        msg.clearReport();
-        msg.setState(MessageState::Failed);
-        msg.addLine(QStringLiteral("Send reading EEProm command FAILED ..."));
-        showRule();
+        say(MessageState::Failed, {QStringLiteral("Send reading EEProm command FAILED ...")});
         m_host.setPollSwitch(poll);
         m_seq.bCompareMismatch = 1;
         m_seq.bStepDone = 1;
@@ -195,7 +193,8 @@ SettingsMemory::CompareOutcome SettingsMemory::compare()
 
     for (int n = 0; n <= 30; ++n) {
         if (msg.exitPressed()) break;
-        busy({sending, sent, QStringLiteral("Reading EEProm data started ..."), QStringLiteral("Timeout %1 seconds...").arg(30 - n)});
+        say(MessageState::Busy,
+            {sending, sent, QStringLiteral("Reading EEProm data started ..."), QStringLiteral("Timeout %1 seconds...").arg(30 - n)});
         if (m_dumpIncomplete) break;
         bool last = false;
         if (m_state.bEEPromReadComplete) {
@@ -228,14 +227,12 @@ SettingsMemory::CompareOutcome SettingsMemory::compare()
         m_state.bEEPromDifferenceFound = false;
         m_seq.bCompareMismatch = differences ? 1 : 0;
         m_seq.bStepDone = 1;
-        msg.setState(differences ? MessageState::Differences : MessageState::Done);
-        msg.clearReport();
-        msg.addLine(differences ? QStringLiteral("Attention!") : QStringLiteral("OK!"));
-        msg.addLine(differences ? QStringLiteral("There where differences found in the HXQ PRO EEPROM!")
-                                : QStringLiteral("There where NO differences found in the HXQ PRO EEPROM!"));
-        msg.addLine(m_state.sCompareReport);
         m_endurance.countComparison(!differences);
-        showRule();
+        say(differences ? MessageState::Differences : MessageState::Done,
+            {differences ? QStringLiteral("Attention!") : QStringLiteral("OK!"),
+             differences ? QStringLiteral("There where differences found in the HXQ PRO EEPROM!")
+                         : QStringLiteral("There where NO differences found in the HXQ PRO EEPROM!"),
+             m_state.sCompareReport});
         outcome = differences ? CompareOutcome::Differences : CompareOutcome::Equal;
     }
     m_host.setPollSwitch(poll);

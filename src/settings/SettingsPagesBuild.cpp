@@ -22,19 +22,12 @@ constexpr int TempX[TempColumns] = {124, 180, 236, 292, 348, 348, 470, 526};
 constexpr int TempWidth = 50;
 constexpr int VentX0 = 172, VentPitch = 88, VentWidth = 61;   // the note over row 0 covers 172 to 673
 
-QFont small(int px = 10)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(px);
-    return f;
-}
-
 QLabel *caption(QWidget *p, const char *name, const QString &text, int x, int y, int w)
 {
     auto *l = new QLabel(text, p);
     l->setObjectName(QLatin1String(name));
     l->setGeometry(x, y, w, 14);
-    l->setFont(small());
+    l->setFont(Ctl::arialFont(10));
     return l;
 }
 
@@ -175,7 +168,7 @@ void SettingsPages::buildActivatorPage(QWidget *page)
             rowLabel(page, QStringLiteral("VentRowLabel%1").arg(r), QStringLiteral(" %1").arg(r), 16, rowY(r), 30, Clr::White);
         TStaticText *act = rowLabel(page, QStringLiteral("act%1").arg(r), QLatin1String(kActivators[r]), 50, rowY(r), 118, Clr::White);
         act->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        act->setFont(small(11));
+        act->setFont(Ctl::arialFont(11));
         VentilatorSettingEdits[size_t(r)][7] = act;
     }
     Edit140 = note(page, "Edit140", QStringLiteral("Select activator type"), VentX0, rowY(0), 501);
@@ -201,7 +194,7 @@ QWidget *SettingsPages::buildCommonControl(const Setting &s, QWidget *parent, in
 {
     TStaticText *l = rowLabel(parent, s.label, s.caption, x, y, labelWidth, FieldColour::RowLabel);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    l->setFont(small(11));
+    l->setFont(Ctl::arialFont(11));
     m_labels[size_t(s.index)] = l;
     const int cx = x + labelWidth + 5;
     QWidget *w = nullptr;
@@ -218,7 +211,7 @@ QWidget *SettingsPages::buildCommonControl(const Setting &s, QWidget *parent, in
     case FieldKind::RadioGroup: {
         auto *g = new TRadioGroup(s.control, QString(), {}, parent, 2);
         g->setGeometry(cx, y - 6, 262, 90);
-        g->setFont(small(11));
+        g->setFont(Ctl::arialFont(11));
         w = g;
         break;
     }
