@@ -276,9 +276,7 @@ void LinkController::onPortError(int error)
 // from the file system, or hung up or failing (an I/O error).
 QString LinkController::portFailureText() const
 {
-    const QString &name = m_state.sComPortPath;
-    const QString path = name.startsWith(u'/') ? name : QStringLiteral("/dev/") + name;
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(Platform::devicePath(m_state.sComPortPath)))
         return qt_error_string(ENODEV);
     pollfd p{int(m_port->handle()), POLLIN, 0};
     if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
