@@ -39,7 +39,7 @@ public:
     // The setting fields of the three settings pages and the table buttons.
     SettingsPages *settingsPages = nullptr;
     // Reading, comparing and writing the controller's settings memory; the network commands.
-    SettingsMemory *settingsMemory = nullptr;
+    SettingsMemory *settingsMemory() const { return m_settingsMemory.get(); }
 
     QTimer *StartupTimer = nullptr;
     QTimer *CloseTimer = nullptr;

@@ -42,7 +42,7 @@ public:
     qint64 tick() const override { return m_form.link->clock(); }
     QDateTime now() const override { return QDateTime::currentDateTime(); }
     QString baseDir() const override { return m_form.state.sBaseDir; }
-    SettingsMemory *settingsMemory() override { return m_form.settingsMemory; }
+    SettingsMemory *settingsMemory() override { return m_form.settingsMemory(); }
 
     void readSettingsFromFile(const QString &path) override
     {

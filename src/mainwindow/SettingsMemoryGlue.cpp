@@ -92,10 +92,9 @@ void TForm1::buildSettingsMemory()
     m_memoryHost = std::make_unique<MainMemoryHost>(*this);
     m_settingsMemory = std::make_unique<SettingsMemory>(SettingsMemory::Services{
         state, sequencerFlags, *settingsPages, link->endurance(), DialogService::instance(), *m_memoryHost, this});
-    settingsMemory = m_settingsMemory.get();
-    LinkMemoryHost::connectHooks(link->hooks(), *settingsMemory);
+    LinkMemoryHost::connectHooks(link->hooks(), *m_settingsMemory);
 
-    SettingsMemory &m = *settingsMemory;
+    SettingsMemory &m = *m_settingsMemory;
     auto button = [this](QWidget *w, auto fn) { connect(static_cast<QPushButton *>(w), &QPushButton::clicked, this, fn); };
     button(ui.btnWrtEeprom, [&m] { m.writeAllSettings(); });
     button(ui.btnWritePariallyToEEProm, [&m] { m.writeShownPage(); });
@@ -113,7 +112,7 @@ void TForm1::buildSettingsMemory()
     MainHooks &h = MainHooks::instance();
     if (!h.readSettings)
         h.readSettings = [] {
-            if (Form1 && Form1->settingsMemory) Form1->settingsMemory->readSettings();
+            if (Form1 && Form1->settingsMemory()) Form1->settingsMemory()->readSettings();
         };
 }
 

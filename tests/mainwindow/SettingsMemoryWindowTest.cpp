@@ -49,7 +49,7 @@ protected:
         st.Units[5].UnitInfo.nNetworkID = 5;
         st.Units[5].UnitInfo.cNetworkGroup = 'A';
         st.bCommandCompleted = true;
-        Form1->settingsMemory->setTimeScale(0.1);
+        Form1->settingsMemory()->setTimeScale(0.1);
         TestSupport::dialogs().clear();
     }
     QPushButton *button(const char *name) { return Form1->ctl<QPushButton>(QLatin1String(name)); }
@@ -61,7 +61,7 @@ protected:
         a.erase(std::unique(a.begin(), a.end()), a.end());
         return a;
     }
-    bool idle() { return Form1->settingsMemory->running() == SettingsMemory::Operation::None; }
+    bool idle() { return Form1->settingsMemory()->running() == SettingsMemory::Operation::None; }
 
     hxqsim::Simulator sim;
     int unit = 0;

@@ -21,7 +21,7 @@ protected:
         SeqSim::SetUp();
         identify();
         seq().show();   // a production run: the write asks nothing and compares nothing
-        Form1->settingsMemory->setTimeScale(0.1);
+        Form1->settingsMemory()->setTimeScale(0.1);
         QDir().mkpath(folder.file("line"));
         writeTable("table.hxqp", "81");
         TestSupport::dialogs().clear();
