@@ -39,7 +39,8 @@ static void BM_ParseReplies(benchmark::State &state)
     MainState st;
     SequencerFlags seq;
     TextLog memo, info;
-    ReplyParser p(st, seq, memo, info);
+    LiveUnits live, replay;
+    ReplyParser p(st, live, replay, seq, memo, info);
     p.setSender([](const QByteArray &) {});
     const QList<QByteArray> frames = informationSet();
     // Warm-up: the unit's version is known (checksums are tested from here on), and the traffic
@@ -67,7 +68,8 @@ static void BM_CutAndParse(benchmark::State &state)
     MainState st;
     SequencerFlags seq;
     TextLog memo, info;
-    ReplyParser p(st, seq, memo, info);
+    LiveUnits live, replay;
+    ReplyParser p(st, live, replay, seq, memo, info);
     p.setSender([](const QByteArray &) {});
     QByteArray stream;
     for (const QByteArray &f : informationSet())

@@ -68,8 +68,8 @@ static void BM_TimeLineRedraw(benchmark::State &state)
     Form1->setConnectionStatus(QStringLiteral("CONNECTED"));
     float t = 0;
     for (auto _ : state) {
-        Form1->state.currentUnit().UnitInfo.fAvgRoomTemperature = 20 + (t += 0.01f);
-        Form1->state.currentUnit().UnitInfo.nVentilatorSpeed = int(t * 100) % 1200;
+        Form1->link->live().current().UnitInfo.fAvgRoomTemperature = 20 + (t += 0.01f);
+        Form1->link->live().current().UnitInfo.nVentilatorSpeed = int(t * 100) % 1200;
         TimeLine->Timer1Timer();
     }
     state.counters["replot_ms"] = TimeLine->Grafiek->replotTime(true);
@@ -96,13 +96,20 @@ static void BM_ReplayProgram(benchmark::State &state)
             break;
         }
     }
-    // The last run's log: the header and one line a set.
-    QFile log(Form1->state.sLogfilesDir + LogLine::replayFileName(0));
-    if (!log.open(QIODevice::ReadOnly) || log.readAll().count('\r') != sets + 1)
-        state.SkipWithError("the replay log does not hold one line a set");
+    // The last run's logs: one file a replayed day, each with its header, one line a set in all.
+    qsizetype lines = 0;
+    int days = 0;
+    for (; QFile::exists(Form1->state.sLogfilesDir + LogLine::replayFileName(days)); ++days) {
+        QFile log(Form1->state.sLogfilesDir + LogLine::replayFileName(days));
+        if (!log.open(QIODevice::ReadOnly)) break;
+        lines += log.readAll().count('\r') - 1;
+    }
+    if (days == 0 || lines != sets)
+        state.SkipWithError("the replay logs do not hold one line a set");
+    state.counters["days"] = days;
     state.counters["sets_per_s"] = benchmark::Counter(double(sets) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ReplayProgram)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReplayProgram)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The file alone: frames cut from the recording and parsed, with no window behind the parser.
 static void BM_ReplayFileOnly(benchmark::State &state)
@@ -119,7 +126,7 @@ static void BM_ReplayFileOnly(benchmark::State &state)
     }
     state.counters["sets_per_s"] = benchmark::Counter(double(sets) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ReplayFileOnly)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReplayFileOnly)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {

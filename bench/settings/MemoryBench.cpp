@@ -80,13 +80,13 @@ struct Bench {
         pages->ReadSettingsFromFile(table);
         host = std::make_unique<Host>(*link, messages);
         memory = std::make_unique<SettingsMemory>(
-            SettingsMemory::Services{state, seq, *pages, endurance, DialogService::instance(), *host, &window});
+            SettingsMemory::Services{state, link->live(), seq, *pages, endurance, DialogService::instance(), *host, &window});
         LinkMemoryHost::connectHooks(link->hooks(), *memory);
         seq.windowShown = [] { return true; };   // as in a production test: no question, no comparison
-        HXQPLUSINFO &u = state.Units[5].UnitInfo;
+        HXQPLUSINFO &u = link->live().unit(5).UnitInfo;
         u.nNetworkID = 5;
         u.cNetworkGroup = 'A';
-        state.nCurrentUnit = 5;
+        link->live().setCurrent(5);
         state.bCommandCompleted = true;
         ready = true;
     }

@@ -15,7 +15,7 @@
 #include <poll.h>
 
 LinkController::LinkController(MainState &state, SequencerFlags &seq, QObject *parent)
-    : QObject(parent), m_state(state), m_seq(seq), m_parser(state, seq, m_comMemo, m_comInfo)
+    : QObject(parent), m_state(state), m_seq(seq), m_parser(state, m_live, m_replay, seq, m_comMemo, m_comInfo)
 {
     m_parser.setSender([this](const QByteArray &f) { SendFrame(f); });
     m_parser.setPollSwitchSetter([this](bool on) { setPollSwitch(on); });

@@ -8,11 +8,12 @@
 //  - mirrors pollSwitchChanged into CheckBox1 (caption "ON" on 0x00FF00 / "OFF" on 0x0000FF), and
 //    calls setPollSwitch() when the user ticks CheckBox1;
 //  - shows waitBoxVisible / waitBoxText in its yellow StaticText2;
-//  - fills hooks() (display refresh, logger, time line, settings fill and comparison);
+//  - fills hooks() (settings fill and comparison, the status shown during a replay);
 //  - sends every frame through SendFrame and waits through the four waits below.
 #include "EnduranceTest.h"
 #include "FrameCutter.h"
 #include "LinkHooks.h"
+#include "LiveUnits.h"
 #include "MainState.h"
 #include "ReplyParser.h"
 #include "SequencerFlags.h"
@@ -56,6 +57,11 @@ public:
     ~LinkController() override;
 
     MainState &state() { return m_state; }
+    // The controllers' live values (the parser fills them; subscribers read them).
+    LiveUnits &live() { return m_live; }
+    const LiveUnits &live() const { return m_live; }
+    // What a remote-logger replay parses into; never the live line's values.
+    LiveUnits &replayUnits() { return m_replay; }
     SequencerFlags &sequencer() { return m_seq; }
     TextLog &comMemo() { return m_comMemo; }   // traffic: frames sent and received, read errors
     TextLog &comInfo() { return m_comInfo; }   // information texts and "error : " lines
@@ -136,6 +142,8 @@ private:
     TextLog m_comMemo{ReplyParser::MemoLimit};
     TextLog m_comInfo;
     EnduranceTest m_endurance;
+    LiveUnits m_live;
+    LiveUnits m_replay;
     ReplyParser m_parser;
 
     QByteArray m_lastSentFrame;

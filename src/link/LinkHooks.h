@@ -5,13 +5,6 @@
 #include <functional>
 
 struct LinkHooks {
-    // End of a replayed information set (INF 99 while MainState::bReadingLoggerFile), in this
-    // order after the status became "READINGFILE":
-    std::function<void()> infoClick;              // display refresh (TForm1::InfoClick)
-    std::function<void()> logfileTimerTimer;      // one log line (TForm1::LogfileTimerTimer)
-    std::function<bool()> timeLineTracking;       // TTimeLine::TrackValues ticked?
-    std::function<void()> timeLineTimer1Timer;    // one time-line point (TTimeLine::Timer1Timer)
-
     // End of a settings read (PEE address 255 while MainState::bEEPromReadWaiting), after the
     // image is complete, the poll switch is on again and bEEPromDifferenceFound is cleared:
     std::function<void()> fillSettingFieldsFromImage;     // when bEEPromCompareMode was clear

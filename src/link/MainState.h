@@ -2,7 +2,6 @@
 // The main window's shared state, without widgets. TForm1 owns one MainState and hands it
 // (by reference) to the link, the poll cycle and the settings code. Everything here lives on
 // the window thread; there are no locks.
-#include "UnitRecord.h"
 #include <QByteArray>
 #include <QTime>
 #include <QString>
@@ -28,11 +27,7 @@ inline const QString VerDefault = QStringLiteral("0");
 
 class MainState {
 public:
-    static constexpr int UnitCount = 250;
-
-    // Units and link watchdog
-    std::array<HXQPLUSUNITS, UnitCount> Units{};
-    qint32 nCurrentUnit = 0;     // unit whose data reply was parsed last (written by the parser)
+    // Poll cycle and link watchdog (the live values themselves are in LiveUnits)
     qint32 nInfoCounter = 0;     // poll step counter
     qint32 nAliveCounter = 0;    // 10 on every accepted reply; above 0 = link alive
     bool bSendNDI = true;        // next status step asks for the network information
@@ -72,7 +67,6 @@ public:
     QString sUpdateDir;          // copy of sBaseDir
 
     // Remote-logger replay
-    bool bReadingLoggerFile = false;
     bool bStopReadingLoggerFile = false;
     QTime fReplayClock;          // simulated time of day of the replay log
     QTime fReplayDayEnd;         // last time of day before the replay day changes
@@ -88,28 +82,6 @@ public:
     // address 255 runs only while it is set (and clears it); otherwise the bytes are just stored.
     bool bEEPromReadWaiting = false;
     QString sCompareReport;
-
-    // Values of the test replies (read by the test sequencer)
-    std::array<qint32, 20> nTestAnalog{};
-    qint32 nTestDipVentilator = 0;
-    qint32 nTestDipTemperature = 0;
-    qint32 nTestButtonState = 0;
-    qint32 nTestPCBType = 0;
-    qint32 nTestOpto1 = 0;
-    qint32 nTestOpto2 = 0;
-    qint32 nTestSensorD = 0;
-    double dTestRoomTemp = 0;
-    double dTestWaterTemp = 0;
-
-    // Information items 91, 92, 93, 97, 98 (logged)
-    float CO2Average = 0;
-    float CO2 = 0;
-    float VentilationPWM = 0;
-    float VOCAverage = 0;
-    float VOC = 0;
-
-    HXQPLUSUNITS &currentUnit() { return Units[size_t(nCurrentUnit)]; }
-    const HXQPLUSUNITS &currentUnit() const { return Units[size_t(nCurrentUnit)]; }
 
     // Sets sBaseDir and the folders below it (paths end with '/'); creates nothing.
     void setBaseDir(const QString &startFolder);

@@ -8,8 +8,9 @@
 #include <limits>
 #include <string_view>
 
-ReplyParser::ReplyParser(MainState &state, SequencerFlags &seq, TextLog &comMemo, TextLog &comInfo)
-    : m_state(state), m_seq(seq), m_comMemo(comMemo), m_comInfo(comInfo)
+ReplyParser::ReplyParser(MainState &state, LiveUnits &live, LiveUnits &replay, SequencerFlags &seq, TextLog &comMemo,
+                         TextLog &comInfo)
+    : m_state(state), m_live(live), m_replay(replay), m_seq(seq), m_comMemo(comMemo), m_comInfo(comInfo)
 {
 }
 
@@ -38,8 +39,11 @@ void ReplyParser::info(const QString &line)
 
 void ReplyParser::ProcessFileFrame(QByteArrayView frame)
 {
-    m_state.bReadingLoggerFile = true;
+    m_replaying = true;
+    m_units = &m_replay;
     ProcessReply(frame);
+    m_units = &m_live;
+    m_replaying = false;
 }
 
 void ReplyParser::conversionError(QByteArrayView address, QByteArrayView item, QByteArrayView value)
@@ -124,6 +128,9 @@ void ReplyParser::ProcessReply(QByteArrayView frame)
     m_prefix[1] = frame[1];
     m_prefixLen = 2;
 
+    // Acknowledgements and information texts belong to the live line only.
+    if (m_replaying && (frame.startsWith("II") || frame.startsWith("OK")))
+        return;
     if (frame.startsWith("II")) {
         m_state.nAliveCounter = 10;
         const QDateTime now = QDateTime::currentDateTime();
@@ -143,7 +150,8 @@ void ReplyParser::ProcessReply(QByteArrayView frame)
     const qsizetype len = frame.size();
     if (len < 16)
         return;
-    m_state.nAliveCounter = 10;
+    if (!m_replaying)
+        m_state.nAliveCounter = 10;
     if (std::string_view(frame.data(), size_t(len)).find(Frame::InfEcho) != std::string_view::npos)
         return;
 
@@ -160,7 +168,7 @@ void ReplyParser::ProcessReply(QByteArrayView frame)
     }
 
     bool checksumBad = false;
-    if (double(m_state.currentUnit().UnitInfo.fVersionInfo) >= 2.2) {
+    if (double(m_units->current().UnitInfo.fVersionInfo) >= 2.2) {
         FrameChecksum = Frame::checksum(frame.first(len - 3));
         if (checksumField.size() == 3) {
             int sent = 0;
@@ -202,11 +210,11 @@ void ReplyParser::ProcessReply(QByteArrayView frame)
     bResetUnitAddress = false;
     if (ReplyAddress > 128) {
         ReplyAddress = 1;
-        bResetUnitAddress = !checksumBad;
+        bResetUnitAddress = !checksumBad && !m_replaying;
     }
     if (ReplyAddress < 0)
         return;   // names no unit
-    m_state.nCurrentUnit = ReplyAddress;
+    m_units->setCurrent(ReplyAddress);
 
     handleItem(checksumBad);
 }
@@ -228,9 +236,23 @@ void ReplyParser::applyStatus(HXQPLUSINFO &i, int status)
 
 void ReplyParser::handleItem(bool checksumBad)
 {
-    HXQPLUSUNITS &u = m_state.currentUnit();
+    HXQPLUSUNITS &u = m_units->current();
     const int item = ReplyItem;
     const float v = ReplyValue;
+    if (m_replaying) {
+        // A recording fills its own units; it answers no request of the live link.
+        switch (code3(ReplyCommand())) {
+        case code3("STA"): applyStatus(u.UnitInfo, item); break;
+        case code3("NDI"): handleNdi(u.UnitInfo, item, v); break;
+        case code3("INF"):
+            handleInf(u, item, v, checksumBad);
+            if (item == 99)
+                endOfReplayedSet();
+            break;
+        default: break;
+        }
+        return;
+    }
     m_state.nAliveCounter = 10;
 
     switch (code3(ReplyCommand())) {
@@ -248,36 +270,36 @@ void ReplyParser::handleItem(bool checksumBad)
         break;
     case code3("TBF"):
         if (item == 1) {
-            m_state.nTestButtonState = toInt(v);
+            m_live.test().nTestButtonState = toInt(v);
             m_seq.bStepDone = 1;
         }
         break;
     case code3("TSI"):
-        m_state.nTestPCBType = toInt(v);
-        m_state.nTestSensorD = item & 4;
-        m_state.nTestOpto2 = item & 2;
-        m_state.nTestOpto1 = item & 1;
+        m_live.test().nTestPCBType = toInt(v);
+        m_live.test().nTestSensorD = item & 4;
+        m_live.test().nTestOpto2 = item & 2;
+        m_live.test().nTestOpto1 = item & 1;
         m_seq.bReplyTsi.fill(1);
         break;
     case code3("RRT"):
-        m_state.dTestRoomTemp = double(v);
+        m_live.test().dTestRoomTemp = double(v);
         m_seq.bReplyRoomTemp = 1;
         break;
     case code3("RWT"):
-        m_state.dTestWaterTemp = double(v);
+        m_live.test().dTestWaterTemp = double(v);
         m_seq.bReplyWaterTemp = 1;
         break;
     case code3("TSO"):
     case code3("RAI"):
-        if (item < 0 || item >= int(m_state.nTestAnalog.size()))
+        if (item < 0 || item >= int(m_live.test().nTestAnalog.size()))
             return;
-        m_state.nTestAnalog[size_t(item)] = toInt(v);
+        m_live.test().nTestAnalog[size_t(item)] = toInt(v);
         m_seq.bReplyAnalog = 1;
         m_seq.bReplyAnalogChannel[size_t(item)] = 1;
         break;
     case code3("RDS"):
-        m_state.nTestDipTemperature = item;
-        m_state.nTestDipVentilator = toInt(v);
+        m_live.test().nTestDipTemperature = item;
+        m_live.test().nTestDipVentilator = toInt(v);
         m_seq.bReplyDip = 1;
         break;
     case code3("PEE"):
@@ -407,9 +429,9 @@ void ReplyParser::handleInf(HXQPLUSUNITS &u, int item, float v, bool checksumBad
     case 51: i.nNetworkID = toInt(v); break;
     case 52:
         // A group outside the units' range marks the group for reset, unless the frame failed
-        // its checksum test: line noise must not regroup the network.
+        // its checksum test (line noise must not regroup the network) or comes from a recording.
         i.cNetworkGroup = char(toInt(v));
-        if (!validGroup(i.cNetworkGroup) && !checksumBad)
+        if (!validGroup(i.cNetworkGroup) && !checksumBad && !m_replaying)
             bResetUnitGroup = true;
         break;
     case 53: u.bUnitSendChangeToNetwork = notZero(v); break;
@@ -448,14 +470,14 @@ void ReplyParser::handleInf(HXQPLUSUNITS &u, int item, float v, bool checksumBad
     case 88: i.nAutoTSetCounter2 = toInt(v); break;
     case 89: i.fAutoTSetPWMExtra = float(toInt(v)); break;
     case 90: i.fAutoTSetTKMin = float(toInt(v)); break;
-    case 91: m_state.CO2Average = v; break;
-    case 92: m_state.CO2 = v; break;
-    case 93: m_state.VentilationPWM = v; break;
+    case 91: m_units->air().CO2Average = v; break;
+    case 92: m_units->air().CO2 = v; break;
+    case 93: m_units->air().VentilationPWM = v; break;
     case 94: u.fSetpointTemp1 = v; break;
     case 95: u.fSetpointTemp2 = v; break;
     case 96: u.fSetpointTemp3 = v; break;
-    case 97: m_state.VOCAverage = v; break;
-    case 98: m_state.VOC = v; break;
+    case 97: m_units->air().VOCAverage = v; break;
+    case 98: m_units->air().VOC = v; break;
     default: break;   // 70 to 74, 99 and anything outside 1..99
     }
 }
@@ -464,18 +486,7 @@ void ReplyParser::endOfInformationSet(bool checksumBad)
 {
     m_state.nInfoCounter = 1;
     m_state.bCommandCompleted = true;
-    if (m_state.bReadingLoggerFile) {
-        m_state.sConnectionStatus = Status::ReadingFile;
-        if (hooks.connectionStatusChanged)
-            hooks.connectionStatusChanged(m_state.sConnectionStatus);
-        if (hooks.infoClick)
-            hooks.infoClick();
-        if (hooks.logfileTimerTimer)
-            hooks.logfileTimerTimer();
-        m_state.bReadingLoggerFile = false;
-        if (hooks.timeLineTracking && hooks.timeLineTracking() && hooks.timeLineTimer1Timer)
-            hooks.timeLineTimer1Timer();
-    }
+    m_live.completeSet();
     if (bResetUnitAddress) {
         send(Frame::WEA001);
         bResetUnitAddress = false;
@@ -490,6 +501,14 @@ void ReplyParser::endOfInformationSet(bool checksumBad)
         m_state.bAutoReadEEPromRequest = false;
         m_state.nInfoCounter = 7;
     }
+}
+
+void ReplyParser::endOfReplayedSet()
+{
+    m_state.sConnectionStatus = Status::ReadingFile;
+    if (hooks.connectionStatusChanged)
+        hooks.connectionStatusChanged(m_state.sConnectionStatus);
+    m_replay.completeSet();
 }
 
 void ReplyParser::endOfMemoryRead()

@@ -1,8 +1,11 @@
 #pragma once
-// Turns one received frame (the text between "<" and ">") into effects on MainState, the
-// test sequencer's flags and the two memos: information texts, acknowledgements, data replies
-// with their checksum test, the unit records, the end of an information set and of a memory read.
+// Turns one received frame (the text between "<" and ">") into effects on the live units, the
+// link's state, the test sequencer's flags and the two memos: information texts,
+// acknowledgements, data replies with their checksum test, the unit records, the end of an
+// information set and of a memory read. A replayed frame fills the replay's own units and
+// touches nothing of the live link.
 #include "LinkHooks.h"
+#include "LiveUnits.h"
 #include "MainState.h"
 #include "SequencerFlags.h"
 #include <QByteArray>
@@ -15,7 +18,8 @@ public:
     static constexpr int MemoLimit = 10000;   // ComMemo and ComInfo are emptied when they pass this
     static constexpr int MaxValueText = 19;
 
-    ReplyParser(MainState &state, SequencerFlags &seq, TextLog &comMemo, TextLog &comInfo);
+    ReplyParser(MainState &state, LiveUnits &live, LiveUnits &replay, SequencerFlags &seq, TextLog &comMemo,
+                TextLog &comInfo);
 
     // Where the parser's own frames go (the link's SendFrame) and how it switches the poll on.
     void setSender(std::function<void(const QByteArray &)> send) { m_send = std::move(send); }
@@ -24,7 +28,8 @@ public:
 
     // Parses one frame without its brackets.
     void ProcessReply(QByteArrayView frame);
-    // A frame replayed from a remote-logger file: marks the replay and parses it.
+    // A frame replayed from a remote-logger file: parsed into the replay units; the end of its
+    // set shows "READINGFILE" and tells the replay units' subscribers.
     void ProcessFileFrame(QByteArrayView frame);
 
     // What the last frames left behind (read by tests and diagnostics).
@@ -53,12 +58,17 @@ private:
     void handleNdi(HXQPLUSINFO &i, int item, float v);
     static void applyStatus(HXQPLUSINFO &i, int status);
     void endOfInformationSet(bool checksumBad);
+    void endOfReplayedSet();
     void endOfMemoryRead();
     void send(const char *frame);
     void info(const QString &line);
     void conversionError(QByteArrayView address, QByteArrayView item, QByteArrayView value);
 
     MainState &m_state;
+    LiveUnits &m_live;
+    LiveUnits &m_replay;
+    LiveUnits *m_units = &m_live;   // where the frame being parsed goes
+    bool m_replaying = false;
     SequencerFlags &m_seq;
     TextLog &m_comMemo;
     TextLog &m_comInfo;

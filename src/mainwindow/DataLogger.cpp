@@ -4,8 +4,9 @@
 #include <QDir>
 #include <QFile>
 
-DataLogger::DataLogger(MainState &state, Host &host, std::function<QDateTime()> now)
-    : m_state(state), m_host(host), m_now(std::move(now))
+DataLogger::DataLogger(MainState &state, const LiveDisplay &shown, const LiveUnits &live, Host &host,
+                       std::function<QDateTime()> now)
+    : m_state(state), m_shown(shown), m_live(live), m_host(host), m_now(std::move(now))
 {
 }
 
@@ -18,16 +19,16 @@ void DataLogger::setFormats()
 
 DataLogger::Write DataLogger::writeLiveLine()
 {
-    if (m_replayRunning) return Write::Done;
     const QDateTime now = m_now();
     setFormats();
     const QString date = DateTimeFormat::dateToStr(now.date());
     const QString time = DateTimeFormat::timeToStr(now.time());
     DateTimeFormat::setShortDatePattern(QStringLiteral("YYYY_MM_DD"));
-    return write(date, time, m_state.sLogfilesDir + LogLine::dailyFileName(now.date()), now.date());
+    const QByteArray line = LogLine::line(date, time, m_shown, m_live.current(), m_live.air());
+    return write(line, m_state.sLogfilesDir + LogLine::dailyFileName(now.date()), now.date(), nullptr);
 }
 
-DataLogger::Write DataLogger::writeReplayLine()
+DataLogger::Write DataLogger::writeReplayLine(const LiveDisplay &shown, const LiveUnits &replay)
 {
     const QDate today = m_now().date();
     setFormats();
@@ -40,14 +41,14 @@ DataLogger::Write DataLogger::writeReplayLine()
     const QString time = DateTimeFormat::timeToStr(m_state.fReplayClock);
     m_host.setProgressText(QStringLiteral("Reading file : Day ") + day.mid(4) + u' ' + time);
     DateTimeFormat::setShortDatePattern(QStringLiteral("YYYY_MM_DD"));
-    return write(day, time, m_state.sLogfilesDir + LogLine::replayFileName(m_state.nReplayDay), today);
+    const QByteArray line = LogLine::line(day, time, shown, replay.current(), replay.air());
+    return write(line, m_state.sLogfilesDir + LogLine::replayFileName(m_state.nReplayDay), today, &m_replayFile);
 }
 
-DataLogger::Write DataLogger::write(const QString &date, const QString &time, const QString &path, const QDate &today)
+DataLogger::Write DataLogger::write(const QByteArray &line, const QString &path, const QDate &today, QFile *keepOpen)
 {
-    const QByteArray line = LogLine::line(date, time, m_host.displayTexts(), m_state.currentUnit(), m_state);
     QString error;
-    if (!append(path, line, error)) {
+    if (!(keepOpen ? appendKept(*keepOpen, path, line, error) : append(path, line, error))) {
         if (!m_failureShown) {
             m_failureShown = true;
             m_host.reportWriteFailure(QStringLiteral("The log line could not be written to %1:\n%2\nLogging goes on.")
@@ -82,4 +83,30 @@ bool DataLogger::append(const QString &path, const QByteArray &line, QString &er
     };
     if (!QFile::exists(path) && !put(LogLine::header())) return false;
     return put(line);
+}
+
+bool DataLogger::appendKept(QFile &file, const QString &path, const QByteArray &line, QString &error)
+{
+    if (file.isOpen() && file.fileName() != path) file.close();
+    if (!file.isOpen()) {
+        const bool fresh = !QFile::exists(path);
+        file.setFileName(path);
+        // Unbuffered: every line is on disk when it has been written, and a failure shows at once.
+        if (!file.open(QIODevice::Append | QIODevice::Unbuffered)) {
+            error = file.errorString();
+            return false;
+        }
+        const QByteArray header = LogLine::header();
+        if (fresh && file.write(header) != header.size()) {
+            error = file.errorString();
+            file.close();
+            return false;
+        }
+    }
+    if (file.write(line) != line.size()) {
+        error = file.errorString();
+        file.close();
+        return false;
+    }
+    return true;
 }

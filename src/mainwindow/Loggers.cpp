@@ -8,7 +8,6 @@
 #include "Numbers.h"
 #include "ProgressWindow.h"
 #include "ShellService.h"
-#include "TimeLineWindow.h"
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -19,13 +18,14 @@
 TLoggers *Loggers = nullptr;
 
 
-TLoggers::TLoggers(TForm1 &form, TProgressForm &progress, TTimeLine &timeLine)
-    : QObject(&form), logger(form.state, *this), replay(form.state, *this), group(*Ctl::require<TLogfilesGroup>(&form, QStringLiteral("GroupBox11"))), m_form(form),
-      m_progress(progress), m_timeLine(timeLine),
-      m_tables(Ctl::require<TFileListBox>(&form, QStringLiteral("TableFileListBox")))
+TLoggers::TLoggers(TForm1 &form, TProgressForm &progress)
+    : QObject(&form), logger(form.state, form.shown, form.link->live(), *this), replay(form.state, *this),
+      group(*Ctl::require<TLogfilesGroup>(&form, QStringLiteral("GroupBox11"))), m_form(form), m_progress(progress),
+      m_tables(Ctl::require<TFileListBox>(&form, QStringLiteral("TableFileListBox"))),
+      m_replayUnits(form.link->replayUnits())
 {
     Loggers = this;
-    for (const LogLine::DisplayField &f : LogLine::displayFields()) m_displays.push_back(form.ctl(QLatin1String(f.name)));
+    connect(&m_replayUnits, &LiveUnits::informationSetCompleted, this, &TLoggers::replayedSetCompleted);
 
     connect(group.LogCheckBox, &QCheckBox::toggled, this, &TLoggers::LogCheckBoxClick);
     connect(group.Minutes, &QSpinBox::textChanged, this, &TLoggers::MinutesChange);
@@ -37,10 +37,6 @@ TLoggers::TLoggers(TForm1 &form, TProgressForm &progress, TTimeLine &timeLine)
     mh.logfileTimerTimer = [this] { LogfileTimerTimer(); };
     mh.startFolderMonitors = [this] { startFolderMonitors(); };
     mh.stopFolderMonitors = [this] { stopFolderMonitors(); };
-    LinkHooks &lh = form.link->hooks();
-    lh.logfileTimerTimer = [this] { (void)logger.writeReplayLine(); };
-    lh.timeLineTracking = [this] { return m_timeLine.TrackValues->isChecked(); };
-    lh.timeLineTimer1Timer = [this] { m_timeLine.Timer1Timer(); };
 }
 
 TLoggers::~TLoggers()
@@ -50,10 +46,6 @@ TLoggers::~TLoggers()
     mh.logfileTimerTimer = nullptr;
     mh.startFolderMonitors = nullptr;
     mh.stopFolderMonitors = nullptr;
-    LinkHooks &lh = m_form.link->hooks();
-    lh.logfileTimerTimer = nullptr;
-    lh.timeLineTracking = nullptr;
-    lh.timeLineTimer1Timer = nullptr;
     if (Loggers == this) Loggers = nullptr;
 }
 
@@ -83,14 +75,6 @@ void TLoggers::btnOpenLogfileClick()
 
 void TLoggers::btnBrouwseClick() { ShellService::instance().openFolder(m_form.state.sLogfilesDir); }
 
-QStringList TLoggers::displayTexts()
-{
-    QStringList texts;
-    texts.reserve(qsizetype(m_displays.size()));
-    for (QWidget *w : m_displays) texts << Ctl::text(w);
-    return texts;
-}
-
 void TLoggers::setLogfileName(const QString &name) { group.dspLogfile->setText(name); }
 
 void TLoggers::setProgressText(const QString &text) { m_progress.StaticText1->setText(text); }
@@ -115,16 +99,21 @@ RemoteReplay::Result TLoggers::Button1Click()
 void TLoggers::replayStarted()
 {
     group.Button1->setEnabled(false);
-    logger.setReplayRunning(true);
-    m_pollBeforeReplay = m_form.state.bPollSwitch;
-    m_form.link->setPollSwitch(false);
+    m_replayUnits.clearAll();
+    m_replayShown = LiveDisplay();
+    m_replayPainted = m_replayShown.generation();
 }
 
 void TLoggers::replayEnded()
 {
-    m_form.link->setPollSwitch(m_pollBeforeReplay);
-    logger.setReplayRunning(false);
+    logger.endReplay();
     group.Button1->setEnabled(true);
+}
+
+void TLoggers::replayedSetCompleted()
+{
+    m_replayShown.show(m_replayUnits.current(), m_replayUnits.air());
+    (void)logger.writeReplayLine(m_replayShown, m_replayUnits);
 }
 
 void TLoggers::showProgress(qint64 length)
@@ -137,7 +126,15 @@ void TLoggers::showProgress(qint64 length)
 
 void TLoggers::setProgressPosition(qint64 position) { m_progress.setGaugePosition(position); }
 void TLoggers::hideProgress() { m_progress.hide(); }
-void TLoggers::handleEvents() { QCoreApplication::processEvents(); }
+void TLoggers::handleEvents()
+{
+    // The replay's latest set is shown when the window can paint it.
+    if (m_replayShown.generation() != m_replayPainted) {
+        m_replayPainted = m_replayShown.generation();
+        m_form.showReplayedUnit(m_replayUnits.current(), m_replayShown);
+    }
+    QCoreApplication::processEvents();
+}
 void TLoggers::replayFrame(const QByteArray &frame) { m_form.link->ProcessFileFrame(frame); }
 void TLoggers::rereadLogList() { group.LogFileListBox->reread(); }
 

@@ -1,26 +1,24 @@
 #pragma once
 // The main window's logging work put together: the data logger behind the logging timer and
-// the parser's end of a replayed set, the remote-logger replay behind "read external logfile",
-// the time line's hand-offs from the parser, and the two folder monitors. Created after the
-// windows it joins; undoes its hooks when destroyed.
+// behind each set a replay completes, the remote-logger replay behind "read external logfile"
+// with its own record and display, and the two folder monitors. Created after the windows it
+// joins; undoes its hooks when destroyed.
 #include "DataLogger.h"
 #include "FolderMonitor.h"
 #include "RemoteReplay.h"
 #include <QObject>
 #include <QWidget>
 #include <memory>
-#include <vector>
 
 class TForm1;
 class TFileListBox;
 class TLogfilesGroup;
 class TProgressForm;
-class TTimeLine;
 
 class TLoggers : public QObject, private DataLogger::Host, private RemoteReplay::Host {
     Q_OBJECT
 public:
-    TLoggers(TForm1 &form, TProgressForm &progress, TTimeLine &timeLine);
+    TLoggers(TForm1 &form, TProgressForm &progress);
     ~TLoggers() override;
 
     DataLogger logger;
@@ -43,8 +41,9 @@ public:
     TDirMonitorThread *TableDirMonitor() const { return m_tableMonitor.get(); }
 
 private:
+    // End of a replayed information set: its log line, and the display once events are handled.
+    void replayedSetCompleted();
     // DataLogger::Host
-    QStringList displayTexts() override;
     void setLogfileName(const QString &name) override;
     void setProgressText(const QString &text) override;
     void reportWriteFailure(const QString &message) override;
@@ -62,11 +61,11 @@ private:
 
     TForm1 &m_form;
     TProgressForm &m_progress;
-    TTimeLine &m_timeLine;
     TFileListBox *m_tables;
-    std::vector<QWidget *> m_displays;   // LogLine::displayFields(), in order, resolved once
+    LiveUnits &m_replayUnits;
+    LiveDisplay m_replayShown;          // what the replay shows and logs of its current unit
+    quint64 m_replayPainted = 0;        // m_replayShown's generation on the window
     std::unique_ptr<TDirMonitorThread> m_logMonitor, m_tableMonitor;
-    bool m_pollBeforeReplay = true;
 };
 
 extern TLoggers *Loggers;

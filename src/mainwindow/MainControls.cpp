@@ -1,5 +1,5 @@
 #include "MainControls.h"
-#include "MainFormUi.h"
+#include "LiveFields.h"
 #include "NamedControls.h"
 #include <QCheckBox>
 #include <QLineEdit>
@@ -11,12 +11,21 @@
 void MainControls::resolve(QWidget *form)
 {
     HXQ_MAIN_CONTROLS(HXQ_RESOLVE)
-    blanked.clear();
-    for (const QString &n : MainFormUi::blankedDisplays())
-        blanked.append(Ctl::require(form, n));
+    liveFields.assign(size_t(LiveFields::count()), nullptr);
+    for (int k = 0; k < LiveFields::count(); ++k)
+        if (LiveFields::field(k).kind == LiveFields::Kind::Shown)
+            liveFields[size_t(k)] = Ctl::require(form, QLatin1String(LiveFields::field(k).title));
 }
 
 QStringList MainControls::names() { return {HXQ_MAIN_CONTROLS(HXQ_NAME)}; }
+
+QStringList MainControls::liveFieldNames()
+{
+    QStringList names;
+    for (const LiveFields::Field *f = LiveFields::begin(); f != LiveFields::end(); ++f)
+        if (f->kind == LiveFields::Kind::Shown) names << QLatin1String(f->title);
+    return names;
+}
 
 void SettingPageControls::resolve(QWidget *form)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // The controls that the poll tick, the live refresh and the link's signals write, resolved once
 // by object name when the window is built (Ctl::require, NamedControls.h), so that nothing is
 // looked up by name while the program polls. Each list names every control once; the lists are
@@ -70,11 +71,15 @@ class QTabWidget;
 
 struct MainControls {
     HXQ_MAIN_CONTROLS(HXQ_CONTROL_MEMBER)
-    QList<QWidget *> blanked;   // MainFormUi::blankedDisplays(), in order
+    // The display of each live field, by its index in the live-field table (none for a field
+    // that is only logged).
+    std::vector<QWidget *> liveFields;
 
     // Every member by its object name below form.
     void resolve(QWidget *form);
     static QStringList names();
+    // Titles of the live fields that have a display.
+    static QStringList liveFieldNames();
 };
 
 struct SettingPageControls {

@@ -195,7 +195,6 @@ void TForm1::wireControls()
     connect(link, &LinkController::waitBoxText, this, [this](const QString &t) { ui.StaticText2->setText(t); });
 
     LinkHooks &lh = link->hooks();
-    lh.infoClick = [this] { InfoClick(); };
     lh.connectionStatusChanged = [this](const QString &t) { setConnectionStatus(t); };
 
     button("btnModeStby", &TForm1::btnModeStbyClick);
@@ -245,7 +244,7 @@ void TForm1::FormCreate()
     ctl<TFileListBox>(QStringLiteral("LogFileListBox"))->setDirectory(state.sLogfilesDir);
     ctl<TFileListBox>(QStringLiteral("UserManualListBox"))->setDirectory(state.sUserManualsDir);
 
-    HXQPLUSINFO &cur = state.currentUnit().UnitInfo;
+    HXQPLUSINFO &cur = link->live().current().UnitInfo;
     cur.nShownDeviceType = cur.nDeviceType == 0 ? 1 : 0;
     state.bSendNDI = true;
 
@@ -292,7 +291,7 @@ void TForm1::FormCreate()
     if (state.nUserLevel == 4) {
         state.nUserLevel = 3;
         setConnectionStatus(Status::Connected);
-        state.currentUnit().UnitInfo.nDeviceType = 4;
+        link->live().current().UnitInfo.nDeviceType = 4;
         modeBox->setItemIndex(1);
     }
     StartupTimer->start();

@@ -2,6 +2,7 @@
 // The main window: shared state, link, poll tick, live display, variant layout, commands,
 // start-up and shut-down.
 #include "LinkController.h"
+#include "LiveDisplay.h"
 #include "MainControls.h"
 #include "MainHooks.h"
 #include "NamedControls.h"
@@ -35,6 +36,8 @@ public:
     SequencerFlags sequencerFlags;
     LinkController *link = nullptr;
     PollCycle poll{*this};
+    // What the live display shows of the current unit (the data log writes it).
+    LiveDisplay shown;
     quint8 bBlinkPhase = 0;
     // The setting fields of the three settings pages and the table buttons.
     SettingsPages *settingsPages = nullptr;
@@ -77,6 +80,8 @@ public:
     void CheckBox2Click();
     // --- live display and variant layout
     void InfoClick();
+    // A replayed unit as the replay shows it (the live display is left as it was).
+    void showReplayedUnit(HXQPLUSUNITS &unit, const LiveDisplay &display);
     void applyVariantLayout(HXQPLUSUNITS &unit);
     void ModeBoxClick();
     void bFlagIgnoreErrorsClick(QCheckBox *source);
@@ -125,7 +130,7 @@ public:
     bool sendNdi() const override { return state.bSendNDI; }
     void setSendNdi(bool v) override { state.bSendNDI = v; }
     void setCommandCompleted(bool v) override { state.bCommandCompleted = v; }
-    bool currentUnitAutologActive() const override { return state.currentUnit().UnitInfo.bAutologModeActive != 0; }
+    bool currentUnitAutologActive() const override { return link->live().current().UnitInfo.bAutologModeActive != 0; }
     bool pagesEnabled() const override;
     int userLevel() const override { return state.nUserLevel; }
     void refreshDisplay() override { InfoClick(); }
@@ -157,7 +162,8 @@ private:
     void setColor(const QString &name, quint32 colour);
     void setVisible(const QString &name, bool on);
     void setEnabled(const QString &name, bool on);
-    void showUnit(const HXQPLUSUNITS &u);
+    void showUnit(const HXQPLUSUNITS &u, const LiveDisplay &display);
+    void showFields(const LiveDisplay &display);
     void showModeShapes(const HXQPLUSUNITS &u);
     void showErrorPanels(const HXQPLUSUNITS &u);
     void showRowHighlight(const HXQPLUSUNITS &u);

@@ -91,16 +91,16 @@ void TForm1::showDisconnected()
     for (QWidget *w : {ui.HP0, ui.HP1, ui.HP2, ui.CM0, ui.CM1, ui.CM2}) w->setVisible(false);
     for (QWidget *w : {ui.dspSetpointTemp, ui.dspVentilatorSpeed, ui.dspInletTemperature, ui.dspRoomTemerature})
         Ctl::setColor(w, Clr::White);
-    const QString zero = QStringLiteral("0");
-    for (QWidget *w : ui.blanked) Ctl::setText(w, zero);
-    state.currentUnit().clear();
+    shown.blank();
+    showFields(shown);
+    link->live().clearCurrent();
 }
 
 // ---------------------------------------------------------------- commands
 
 QString TForm1::unitFrame(const QString &code) const
 {
-    const HXQPLUSINFO &u = state.currentUnit().UnitInfo;
+    const HXQPLUSINFO &u = link->live().current().UnitInfo;
     return QString::fromLatin1(Frame::toUnit(u.nNetworkID, u.cNetworkGroup, code.toLatin1()));
 }
 

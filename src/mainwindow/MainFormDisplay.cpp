@@ -8,17 +8,29 @@
 #include <cmath>
 
 namespace {
-QString dec(qint64 v) { return QString::number(v); }
-using DisplayFormat::yesNo;
 constexpr quint32 Navy = 0x800000, DarkRed = 0x000093, LightBlue = 0xDBCB02;
 }
 
 void TForm1::InfoClick()
 {
     if (state.sConnectionStatus == Status::Disconnected) return;
-    HXQPLUSUNITS &u = state.currentUnit();
+    LiveUnits &live = link->live();
+    HXQPLUSUNITS &u = live.current();
     applyVariantLayout(u);
-    showUnit(u);
+    shown.show(u, live.air());
+    showUnit(u, shown);
+}
+
+void TForm1::showReplayedUnit(HXQPLUSUNITS &unit, const LiveDisplay &display)
+{
+    applyVariantLayout(unit);
+    showUnit(unit, display);
+}
+
+void TForm1::showFields(const LiveDisplay &display)
+{
+    for (int k = 0; k < LiveFields::count(); ++k)
+        if (QWidget *w = ui.liveFields[size_t(k)]) Ctl::setText(w, display.text(k));
 }
 
 void TForm1::showModeShapes(const HXQPLUSUNITS &u)
@@ -141,25 +153,24 @@ void TForm1::showRowHighlight(const HXQPLUSUNITS &u)
     Ctl::setColor(sp.Edit141, rowColour(2));
 }
 
-void TForm1::showUnit(const HXQPLUSUNITS &u)
+void TForm1::showUnit(const HXQPLUSUNITS &u, const LiveDisplay &display)
 {
     const HXQPLUSINFO &i = u.UnitInfo;
     const MainControls &c = ui;
     SettingPageControls &sp = settingPage();
     auto put = [](QWidget *w, const QString &text) { Ctl::setText(w, text); };
-    auto pic = [this](const char *picture, double v) { return numberText(picture, v); };
+    showFields(display);
 
     // Connector configuration.
-    struct Conn { const char *pins, *l25, *l26; bool settings, outputs; };
+    struct Conn { const char *l25, *l26; bool settings, outputs; };
     static const Conn conns[] = {
-        {"Inputs", "Connector set as input", "Connector set as input", false, false},
-        {"FET FAN", "Heating", "Refreshment", true, false},
-        {"FET Outputs", "Heating", "Refreshment", true, true},
-        {"FAN Outputs", "Connector set as FAN output", "Connector set as FAN output", false, false},
+        {"Connector set as input", "Connector set as input", false, false},
+        {"Heating", "Refreshment", true, false},
+        {"Heating", "Refreshment", true, true},
+        {"Connector set as FAN output", "Connector set as FAN output", false, false},
     };
     if (i.nConnectorConfig >= 1 && i.nConnectorConfig <= 4) {
         const Conn &k = conns[i.nConnectorConfig - 1];
-        put(c.dspConnectorPins, QLatin1String(k.pins));
         put(sp.Label25, QLatin1String(k.l25));
         put(sp.Label26, QLatin1String(k.l26));
         for (QWidget *w : {sp.bHeatingThermotstatModeEnabled, sp.fHeatingThermostatDeadband, sp.bCoolingThermotstatModeEnabled,
@@ -169,131 +180,33 @@ void TForm1::showUnit(const HXQPLUSUNITS &u)
         for (QWidget *w : {c.dspOutput11, c.dspOutput22, c.Image13, c.lblOutputs}) w->setVisible(k.outputs);
     }
 
-    // Production and test data, pipe system, autolog.
-    put(c.dspProdYearWeek, pic("00.", i.nProdYear) + pic("00.", i.nProdWeek));
-    put(c.dspProdBatch, pic("000.", i.nProdBatch));
-    put(c.dpsProdSerialNr, pic("00000", i.nProdSerialNr));
-    QString testInfo;
-    for (qint32 t : i.nTestInfo) testInfo += pic("00.", t);
-    put(c.dspTestinfo, testInfo);
-    put(c.dspTestresult, i.bTestResultPass == 0 ? QStringLiteral("FAIL") : QStringLiteral("PASS"));
-    put(c.dspPipesystem, DisplayFormat::pipeSystem(i.nUnitPipeSystem));
-    put(c.dspAutologModeActive, yesNo(i.bAutologModeActive));
-
-    // Boost values.
-    put(c.dspBoostQueTime, dec(u.nBoostQueTime));
-    put(c.dspBoostTime, dec(u.nBoostTime));
-    put(c.dspPWMBoost, dec(u.nPWMBoost));
-    put(c.dspBoostStatus, i.sBoostStatus);
-    put(c.dspHeatingBoostTimeToGo, DisplayFormat::unsignedDecimal(u.nHeatingBoostTimeToGo));
-    put(c.dspHeatingBoostTime1, DisplayFormat::unsignedDecimal(u.nHeatingBoostTime1));
-    put(c.dspHeatingBoostTime2, DisplayFormat::unsignedDecimal(u.nHeatingBoostTime2));
-    put(c.dspBoostQueTimeToGo, DisplayFormat::unsignedDecimal(u.nBoostQueTimeToGo));
-    put(c.dspBoostQueTimeLoaded, yesNo(u.bBoostQueTimeLoaded));
-
     showModeShapes(u);
 
-    // Common values and temperatures: the scale's colour, or "NOT CONNECTED" on red.
+    // Temperatures in the scale's colour, or red while their sensor is not connected.
     auto temp = [&](QWidget *w, float v, bool connected) {
-        put(w, connected ? pic("0.0", v) : QStringLiteral("NOT CONNECTED"));
         Ctl::setColor(w, connected ? quint32(DisplayFormat::ConvertTempToColor(40.0, 5.0, v)) : Clr::Red);
     };
     temp(c.dspSetpointTemp, u.fSetpointTemp, true);
     temp(c.dspRoomTemerature, i.fRoomTemperature, i.bRoomSensorConnected == 1);
     temp(c.dspInletTemperature, i.fInletTemperature, i.bInletSensorConnected == 1);
-    put(c.dspVentilatorSpeed, dec(i.nVentilatorSpeed));
     const bool windowOpen = u.nUnitAnalogInputMode == 4 && i.nWindowContact == 0;
     c.dspWindowContact->setVisible(windowOpen);
     c.dspVentilatorSpeed->setVisible(!windowOpen);
-    put(c.dspTemperatureDipswitchSelected, pic("0.", u.fTemperatureDipswitch));
-    put(c.dspVentilatorDipswitchSelected, dec(i.nVentilatorDipswitch));
-    for (auto [w, flag] : {std::pair{c.dspOutput11, i.bOutput1}, std::pair{c.dspOutput22, i.bOutput2}}) {
-        put(w, DisplayFormat::onOff(flag));
+    for (auto [w, flag] : {std::pair{c.dspOutput11, i.bOutput1}, std::pair{c.dspOutput22, i.bOutput2}})
         Ctl::setColor(w, flag == 1 ? Clr::Yellow : Clr::Grey);
-    }
-    put(c.dspVersionInfo2, pic("0.0", i.fVersionInfo));
-    put(c.dspSampleCounter, dec(i.nSampleCounter));
-    put(c.dspTemperatureTrend, i.sTemperatureTrend);
-    put(c.dspAvgRoomTemerature, pic("0.0", i.fAvgRoomTemperature));
-    put(c.dspAvgRoomTemeratureXTime, pic("0.0", i.fAvgRoomTemperatureXTime));
-    put(c.dspAvgInletTemerature, pic("0.0", i.fAvgInletTemperature));
-    put(c.dspVersionInfo, pic("0.0", i.fVersionInfo));
-    put(c.dspRemoteCounter, dec(i.nRemoteCounter));
-
-    // Heating, refresh and autoboost values.
-    put(c.dspHeatingSetpoint, pic("0.0", u.fSetpointTemp));
-    put(c.dspnTModultateTemperature, pic("0.0", u.fTModulateTemperature));
-    put(c.dspnHeatingDeadband, pic("0.0", u.fHeatingDeadband));
-    put(c.dspDeadbandRoomActive, yesNo(u.bDeadbandRoomActive));
-    put(c.dspnTInletMin, pic("0.0", u.fTInletMin));
-    put(c.dspInletDeadband, pic("0.00", u.fInletDeadband));
-    put(c.dspDeadBandInletActive, yesNo(u.bDeadBandInletActive));
-    put(c.dspPWMComfort, dec(u.nPWMComfort));
-    put(c.dspComfortStateActive, yesNo(u.bComfortStateActive));
-    put(c.dspThermostatModeHeatingActive, yesNo(u.bThermostatModeHeatingActive));
-    put(c.dspThermostatHeatingDeadband, pic("0.0", u.fThermostatHeatingDeadband));
-    put(c.dspThermostatHeatingDeadbandActive, yesNo(u.bThermostatHeatingDeadbandActive));
-    put(c.dspAutoTSetModeActive, yesNo(i.bAutoTSetModeActive));
-    put(c.dspAutoTSetCounter1, dec(i.nAutoTSetCounter1));
-    put(c.dspAutoTSetCounter2, dec(i.nAutoTSetCounter2));
-    put(c.dspAutoTSetMem, pic("0.0", i.fAutoTSetMem));
-    put(c.dspSetpointTemp1, pic("0.0", u.fSetpointTemp1));
-    put(c.dspSetpointTemp2, pic("0.0", u.fSetpointTemp2));
-    put(c.dspSetpointTemp3, pic("0.0", u.fSetpointTemp3));
-    // Activators without refresh (ventilator DIP switch 1 or 2) show "DISABLED" for the refresh speeds.
-    const bool noRefresh = i.nVentilatorDipswitch == 1 || i.nVentilatorDipswitch == 2;
-    const QString disabled = QStringLiteral("DISABLED");
-    put(c.dspPWMCoolingStand1, noRefresh ? disabled : dec(u.nPWMCoolingStand1));
-    put(c.dspPWMCoolingStand2, noRefresh ? disabled : dec(u.nPWMCoolingStand2));
-    put(c.dspPWMCoolingStand3, noRefresh ? disabled : dec(u.nPWMCoolingStand3));
-    put(c.dspMinDTTroomTinlet, pic("0.0", u.fMinDTTroomTinlet));
-    put(c.dspCoolingDeadbandTInletActive, yesNo(u.bCoolingDeadbandTInletActive));
-    put(c.dspThermostatModeCoolingActive, yesNo(u.bThermostatModeCoolingActive));
-    put(c.dspThermostatCoolingDeadband, pic("0.0", u.fThermostatCoolingDeadband));
-    put(c.dspThermostatCoolingDeadbandActive, yesNo(u.bThermostatCoolingDeadbandActive));
-    put(c.dspAutoboostEnabled, yesNo(i.bUnitAutoboostEnabled));
-    put(c.dspAutoboostDeadband, pic("0.0", i.fUnitAutoboostDeadband));
-    put(c.dspAutoboostWaitTime, dec(i.nAutoboostWaitTime));
-    put(c.dspAutoboostCounter, DisplayFormat::autoboostCounter(i.nAutoboostCounter));
-    put(c.dspAutoboostStrartEnabled, yesNo(i.bAutoboostStartEnabled));
-    put(c.dspAutoTSetPWMExtra, pic("0.0", i.fAutoTSetPWMExtra));
-    put(c.dspAutoTSetTKMin, pic("0.0", i.fAutoTSetTKMin));
     sp.bAutoTSetEnabled->setEnabled(double(i.fVersionInfo) > 1.3 && state.nUserLevel == 3);
 
     if (i.bStatusBit4 != 1) Ctl::setColor(sp.nMyNetworkGroupID, windowColour());
 
     showErrorPanels(u);
 
-    // Common settings of the unit, DIP switches, row highlight.
-    put(c.sdpStartupMode, dec(u.nUnitStartupMode));
-    put(c.dspHeatingEnabled, dec(u.bUnitHeatingEnabled));
-    put(c.dspCoolingEnabled, dec(u.bUnitCoolingEnabled));
-    put(c.dspButtonEnabled, dec(u.bUnitButtonEnabled));
-    put(c.dspBlowResidualHeat, dec(u.bUnitBlowResidualHeat));
-    put(sp.panelblowresidualheat, QStringLiteral("Blow residual heat (min ") + pic("0.0", u.fTInletMin) + QStringLiteral("ºC): "));
+    put(sp.panelblowresidualheat, QStringLiteral("Blow residual heat (min ") + numberText("0.0", u.fTInletMin) + QStringLiteral("ºC): "));
     showRowHighlight(u);
 
-    // Frost protection, network, minimum speed.
-    put(c.sdpFrostprotectionEnabled, yesNo(u.bUnitFrostprotectionEnabled));
-    put(c.dspFrostprotectionTemp, DisplayFormat::truncated(u.fUnitFrostprotectionTemp));
-    put(c.dspFrostprotectionDeadband, DisplayFormat::truncated(u.fUnitFrostprotectionDeadband));
-    put(c.dspDeadbandFrostprotectionActive, yesNo(i.bDeadbandFrostprotectionActive));
-    put(c.dspMyNetworkID, dec(i.nNetworkID));
-    put(c.dspMyNetworkGroupID, QString(QLatin1Char(i.cNetworkGroup)));
-    put(c.dspnMinVentilatorPWM, dec(i.nMinVentilatorPWM));
-
-    // Refresh buttons (enabled while connected, not for activators without refresh), ventilator type.
+    // Refresh buttons: enabled while connected, not for activators without refresh.
+    const bool noRefresh = i.nVentilatorDipswitch == 1 || i.nVentilatorDipswitch == 2;
     const bool refresh = state.sConnectionStatus == Status::Connected && !noRefresh;
     for (QWidget *w : {c.btnCooling1, c.btnCooling2, c.btnCooling3}) w->setEnabled(refresh);
-    put(c.sdpVentilatorTypeSelected, DisplayFormat::ventilatorType(i.nVentilatorDipswitch));
-
-    // Remaining values.
-    put(c.dspSendChangeToNetwork, yesNo(u.bUnitSendChangeToNetwork));
-    put(c.dspOutput1, DisplayFormat::onOff(i.bOutput1));
-    put(c.dspOutput2, DisplayFormat::onOff(i.bOutput2));
-    put(c.dspStatus, pic("0.", i.nStatus));
-    put(c.dspAnalogInput, DisplayFormat::analogInputMode(u.nUnitAnalogInputMode));
-    put(c.dspVentilatorSpeed2, pic("0.0", i.nVentilatorSpeed));
 }
 
 QString TForm1::numberText(const char *picture, double value)

@@ -435,30 +435,6 @@ void build(QWidget *form)
     buildErrorPanels(form);
 }
 
-const QStringList &blankedDisplays()
-{
-    static const QStringList l = QStringLiteral(
-        "dspSetpointTemp dspHeatingSetpoint dspnTModultateTemperature dspnHeatingDeadband dspDeadbandRoomActive "
-        "dspnTInletMin dspInletDeadband dspDeadBandInletActive dspBoostQueTime dspBoostTime dspPWMComfort "
-        "dspPWMBoost dspComfortStateActive dspBoostStatus dspHeatingBoostTimeToGo dspHeatingBoostTime1 "
-        "dspHeatingBoostTime2 dspBoostQueTimeToGo dspBoostQueTimeLoaded dspPWMCoolingStand1 dspPWMCoolingStand2 "
-        "dspPWMCoolingStand3 dspMinDTTroomTinlet dspCoolingDeadbandTInletActive dspSampleCounter "
-        "dspTemperatureTrend dspAvgRoomTemerature dspAvgRoomTemeratureXTime dspAvgInletTemerature dspVersionInfo "
-        "dspVersionInfo2 dspRemoteCounter sdpStartupMode dspHeatingEnabled dspCoolingEnabled dspButtonEnabled "
-        "dspBlowResidualHeat sdpFrostprotectionEnabled dspFrostprotectionTemp dspFrostprotectionDeadband "
-        "dspDeadbandFrostprotectionActive dspnMinVentilatorPWM sdpVentilatorTypeSelected dspMyNetworkID "
-        "dspMyNetworkGroupID dspSendChangeToNetwork dspOutput1 dspOutput2 dspStatus dspVentilatorSpeed "
-        "dspRoomTemerature dspInletTemperature dspTemperatureDipswitchSelected dspVentilatorDipswitchSelected "
-        "dspThermostatModeHeatingActive dspThermostatModeCoolingActive dspThermostatHeatingDeadband "
-        "dspThermostatCoolingDeadband dspThermostatHeatingDeadbandActive dspThermostatCoolingDeadbandActive "
-        "dspPipesystem dspConnectorPins dspAutologModeActive dspAutoboostEnabled dspAutoboostDeadband "
-        "dspAutoboostWaitTime dspAutoboostCounter dspAutoboostStrartEnabled dspAutoTSetModeActive "
-        "dspAutoTSetCounter1 dspAutoTSetCounter2 dspAutoTSetMem dspAnalogInput dspAutoTSetPWMExtra "
-        "dspAutoTSetTKMin dspVentilatorSpeed2 dspProdYearWeek dspProdBatch dpsProdSerialNr dspTestinfo "
-        "dspTestresult").split(QLatin1Char(' '));
-    return l;
-}
-
 const QStringList &boostLabels()
 {
     static const QStringList l = QStringLiteral(

@@ -5,8 +5,6 @@ class QWidget;
 
 namespace MainFormUi {
 void build(QWidget *form);
-// The 81 value displays that the poll tick blanks on a dead link.
-const QStringList &blankedDisplays();
 // The twenty boost labels and their displays, in pairs.
 const QStringList &boostLabels();
 const QStringList &boostDisplays();

@@ -41,9 +41,9 @@ void createOtherWindows()
         return Calculationform->StandardSpeedText[column][row - 5];
     });
     GraphExample = new TGraphExample;
-    TimeLine = new TTimeLine(Form1->state);
+    TimeLine = new TTimeLine(Form1->state, Form1->link->live());
     TimeLine->move(Form1->geometry().center() - TimeLine->rect().center());
-    new TLoggers(*Form1, *ProgressForm, *TimeLine);
+    new TLoggers(*Form1, *ProgressForm);
 }
 
 void destroyWindows()

@@ -84,7 +84,6 @@ RemoteReplay::Result RemoteReplay::run(const QString &path)
     }
     m_host.setProgressPosition(read);
     file.close();
-    m_state.bReadingLoggerFile = false;
     m_host.hideProgress();
     m_host.rereadLogList();
     m_host.replayEnded();

@@ -22,6 +22,7 @@ public:
     explicit MainSequencerHost(TForm1 &form) : m_form(form) {}
 
     MainState &mainState() override { return m_form.state; }
+    LiveUnits &liveUnits() override { return m_form.link->live(); }
     SequencerFlags &flags() override { return m_form.sequencerFlags; }
     void sendTerminal(const QString &body) override
     {

@@ -91,7 +91,7 @@ void TForm1::buildSettingsMemory()
 {
     m_memoryHost = std::make_unique<MainMemoryHost>(*this);
     m_settingsMemory = std::make_unique<SettingsMemory>(SettingsMemory::Services{
-        state, sequencerFlags, *settingsPages, link->endurance(), DialogService::instance(), *m_memoryHost, this});
+        state, link->live(), sequencerFlags, *settingsPages, link->endurance(), DialogService::instance(), *m_memoryHost, this});
     LinkMemoryHost::connectHooks(link->hooks(), *m_settingsMemory);
 
     SettingsMemory &m = *m_settingsMemory;

@@ -67,7 +67,8 @@ constexpr SeriesLook kSeries[] = {
     {"T Room", 0x0000FF}, {"T Water", 0x0080FF}, {"RPM activator", 0x808040}, {"T Setpoint", 0x00FF00}};
 }
 
-TTimeLine::TTimeLine(const MainState &state, QWidget *parent) : QWidget(parent, Qt::Window), m_state(state)
+TTimeLine::TTimeLine(const MainState &state, const LiveUnits &live, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_state(state), m_live(live)
 {
     setObjectName(QStringLiteral("TimeLine"));
     setWindowTitle(QStringLiteral("TimeLine"));
@@ -134,7 +135,7 @@ void TTimeLine::FormCreate()
 
 void TTimeLine::Timer1Timer()
 {
-    const HXQPLUSUNITS &u = m_state.currentUnit();
+    const HXQPLUSUNITS &u = m_live.current();
     const TimeLineStore::Sample sample{u.UnitInfo.fAvgRoomTemperature, u.UnitInfo.fAvgInletTemperature,
                                        float(u.UnitInfo.nVentilatorSpeed), u.fSetpointTemp};
     if (m_store.step(m_state.sConnectionStatus, sample, m_now())) redraw();

@@ -1,6 +1,7 @@
 #pragma once
 // The time line window: the last 8 hours of room and water temperature, activator speed and
 // setpoint of the current unit, one sample every 10 s while "Log values" is ticked.
+#include "LiveUnits.h"
 #include "MainState.h"
 #include "TimeLineStore.h"
 #include <QDateTime>
@@ -16,7 +17,7 @@ class QTimer;
 class TTimeLine : public QWidget {
     Q_OBJECT
 public:
-    explicit TTimeLine(const MainState &state, QWidget *parent = nullptr);
+    TTimeLine(const MainState &state, const LiveUnits &live, QWidget *parent = nullptr);
 
     QPushButton *BitBtn6 = nullptr;     // "Print"
     QCheckBox *TrackValues = nullptr;   // "Log values"
@@ -42,6 +43,7 @@ private:
     void redraw();
 
     const MainState &m_state;
+    const LiveUnits &m_live;
     TimeLineStore m_store;
     QCPGraph *m_graphs[TimeLineStore::SeriesCount] = {};
     std::function<QDateTime()> m_now = &QDateTime::currentDateTime;

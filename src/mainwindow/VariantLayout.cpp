@@ -127,5 +127,5 @@ void TForm1::ModeBoxClick()
     const int item = ctl<TRadioGroup>(QStringLiteral("ModeBox"))->itemIndex();
     if (item != 0 && item != 1) return;
     setConnectionStatus(Status::Connected);
-    state.currentUnit().UnitInfo.nDeviceType = item == 0 ? 1 : 4;
+    link->live().current().UnitInfo.nDeviceType = item == 0 ? 1 : 4;
 }

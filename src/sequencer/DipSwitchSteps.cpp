@@ -58,8 +58,8 @@ StepOutcome temperature(StepContext &c, int position)
 {
     return fixedPosition(
         c, QStringLiteral("Place Temperature Dipswitch on ") + QString::number(position), position,
-        [&c] { return double(c.main.currentUnit().fTemperatureDipswitch); },
-        [&c] { return picture("000.00", double(c.main.currentUnit().fTemperatureDipswitch)); });
+        [&c] { return double(c.live.current().fTemperatureDipswitch); },
+        [&c] { return picture("000.00", double(c.live.current().fTemperatureDipswitch)); });
 }
 
 StepOutcome ventilator(StepContext &c, int position)
@@ -93,8 +93,8 @@ StepOutcome readDip(StepContext &c)
     if (mode == Dip::Both || mode == Dip::Temperature)
         expectedTemp = Numbers::strToInt(Numbers::floatToStr(c.step.dLowerLimit));
 
-    const qint32 &vent = c.main.nTestDipVentilator;
-    const qint32 &temp = c.main.nTestDipTemperature;
+    const qint32 &vent = c.live.test().nTestDipVentilator;
+    const qint32 &temp = c.live.test().nTestDipTemperature;
     auto shown = [&]() -> QString {
         switch (mode) {
         case Dip::Both: return QStringLiteral("V : %1 T : %2").arg(vent).arg(temp);

@@ -38,27 +38,27 @@ StepOutcome measure(StepContext &c, const Probe &p)
 }
 
 // Production test request: flag element, value and label.
-StepOutcome tsi(StepContext &c, int element, qint32 MainState::*value, const char *label)
+StepOutcome tsi(StepContext &c, int element, qint32 TestReplyValues::*value, const char *label)
 {
     c.begin();
     c.flags.bReplyTsi[size_t(element)] = 0;
-    c.main.*value = -999;
+    c.live.test().*value = -999;
     const double expected = c.step.dLowerLimit;
     return measure(c, {[] { return broadcast("TSI"); }, [&c, element] { return c.flags.bReplyTsi[size_t(element)] != 0; },
-                       [&c, value, expected] { return double(c.main.*value) == expected; },
-                       [&c, value] { return picture("000.00", c.main.*value); }, QLatin1String(label)});
+                       [&c, value, expected] { return double(c.live.test().*value) == expected; },
+                       [&c, value] { return picture("000.00", c.live.test().*value); }, QLatin1String(label)});
 }
 
-StepOutcome temperature(StepContext &c, const char *code, quint8 SequencerFlags::*flag, double MainState::*value,
+StepOutcome temperature(StepContext &c, const char *code, quint8 SequencerFlags::*flag, double TestReplyValues::*value,
                         const char *label)
 {
     c.begin();
     c.flags.*flag = 0;
-    c.main.*value = -999.0;
+    c.live.test().*value = -999.0;
     const double lo = c.step.dLowerLimit, hi = c.step.dUpperLimit;
     return measure(c, {[&c, code] { return StepKinds::toCurrentUnit(c, code); }, [&c, flag] { return c.flags.*flag != 0; },
-                       [&c, value, lo, hi] { return lo <= c.main.*value && c.main.*value <= hi; },
-                       [&c, value] { return picture("000.00", c.main.*value); }, QLatin1String(label)});
+                       [&c, value, lo, hi] { return lo <= c.live.test().*value && c.live.test().*value <= hi; },
+                       [&c, value] { return picture("000.00", c.live.test().*value); }, QLatin1String(label)});
 }
 
 enum class Bound { Both, Lower, Upper };
@@ -69,7 +69,7 @@ StepOutcome analog(StepContext &c, const QString &request, int channel, Bound bo
     c.flags.bReplyAnalog = 0;
     c.flags.bReplyAnalogChannel[size_t(channel)] = 0;
     const double lo = c.step.dLowerLimit, hi = c.step.dUpperLimit;
-    const qint32 &reading = c.main.nTestAnalog[size_t(channel)];
+    const qint32 &reading = c.live.test().nTestAnalog[size_t(channel)];
     return measure(c, {[request] { return request; }, [&c, channel] { return c.flags.bReplyAnalogChannel[size_t(channel)] != 0; },
                        [&reading, lo, hi, bound] {
                            const double v = reading;
@@ -102,19 +102,19 @@ StepOutcome fet(StepContext &c, const char *code, int channel)
 
 namespace MeasurementSteps {
 
-StepOutcome sensorD(StepContext &c) { return tsi(c, 3, &MainState::nTestSensorD, "Sensor D "); }
-StepOutcome opto1(StepContext &c) { return tsi(c, 1, &MainState::nTestOpto1, "Otpo1 "); }
-StepOutcome opto2(StepContext &c) { return tsi(c, 2, &MainState::nTestOpto2, "Otpo2 "); }
-StepOutcome pcbType(StepContext &c) { return tsi(c, 0, &MainState::nTestPCBType, "PCBType "); }
+StepOutcome sensorD(StepContext &c) { return tsi(c, 3, &TestReplyValues::nTestSensorD, "Sensor D "); }
+StepOutcome opto1(StepContext &c) { return tsi(c, 1, &TestReplyValues::nTestOpto1, "Otpo1 "); }
+StepOutcome opto2(StepContext &c) { return tsi(c, 2, &TestReplyValues::nTestOpto2, "Otpo2 "); }
+StepOutcome pcbType(StepContext &c) { return tsi(c, 0, &TestReplyValues::nTestPCBType, "PCBType "); }
 
 StepOutcome roomTemp(StepContext &c)
 {
-    return temperature(c, "RRT", &SequencerFlags::bReplyRoomTemp, &MainState::dTestRoomTemp, "fRoomTemp ");
+    return temperature(c, "RRT", &SequencerFlags::bReplyRoomTemp, &TestReplyValues::dTestRoomTemp, "fRoomTemp ");
 }
 
 StepOutcome waterTemp(StepContext &c)
 {
-    return temperature(c, "RWT", &SequencerFlags::bReplyWaterTemp, &MainState::dTestWaterTemp, "fInletTemperature ");
+    return temperature(c, "RWT", &SequencerFlags::bReplyWaterTemp, &TestReplyValues::dTestWaterTemp, "fInletTemperature ");
 }
 
 StepOutcome analogBetween(StepContext &c) { return analogInput(c, Bound::Both, "Test Analog Input -><- "); }

@@ -37,7 +37,7 @@ StepOutcome operatorCheck(StepContext &c, const Check &k)
     c.clearAnswers();
     if (k.clearsButtonState) {
         c.st.nLoopCount = 2;
-        c.main.nTestButtonState = 0;
+        c.live.test().nTestButtonState = 0;
     }
     const QString body = broadcast(buttonMode ? k.buttonBody : k.answerBody);
     const QString waitingText = buttonMode && k.panelWaitingText ? WaitingForPanel : WaitingForUser;
@@ -50,7 +50,7 @@ StepOutcome operatorCheck(StepContext &c, const Check &k)
         c.pause();
         c.updateTime();
         c.show(waitingText);
-        if (buttonMode && c.flags.bStepDone == 1 && c.main.nTestButtonState == 1)
+        if (buttonMode && c.flags.bStepDone == 1 && c.live.test().nTestButtonState == 1)
             c.st.bUserYes = true;
     }
     const QString answer = c.st.bUserYes ? QStringLiteral("1") : QStringLiteral("0");
@@ -184,7 +184,7 @@ StepOutcome buttonPress(StepContext &c)
         c.send(broadcast("TBF"));
         c.pause();
         c.updateTime();
-        c.show(QString::number(c.main.nTestButtonState));
+        c.show(QString::number(c.live.test().nTestButtonState));
     }
     const QString value = QString::number(c.unit().nOperatingMode);
     c.logTimeDiff();
@@ -193,7 +193,7 @@ StepOutcome buttonPress(StepContext &c)
     if (c.st.bTimedOut || c.flags.bCancel)
         return c.fail();
     // The first panel report decides.
-    if (c.main.nTestButtonState != 1)
+    if (c.live.test().nTestButtonState != 1)
         return c.fail();
     c.check();
     c.view.setMessageColor(Ctl::windowColour());

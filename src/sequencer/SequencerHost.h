@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
+class LiveUnits;
 class MainState;
 class SettingsMemory;
 struct SequencerFlags;
@@ -15,6 +16,7 @@ public:
     // The main window's shared state: the test values the reply parser leaves, the unit table
     // and the current unit, the alive and poll counters, the link status text.
     virtual MainState &mainState() = 0;
+    virtual LiveUnits &liveUnits() = 0;
     // The flags that the link and the settings code set for the sequencer.
     virtual SequencerFlags &flags() = 0;
 

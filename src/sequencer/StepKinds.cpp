@@ -2,7 +2,7 @@
 #include "Numbers.h"
 
 StepContext::StepContext(SequencerState &state, SequencerHost &h, SequencerView &v, int i)
-    : st(state), host(h), view(v), flags(h.flags()), main(h.mainState()), index(i), step(state.Steps[size_t(i)]),
+    : st(state), host(h), view(v), flags(h.flags()), main(h.mainState()), live(h.liveUnits()), index(i), step(state.Steps[size_t(i)]),
       text(state.StepList.value(i))
 {
 }

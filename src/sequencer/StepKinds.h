@@ -3,6 +3,7 @@
 // with its time limit and countdown, the log lines and the booking of pass and failure.
 // A kind is a plain function of a StepContext; the key table (StepTable) picks it by the text
 // of the step list.
+#include "LiveUnits.h"
 #include "MainState.h"
 #include "SequencerFlags.h"
 #include "SequencerHost.h"
@@ -23,11 +24,12 @@ public:
     SequencerView &view;
     SequencerFlags &flags;
     MainState &main;
+    LiveUnits &live;
     const int index;          // the step that runs (after a GOTO: its target)
     StepData &step;
     const QString text;       // its text in the step list
 
-    HXQPLUSINFO &unit() { return main.currentUnit().UnitInfo; }
+    HXQPLUSINFO &unit() { return live.current().UnitInfo; }
 
     // Message memo: cleared, the step's text, then these lines.
     void message(const QStringList &lines = {});

@@ -13,7 +13,7 @@
 using namespace EEPromMap;
 
 SettingsMemory::SettingsMemory(Services services)
-    : m_state(services.state), m_seq(services.sequencer), m_fields(services.fields), m_endurance(services.endurance),
+    : m_state(services.state), m_live(services.live), m_seq(services.sequencer), m_fields(services.fields), m_endurance(services.endurance),
       m_dialogs(services.dialogs), m_host(services.host), m_dialogParent(services.dialogParent)
 {
 }
@@ -54,7 +54,7 @@ bool SettingsMemory::dumpEnded() const { return m_state.bEEPromReadComplete || m
 
 QByteArray SettingsMemory::readRequest() const
 {
-    const HXQPLUSINFO &u = m_state.currentUnit().UnitInfo;
+    const HXQPLUSINFO &u = m_live.current().UnitInfo;
     return Frame::toUnit(u.nNetworkID, u.cNetworkGroup, "PEE");
 }
 
@@ -79,7 +79,7 @@ bool SettingsMemory::dumpWhole()
 void SettingsMemory::fillSettingFieldsFromImage()
 {
     if (!dumpWhole()) return;
-    HXQPLUSUNITS &u = m_state.currentUnit();
+    HXQPLUSUNITS &u = m_live.current();
     MemoryImage::fill(m_fields, u.UnitInfo.EEPromImage, u.UnitInfo);
 }
 
@@ -87,7 +87,7 @@ void SettingsMemory::compareSettingFieldsWithImage()
 {
     if (!dumpWhole()) return;
     const MemoryImage::Comparison c =
-        MemoryImage::compare(m_fields, m_state.currentUnit().UnitInfo.EEPromImage, m_state.nUserLevel);
+        MemoryImage::compare(m_fields, m_live.current().UnitInfo.EEPromImage, m_state.nUserLevel);
     m_state.sCompareReport += c.report;
     if (c.differences) m_state.bEEPromDifferenceFound = true;
     m_state.bEEPromCompareComplete = true;

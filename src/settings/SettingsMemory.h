@@ -8,6 +8,7 @@
 // Reads, comparisons and writes never nest: one that is started while another runs (a click, a
 // read started by the poll, an endurance tick, a sequencer step) does nothing and reports
 // NotStarted.
+#include "LiveUnits.h"
 #include "MemoryImage.h"
 #include <QByteArray>
 #include <QStringList>
@@ -55,6 +56,7 @@ class SettingsMemory {
 public:
     struct Services {
         MainState &state;
+        LiveUnits &live;
         SequencerFlags &sequencer;
         SettingFields &fields;
         EnduranceTest &endurance;
@@ -151,6 +153,7 @@ private:
     void pause(int ms, const std::function<bool()> &done = {});
 
     MainState &m_state;
+    LiveUnits &m_live;
     SequencerFlags &m_seq;
     SettingFields &m_fields;
     EnduranceTest &m_endurance;

@@ -23,7 +23,8 @@ protected:
     MainState st;
     SequencerFlags seq;
     TextLog memo, info;
-    ReplyParser parser{st, seq, memo, info};
+    LiveUnits live, replay;
+    ReplyParser parser{st, live, replay, seq, memo, info};
 
     void SetUp() override
     {
@@ -104,8 +105,8 @@ TEST_F(ParserCrossCheck, EveryItemParsesIntoTheRecordAsTheUnitHoldsIt)
     ASSERT_EQ(exchange("PCU999HXQ999ZNDI", 11), 11u);
     ASSERT_EQ(exchange("PCU999HXQ999ZSTA", 1), 1u);
     EXPECT_EQ(errors(), QStringList());
-    ASSERT_EQ(st.nCurrentUnit, 7);
-    const HXQPLUSUNITS &u = st.Units[7];
+    ASSERT_EQ(live.currentId(), 7);
+    const HXQPLUSUNITS &u = live.unit(7);
     const HXQPLUSINFO &i = u.UnitInfo;
     EXPECT_EQ(st.nInfoCounter, 1);   // item 99 closed the set
     EXPECT_FLOAT_EQ(i.fVersionInfo, 2.2f);
@@ -175,24 +176,24 @@ TEST_F(ParserCrossCheck, EveryItemParsesIntoTheRecordAsTheUnitHoldsIt)
 
     // The test requests.
     ASSERT_EQ(exchange("PCU999HXQ999ZTSI", 1), 1u);
-    EXPECT_EQ(st.nTestPCBType, 6);
-    EXPECT_EQ(st.nTestOpto1, 0);
-    EXPECT_EQ(st.nTestOpto2, 2);
-    EXPECT_EQ(st.nTestSensorD, 4);
+    EXPECT_EQ(live.test().nTestPCBType, 6);
+    EXPECT_EQ(live.test().nTestOpto1, 0);
+    EXPECT_EQ(live.test().nTestOpto2, 2);
+    EXPECT_EQ(live.test().nTestSensorD, 4);
     ASSERT_EQ(exchange("PCU999HXQ007CRRT", 1), 1u);
     ASSERT_EQ(exchange("PCU999HXQ007CRWT", 1), 1u);
-    EXPECT_DOUBLE_EQ(st.dTestRoomTemp, double(19.5f));
-    EXPECT_DOUBLE_EQ(st.dTestWaterTemp, double(48.25f));
+    EXPECT_DOUBLE_EQ(live.test().dTestRoomTemp, double(19.5f));
+    EXPECT_DOUBLE_EQ(live.test().dTestWaterTemp, double(48.25f));
     ASSERT_EQ(exchange("PCU999HXQ999ZRAI3", 1), 1u);
     ASSERT_EQ(exchange("PCU999HXQ999ZTSO11", 1), 1u);
-    EXPECT_EQ(st.nTestAnalog[3], 812);
-    EXPECT_EQ(st.nTestAnalog[1], 77);
+    EXPECT_EQ(live.test().nTestAnalog[3], 812);
+    EXPECT_EQ(live.test().nTestAnalog[1], 77);
     EXPECT_EQ(seq.bReplyAnalog, 1);
     ASSERT_EQ(exchange("PCU999HXQ999ZRDS", 1), 1u);
-    EXPECT_EQ(st.nTestDipTemperature, 4);
-    EXPECT_EQ(st.nTestDipVentilator, 5);
+    EXPECT_EQ(live.test().nTestDipTemperature, 4);
+    EXPECT_EQ(live.test().nTestDipVentilator, 5);
     ASSERT_EQ(exchange("PCU999HXQ999ZTBF", 1), 1u);
-    EXPECT_EQ(st.nTestButtonState, 1);
+    EXPECT_EQ(live.test().nTestButtonState, 1);
     EXPECT_EQ(seq.bStepDone, 1);
     // Acknowledgements.
     st.bWriteAcknowledged = false;

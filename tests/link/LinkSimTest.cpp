@@ -71,8 +71,8 @@ TEST_F(LinkSim, OpenAskForInformationAndFindTheUnitRecordFilled)
     EXPECT_EQ(linkTexts.value(0), "Connected");
 
     ASSERT_TRUE(informationSet());
-    const auto &u = st.Units[1];
-    EXPECT_EQ(st.nCurrentUnit, 1);
+    const auto &u = link.live().unit(1);
+    EXPECT_EQ(link.live().currentId(), 1);
     EXPECT_EQ(st.nAliveCounter, 10);
     EXPECT_EQ(st.nInfoCounter, 1);
     EXPECT_FLOAT_EQ(u.UnitInfo.fRoomTemperature, 19.5f);
@@ -98,7 +98,7 @@ TEST_F(LinkSim, BadChecksumsGiveErrorLinesAndAreStillUsed)
     ASSERT_TRUE(informationSet());
     EXPECT_EQ(infoLinesStartingWith("error : CRC bad"), 3);
     EXPECT_EQ(infoLinesStartingWith("error : "), 3);
-    EXPECT_FLOAT_EQ(st.Units[1].UnitInfo.fRoomTemperature, 23.0f);
+    EXPECT_FLOAT_EQ(link.live().unit(1).UnitInfo.fRoomTemperature, 23.0f);
 }
 
 TEST_F(LinkSim, CuttingSurvivesGarbageSplitFramesAndLineBreaks)
@@ -109,7 +109,7 @@ TEST_F(LinkSim, CuttingSurvivesGarbageSplitFramesAndLineBreaks)
     sim.updateState(0, [](hxqsim::UnitState &s) { s.waterTemp = 51.5; });
     ASSERT_TRUE(open());
     ASSERT_TRUE(informationSet(5000));
-    EXPECT_FLOAT_EQ(st.Units[1].UnitInfo.fInletTemperature, 51.5f);
+    EXPECT_FLOAT_EQ(link.live().unit(1).UnitInfo.fInletTemperature, 51.5f);
     EXPECT_EQ(infoLinesStartingWith("error : "), 0);
 }
 
@@ -154,7 +154,7 @@ TEST_F(LinkSim, CompletionWaitEndsWithTheInformationSet)
     t.start();
     EXPECT_TRUE(link.WaitForCommandCompletion());
     EXPECT_LT(t.elapsed(), 3000);
-    EXPECT_EQ(st.Units[1].UnitInfo.nNetworkID, 1);
+    EXPECT_EQ(link.live().unit(1).UnitInfo.nNetworkID, 1);
 }
 
 TEST_F(LinkSim, UnplugGivesLostAndReplugOpensAgain)
@@ -213,9 +213,9 @@ TEST_F(LinkSim, FullMemoryDumpAtLineRateArrivesComplete)
     int fills = 0;
     link.hooks().fillSettingFieldsFromImage = [&] { ++fills; };
     ASSERT_TRUE(open());
-    st.nCurrentUnit = 1;
-    st.Units[1].UnitInfo.nNetworkID = 1;
-    st.Units[1].UnitInfo.cNetworkGroup = '1';
+    link.live().setCurrent(1);
+    link.live().unit(1).UnitInfo.nNetworkID = 1;
+    link.live().unit(1).UnitInfo.cNetworkGroup = '1';
     st.bEEPromReadWaiting = true;
     st.bPollSwitch = false;
 
@@ -228,7 +228,7 @@ TEST_F(LinkSim, FullMemoryDumpAtLineRateArrivesComplete)
         received += l.mid(13, 3) == "PEE" ? 1 : 0;
     EXPECT_EQ(received, 256);
     for (int a = 0; a < 256; ++a)
-        ASSERT_EQ(st.Units[1].UnitInfo.EEPromImage[size_t(a)], m[size_t(a)]) << "address " << a;
+        ASSERT_EQ(link.live().unit(1).UnitInfo.EEPromImage[size_t(a)], m[size_t(a)]) << "address " << a;
     EXPECT_TRUE(link.comInfo().lines().isEmpty());
 }
 
@@ -236,17 +236,17 @@ TEST_F(LinkSim, FramesArrivingDuringALongParseWaitTheirTurn)
 {
     ASSERT_TRUE(open());
     ASSERT_TRUE(informationSet());
-    st.Units[1].nPWMComfort = 0;
+    link.live().unit(1).nPWMComfort = 0;
     int during = -1;
     link.hooks().fillSettingFieldsFromImage = [&] {
         // The fill pumps events for a while; a reply arriving now must not be parsed inside it.
         sim.sendReply(0, "INF", 1, "42");
         SleepForXTime(300);
-        during = st.Units[1].nPWMComfort;
+        during = link.live().unit(1).nPWMComfort;
     };
     st.bEEPromReadWaiting = true;
     sim.sendReply(0, "PEE", 255, "7");
-    ASSERT_TRUE(waitUntil([&] { return st.Units[1].nPWMComfort == 42; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return link.live().unit(1).nPWMComfort == 42; }, 3000));
     EXPECT_EQ(during, 0);
     link.hooks().fillSettingFieldsFromImage = nullptr;
 }

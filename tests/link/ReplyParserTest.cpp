@@ -11,7 +11,8 @@ struct Parser {
     MainState st;
     SequencerFlags seq;
     TextLog memo, info;
-    ReplyParser p{st, seq, memo, info};
+    LiveUnits live, replay;
+    ReplyParser p{st, live, replay, seq, memo, info};
     QList<QByteArray> sent;
     QList<bool> pollSets;
     Parser()
@@ -20,7 +21,7 @@ struct Parser {
         p.setPollSwitchSetter([this](bool on) { pollSets.append(on); st.bPollSwitch = on; });
     }
     void operator()(const QByteArray &f) { p.ProcessReply(f); }
-    HXQPLUSUNITS &unit(int id) { return st.Units[size_t(id)]; }
+    HXQPLUSUNITS &unit(int id) { return live.unit(id); }
 };
 
 struct ItemCase {
@@ -33,6 +34,8 @@ struct ItemCase {
 #define U(f) [](Parser &x) { return double(x.unit(7).f); }
 #define I(f) [](Parser &x) { return double(x.unit(7).UnitInfo.f); }
 #define S(f) [](Parser &x) { return double(x.st.f); }
+#define A(f) [](Parser &x) { return double(x.live.air().f); }
+#define T(f) [](Parser &x) { return double(x.live.test().f); }
 #define Q(f) [](Parser &x) { return double(x.seq.f); }
 }
 
@@ -73,11 +76,11 @@ TEST(ReplyParser, EveryConversionClassOfTheReplyItems)
         {"INF", 55, "130", I(bWaterSensorError), 1},
         {"INF", 55, "130", I(bOutput1), 1},
         // main window members
-        {"INF", 91, "450.5", S(CO2Average), 450.5},
-        {"INF", 92, "460", S(CO2), 460},
-        {"INF", 93, "33", S(VentilationPWM), 33},
-        {"INF", 97, "1.5", S(VOCAverage), 1.5},
-        {"INF", 98, "2.5", S(VOC), 2.5},
+        {"INF", 91, "450.5", A(CO2Average), 450.5},
+        {"INF", 92, "460", A(CO2), 460},
+        {"INF", 93, "33", A(VentilationPWM), 33},
+        {"INF", 97, "1.5", A(VOCAverage), 1.5},
+        {"INF", 98, "2.5", A(VOC), 2.5},
         // network information
         {"NDI", 80, "11", I(nTestInfo[0]), 11},
         {"NDI", 84, "15.9", I(nTestInfo[4]), 15},
@@ -97,24 +100,24 @@ TEST(ReplyParser, EveryConversionClassOfTheReplyItems)
         {"STA", 3, "0", I(bOutput2), 1},
         {"STA", 3, "0", S(bCommandCompleted), 1},
         // test replies
-        {"TBF", 1, "1", S(nTestButtonState), 1},
+        {"TBF", 1, "1", T(nTestButtonState), 1},
         {"TBF", 1, "1", Q(bStepDone), 1},
-        {"TSI", 5, "7", S(nTestPCBType), 7},
-        {"TSI", 5, "7", S(nTestSensorD), 4},
-        {"TSI", 5, "7", S(nTestOpto2), 0},
-        {"TSI", 5, "7", S(nTestOpto1), 1},
+        {"TSI", 5, "7", T(nTestPCBType), 7},
+        {"TSI", 5, "7", T(nTestSensorD), 4},
+        {"TSI", 5, "7", T(nTestOpto2), 0},
+        {"TSI", 5, "7", T(nTestOpto1), 1},
         {"TSI", 5, "7", Q(bReplyTsi[3]), 1},
-        {"RRT", 0, "20.25", S(dTestRoomTemp), 20.25},
+        {"RRT", 0, "20.25", T(dTestRoomTemp), 20.25},
         {"RRT", 0, "20.25", Q(bReplyRoomTemp), 1},
-        {"RWT", 0, "44.5", S(dTestWaterTemp), 44.5},
+        {"RWT", 0, "44.5", T(dTestWaterTemp), 44.5},
         {"RWT", 0, "44.5", Q(bReplyWaterTemp), 1},
-        {"TSO", 19, "812.6", S(nTestAnalog[19]), 812},
-        {"RAI", 0, "5", S(nTestAnalog[0]), 5},
+        {"TSO", 19, "812.6", T(nTestAnalog[19]), 812},
+        {"RAI", 0, "5", T(nTestAnalog[0]), 5},
         {"RAI", 0, "5", Q(bReplyAnalog), 1},
         {"TSO", 2, "5", Q(bReplyAnalogChannel[2]), 1},
         {"TSO", 2, "5", Q(bReplyAnalogChannel[1]), 0},
-        {"RDS", 6, "2", S(nTestDipTemperature), 6},
-        {"RDS", 6, "2", S(nTestDipVentilator), 2},
+        {"RDS", 6, "2", T(nTestDipTemperature), 6},
+        {"RDS", 6, "2", T(nTestDipVentilator), 2},
         {"RDS", 6, "2", Q(bReplyDip), 1},
         // memory read
         {"PEE", 17, "200.9", I(EEPromImage[17]), 200},
@@ -124,7 +127,7 @@ TEST(ReplyParser, EveryConversionClassOfTheReplyItems)
         Parser x;
         x(data(7, c.code, c.item, c.value));
         EXPECT_EQ(c.field(x), c.expected) << c.code << ' ' << c.item << " = " << c.value;
-        EXPECT_EQ(x.st.nCurrentUnit, 7);
+        EXPECT_EQ(x.live.currentId(), 7);
         EXPECT_EQ(x.st.nAliveCounter, 10);
         EXPECT_TRUE(x.info.lines().isEmpty()) << x.info.last().toStdString();
     }
@@ -224,7 +227,7 @@ TEST(ReplyParser, FramesThatAreDropped)
     // Echo of the own information request: alive, nothing else.
     x("PCU999HXQ999ZINF123");
     EXPECT_EQ(x.st.nAliveCounter, 10);
-    EXPECT_EQ(x.st.nCurrentUnit, 0);
+    EXPECT_EQ(x.live.currentId(), 0);
 
     // A data frame without value text does not reuse the value of the frame before.
     x(data(7, "INF", 1, "42"));
@@ -234,7 +237,7 @@ TEST(ReplyParser, FramesThatAreDropped)
     EXPECT_EQ(x.unit(7).nPWMBoost, 0);
 
     // Negative ID, address and channel outside their tables: dropped after the alive counter.
-    x.st.nCurrentUnit = 3;
+    x.live.setCurrent(3);
     for (const QByteArray &f : {QByteArray("HXQ-01PCU999ZINF001") + "5" + "000",
                                 data(3, "PEE", 256, "9"), data(3, "TSO", 20, "9"), QByteArray("HXQ003PCU999ZRAI-01") + "9" + "000"}) {
         x.st.nAliveCounter = 0;
@@ -242,7 +245,7 @@ TEST(ReplyParser, FramesThatAreDropped)
         x(f);
         EXPECT_EQ(x.st.nAliveCounter, 10) << f.constData();
         EXPECT_FALSE(x.st.bWriteAcknowledged) << f.constData();
-        EXPECT_EQ(x.st.nCurrentUnit, 3) << f.constData();
+        EXPECT_EQ(x.live.currentId(), 3) << f.constData();
     }
     EXPECT_EQ(x.seq.bReplyAnalog, 0);
     EXPECT_TRUE(x.info.lines().isEmpty());
@@ -316,7 +319,7 @@ TEST(ReplyParser, EndOfInformationSetAndUnitResets)
     x.st.sConnectionStatus = Status::Connected;
     x.st.bAutoReadEEPromRequest = true;
     x(data(200, "INF", 52, "90"));   // 'Z': not a unit group
-    EXPECT_EQ(x.st.nCurrentUnit, 1) << "IDs above 128 are filed under 1";
+    EXPECT_EQ(x.live.currentId(), 1) << "IDs above 128 are filed under 1";
     EXPECT_EQ(x.unit(1).UnitInfo.cNetworkGroup, 'Z');
     EXPECT_TRUE(x.sent.isEmpty());
     x(data(200, "INF", 99, "0"));
@@ -334,31 +337,35 @@ TEST(ReplyParser, EndOfInformationSetAndUnitResets)
     EXPECT_EQ(x.st.sConnectionStatus, Status::Connected) << "a live set changes no status";
 }
 
-TEST(ReplyParser, ReplayedInformationSetRunsTheReplayHooks)
+TEST(ReplyParser, ReplayedFramesFillOnlyTheReplayUnits)
 {
     Parser x;
     QStringList calls;
     x.p.hooks.connectionStatusChanged = [&](const QString &s) { calls << "status " + s; };
-    x.p.hooks.infoClick = [&] { calls << "info"; };
-    x.p.hooks.logfileTimerTimer = [&] { calls << "log"; };
-    bool tracking = true;
-    x.p.hooks.timeLineTracking = [&] { return tracking; };
-    x.p.hooks.timeLineTimer1Timer = [&] { calls << "timeline"; };
+    QObject::connect(&x.replay, &LiveUnits::informationSetCompleted, [&](int id) { calls << "replay " + QString::number(id); });
+    QObject::connect(&x.live, &LiveUnits::informationSetCompleted, [&](int id) { calls << "live " + QString::number(id); });
+    x.st.nInfoCounter = 4;
+    x.st.nAliveCounter = 0;
 
     x.p.ProcessFileFrame(data(3, "INF", 29, "20.5"));
-    EXPECT_TRUE(x.st.bReadingLoggerFile);
+    x.p.ProcessFileFrame(data(3, "INF", 92, "777.8"));
+    x.p.ProcessFileFrame(data(200, "INF", 52, "90"));   // an ID and a group that would reset the line
     x.p.ProcessFileFrame(data(3, "INF", 99, "0"));
-    EXPECT_EQ(calls, (QStringList{"status READINGFILE", "info", "log", "timeline"}));
-    EXPECT_FALSE(x.st.bReadingLoggerFile);
+    EXPECT_EQ(calls, (QStringList{"status READINGFILE", "replay 3"}));
     EXPECT_EQ(x.st.sConnectionStatus, Status::ReadingFile);
+    EXPECT_FLOAT_EQ(x.replay.unit(3).UnitInfo.fRoomTemperature, 20.5f);
+    EXPECT_FLOAT_EQ(x.replay.air().CO2, 777.8f);
+    // Nothing of the live line moved: records, counters, frames sent.
+    EXPECT_FLOAT_EQ(x.live.unit(3).UnitInfo.fRoomTemperature, 0);
+    EXPECT_FLOAT_EQ(x.live.air().CO2, 0);
+    EXPECT_EQ(x.live.currentId(), 0);
+    EXPECT_EQ(x.st.nInfoCounter, 4);
+    EXPECT_EQ(x.st.nAliveCounter, 0);
+    EXPECT_TRUE(x.sent.isEmpty());
 
     calls.clear();
-    tracking = false;
-    x.p.ProcessFileFrame(data(3, "INF", 99, "0"));
-    EXPECT_EQ(calls, (QStringList{"status READINGFILE", "info", "log"}));
-    calls.clear();
     x(data(3, "INF", 99, "0"));
-    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(calls, (QStringList{"live 3"}));
 }
 
 TEST(ReplyParser, EndOfMemoryReadHandsOffOnlyWhenAwaited)
@@ -431,7 +438,7 @@ TEST(ReplyParser, ValuesThatDoNotFitTheirItemAreConversionErrors)
         if (!c.fits) {
             EXPECT_EQ(x.info.lines().value(0), "error : conversion error data1 data2 data3");
             EXPECT_EQ(x.info.lines().value(1), "007 " + QString::fromLatin1(Frame::threeDigits(c.item)) + ' ' + c.value);
-            EXPECT_EQ(x.st.nCurrentUnit, 0) << "dropped";
+            EXPECT_EQ(x.live.currentId(), 0) << "dropped";
         }
     }
 }
@@ -446,7 +453,7 @@ TEST(ReplyParser, LineNoiseNeverResetsTheNetwork)
     tested(a);
     a(data(200, "INF", 99, "0", false));
     EXPECT_EQ(a.info.lines().value(0), "error : CRC bad");
-    EXPECT_EQ(a.st.nCurrentUnit, 1);
+    EXPECT_EQ(a.live.currentId(), 1);
     EXPECT_TRUE(a.st.bCommandCompleted);
     EXPECT_TRUE(a.sent.isEmpty());
 

@@ -28,14 +28,6 @@ const char *const kHeader =
     "dspAutoTSetPWMExtra\tdspAutoTSetTKMin\tdspAutologModeActive\tdspProdYearWeek\tdspProdBatch\tdpsProdSerialNr\t"
     "CO2Average\tCO2\tVentilationPWM\tVOCAverage\tVOC\t\r";
 
-int displayIndex(const char *name)
-{
-    const auto &f = LogLine::displayFields();
-    for (size_t k = 0; k < f.size(); ++k)
-        if (qstrcmp(f[k].name, name) == 0) return int(k);
-    return -1;
-}
-
 // Field n (1-based) of a line without its TAB CR end.
 QString field(const QByteArray &line, int n)
 {
@@ -46,23 +38,33 @@ QString field(const QByteArray &line, int n)
 TEST(LogLayout, HeaderByteForByte)
 {
     EXPECT_EQ(LogLine::header(), QByteArray(kHeader));
-    EXPECT_EQ(LogLine::displayFields().size(), 75u);
+    int shown = 0;
+    for (int k = 0; k < LiveFields::LogColumns; ++k) shown += LiveFields::field(k).kind == LiveFields::Kind::Shown;
+    EXPECT_EQ(shown, 75);
 }
 
-TEST(LogLayout, DataLineFieldsAndTransforms)
+TEST(LogLayout, DataLineFieldsFromTheRecord)
 {
-    QStringList texts;
-    for (const auto &f : LogLine::displayFields()) texts << QString::fromLatin1(f.name) + "?";
-    const struct { const char *display; const char *text; const char *written; } cases[] = {
-        {"dspDeadbandRoomActive", "YES", "1"},       {"dspDeadbandRoomActive", "Yes", "0"},
-        {"dspDeadbandRoomActive", "NO", "0"},        {"dspBoostStatus", "NOT ACTIVE", "0"},
-        {"dspBoostStatus", "IN QUE", "3"},           {"dspBoostStatus", "COUNTDWN1", "1"},
-        {"dspBoostStatus", "COUNTDWN2", "2"},        {"dspBoostStatus", "", "99"},
-        {"dspBoostStatus", "in que", "99"},          {"dspPWMCoolingStand2", "DISABLED", "-1"},
-        {"dspPWMCoolingStand3", "45", "45"},         {"dspInletTemperature", "NOT CONNECTED", "-1"},
-        {"dspRoomTemerature", "21.5", "21.5"},       {"dspOutput1", "ON", "1"},
-        {"dspOutput2", "OFF", "0"},                  {"dspAutologModeActive", "YES", "1"},
-        {"dpsProdSerialNr", "01234", "01234"},       {"dspTemperatureTrend", "", ""},
+    using Set = void (*)(HXQPLUSUNITS &);
+    const struct { const char *column; Set set; const char *written; } cases[] = {
+        {"dspDeadbandRoomActive", [](HXQPLUSUNITS &u) { u.bDeadbandRoomActive = 1; }, "1"},
+        {"dspDeadbandRoomActive", [](HXQPLUSUNITS &u) { u.bDeadbandRoomActive = 2; }, "0"},
+        {"dspDeadbandRoomActive", [](HXQPLUSUNITS &u) { u.bDeadbandRoomActive = 0; }, "0"},
+        {"dspBoostStatus", [](HXQPLUSUNITS &u) { u.UnitInfo.sBoostStatus = "NOT ACTIVE"; }, "0"},
+        {"dspBoostStatus", [](HXQPLUSUNITS &u) { u.UnitInfo.sBoostStatus = "IN QUE"; }, "3"},
+        {"dspBoostStatus", [](HXQPLUSUNITS &u) { u.UnitInfo.sBoostStatus = "COUNTDWN1"; }, "1"},
+        {"dspBoostStatus", [](HXQPLUSUNITS &u) { u.UnitInfo.sBoostStatus = "COUNTDWN2"; }, "2"},
+        {"dspBoostStatus", [](HXQPLUSUNITS &u) { u.UnitInfo.sBoostStatus = ""; }, "99"},
+        {"dspPWMCoolingStand2", [](HXQPLUSUNITS &u) { u.UnitInfo.nVentilatorDipswitch = 2; u.nPWMCoolingStand2 = 45; }, "-1"},
+        {"dspPWMCoolingStand3", [](HXQPLUSUNITS &u) { u.UnitInfo.nVentilatorDipswitch = 3; u.nPWMCoolingStand3 = 45; }, "45"},
+        {"dspInletTemperature", [](HXQPLUSUNITS &u) { u.UnitInfo.bInletSensorConnected = 0; u.UnitInfo.fInletTemperature = 40; }, "-1"},
+        {"dspRoomTemerature", [](HXQPLUSUNITS &u) { u.UnitInfo.bRoomSensorConnected = 1; u.UnitInfo.fRoomTemperature = 21.5f; }, "21.5"},
+        {"dspOutput1", [](HXQPLUSUNITS &u) { u.UnitInfo.bOutput1 = 1; }, "1"},
+        {"dspOutput2", [](HXQPLUSUNITS &u) { u.UnitInfo.bOutput2 = 0; }, "0"},
+        {"dspAutologModeActive", [](HXQPLUSUNITS &u) { u.UnitInfo.bAutologModeActive = 1; }, "1"},
+        {"dpsProdSerialNr", [](HXQPLUSUNITS &u) { u.UnitInfo.nProdSerialNr = 1234; }, "01234"},
+        {"dspTemperatureTrend", [](HXQPLUSUNITS &u) { u.UnitInfo.sTemperatureTrend = ""; }, ""},
+        {"dspHeatingSetpoint", [](HXQPLUSUNITS &u) { u.fSetpointTemp = 21.25f; }, "21.3"},
     };
     HXQPLUSUNITS unit;
     unit.UnitInfo.bRemoteModeActive = 1;
@@ -72,33 +74,68 @@ TEST(LogLayout, DataLineFieldsAndTransforms)
     unit.UnitInfo.nRemoteCounter = 25;
     unit.UnitInfo.nAnalogInputValue = -7;
     unit.UnitInfo.nWindowContact = 1;
-    MainState state;
-    state.CO2Average = 400.04f;
-    state.CO2 = 412.36f;
-    state.VentilationPWM = 0;
-    state.VOCAverage = 2.25f;
-    state.VOC = -1.25f;
+    AirValues air;
+    air.CO2Average = 400.04f;
+    air.CO2 = 412.36f;
+    air.VentilationPWM = 0;
+    air.VOCAverage = 2.25f;
+    air.VOC = -1.25f;
+    const QStringList titles = QString::fromLatin1(LogLine::header().chopped(2)).split('\t');
     for (const auto &c : cases) {
-        QStringList t = texts;
-        t[displayIndex(c.display)] = QString::fromLatin1(c.text);
-        const QByteArray line = LogLine::line("2013/05/17", "09:05:00", t, unit, state);
+        HXQPLUSUNITS u = unit;
+        c.set(u);
+        LiveDisplay shown;
+        shown.show(u, air);
+        const QByteArray line = LogLine::line("2013/05/17", "09:05:00", shown, u, air);
         ASSERT_TRUE(line.endsWith("\t\r"));
         EXPECT_FALSE(line.contains('\n'));
         const QStringList fields = QString::fromLatin1(line.chopped(2)).split('\t');
         ASSERT_EQ(fields.size(), LogLine::FieldCount);
-        const QStringList titles = QString::fromLatin1(LogLine::header().chopped(2)).split('\t');
-        EXPECT_EQ(fields[titles.indexOf(c.display)], c.written) << c.display << " " << c.text;
-        // Every other display field is its own display's text.
-        EXPECT_EQ(fields[titles.indexOf("dspHeatingSetpoint")], "dspHeatingSetpoint?");
-        EXPECT_EQ(fields[titles.indexOf("dspAutoTSetTKMin")], "dspAutoTSetTKMin?");
+        EXPECT_EQ(fields[titles.indexOf(c.column)], c.written) << c.column;
     }
-    const QByteArray line = LogLine::line("2013/05/17", "09:05:00", texts, unit, state);
+    LiveDisplay shown;
+    shown.show(unit, air);
+    const QByteArray line = LogLine::line("2013/05/17", "09:05:00", shown, unit, air);
     const QStringList expected = {"1", "21.13", "-3.50", "0", "25.00", "-7.00", "1.00"};
     for (int k = 0; k < 7; ++k) EXPECT_EQ(field(line, 62 + k), expected[k]) << 62 + k;
     const QStringList last = {"400.0", "412.4", "0.0", "2.3", "-1.3"};
     for (int k = 0; k < 5; ++k) EXPECT_EQ(field(line, 85 + k), last[k]) << 85 + k;
     EXPECT_EQ(field(line, 1), "2013/05/17");
     EXPECT_EQ(field(line, 2), "09:05:00");
+}
+
+TEST(LogLayout, ADeadLinkLogsTheBlankedDisplaysAndTheRecordAsItIsNow)
+{
+    HXQPLUSUNITS unit;
+    unit.fSetpointTemp = 23;
+    unit.UnitInfo.sBoostStatus = "IN QUE";
+    unit.fRemoteSetpoint = 19.5f;
+    LiveDisplay shown;
+    const QStringList titles = QString::fromLatin1(LogLine::header().chopped(2)).split('\t');
+    auto column = [&](const HXQPLUSUNITS &now, const char *title) {
+        return QString::fromLatin1(LogLine::line("d", "t", shown, now, {}).chopped(2)).split('\t')[titles.indexOf(title)];
+    };
+    // Before anything is shown, as after a dead link: "0", the boost status 99.
+    EXPECT_EQ(column(unit, "dspHeatingSetpoint"), "0");
+    EXPECT_EQ(column(unit, "dspBoostStatus"), "99");
+    shown.show(unit, {});
+    EXPECT_EQ(column(unit, "dspHeatingSetpoint"), "23.0");
+    EXPECT_EQ(column(unit, "dspBoostStatus"), "3");
+    // What is shown stays until the next refresh; the record's own columns follow the record.
+    HXQPLUSUNITS later = unit;
+    later.fSetpointTemp = 25;
+    later.fRemoteSetpoint = 20;
+    EXPECT_EQ(column(later, "dspHeatingSetpoint"), "23.0");
+    EXPECT_EQ(column(later, "fRemoteSetpoint"), "20.00");
+    shown.blank();
+    EXPECT_EQ(column(later, "dspHeatingSetpoint"), "0");
+    EXPECT_EQ(column(later, "dspBoostStatus"), "99");
+    // A connector configuration outside 1 to 4 leaves the pins as they were shown.
+    unit.UnitInfo.nConnectorConfig = 2;
+    shown.show(unit, {});
+    unit.UnitInfo.nConnectorConfig = 9;
+    shown.show(unit, {});
+    EXPECT_EQ(column(unit, "dspConnectorPins"), "FET FAN");
 }
 
 TEST(LogLayout, FileNames)
@@ -113,12 +150,6 @@ TEST(LogLayout, FileNames)
 namespace {
 class FakeHost : public DataLogger::Host {
 public:
-    QStringList displayTexts() override
-    {
-        QStringList t;
-        for (size_t k = 0; k < LogLine::displayFields().size(); ++k) t << "0";
-        return t;
-    }
     void setLogfileName(const QString &n) override { logfile = n; }
     void setProgressText(const QString &t) override { progress = t; }
     void reportWriteFailure(const QString &m) override { failures << m; }
@@ -146,7 +177,9 @@ protected:
     MainState state;
     FakeHost host;
     QDateTime now{QDate(2013, 5, 17), QTime(23, 59, 55)};
-    DataLogger logger{state, host, [this] { return now; }};
+    LiveDisplay shown;
+    LiveUnits live, replay;
+    DataLogger logger{state, shown, live, host, [this] { return now; }};
 };
 }
 
@@ -185,12 +218,32 @@ TEST_F(Logger, FileDeletedBetweenTicksIsMadeAgainWithItsHeader)
     EXPECT_EQ(l[0] + '\r', QByteArray(kHeader));
 }
 
-TEST_F(Logger, LiveTickWritesNothingWhileAReplayRuns)
+TEST_F(Logger, LiveAndReplayedLinesEachKeepToTheirOwnRecordAndFile)
 {
-    logger.setReplayRunning(true);
-    EXPECT_EQ(logger.writeLiveLine(), DataLogger::Write::Done);
-    EXPECT_TRUE(QDir(state.sLogfilesDir).isEmpty());
-    EXPECT_EQ(host.logfile, "none");
+    live.current().fSetpointTemp = 21;
+    live.air().CO2 = 412.4f;
+    shown.show(live.current(), live.air());
+    replay.current().fSetpointTemp = 23;
+    replay.air().CO2 = 777.8f;
+    LiveDisplay replayShown;
+    replayShown.show(replay.current(), replay.air());
+    state.fReplayDayEnd = QTime(23, 59, 49);
+    ASSERT_EQ(logger.writeReplayLine(replayShown, replay), DataLogger::Write::Done);
+    ASSERT_EQ(logger.writeLiveLine(), DataLogger::Write::Done);
+    ASSERT_EQ(logger.writeReplayLine(replayShown, replay), DataLogger::Write::Done);
+    logger.endReplay();
+    ASSERT_EQ(logger.writeLiveLine(), DataLogger::Write::Done);
+
+    const auto daily = lines("2013_05_17_RIDEDI_Logdata.xls");
+    ASSERT_EQ(daily.size(), 3);
+    const auto replayed = lines(LogLine::replayFileName(0));
+    ASSERT_EQ(replayed.size(), 3);
+    for (int k = 1; k < 3; ++k) {
+        EXPECT_EQ(field(daily[k], 3), "21.0");
+        EXPECT_EQ(field(daily[k], 86), "412.4");
+        EXPECT_EQ(field(replayed[k], 3), "23.0");
+        EXPECT_EQ(field(replayed[k], 86), "777.8");
+    }
 }
 
 TEST_F(Logger, ReplayClockAndDayRoll)
@@ -198,11 +251,11 @@ TEST_F(Logger, ReplayClockAndDayRoll)
     state.fReplayClock = QTime(0, 0);
     state.fReplayDayEnd = QTime(23, 59, 49);
     state.nReplayDay = 4;
-    ASSERT_EQ(logger.writeReplayLine(), DataLogger::Write::Done);
+    ASSERT_EQ(logger.writeReplayLine(shown, replay), DataLogger::Write::Done);
     EXPECT_EQ(host.progress, "Reading file : Day 004 00:00:10");
     state.fReplayClock = QTime(23, 59, 30);
-    ASSERT_EQ(logger.writeReplayLine(), DataLogger::Write::Done);
-    ASSERT_EQ(logger.writeReplayLine(), DataLogger::Write::Done);
+    ASSERT_EQ(logger.writeReplayLine(shown, replay), DataLogger::Write::Done);
+    ASSERT_EQ(logger.writeReplayLine(shown, replay), DataLogger::Write::Done);
     EXPECT_EQ(state.nReplayDay, 5);
     EXPECT_EQ(host.progress, "Reading file : Day 005 00:00:00");
 
@@ -243,5 +296,5 @@ TEST_F(Logger, FailedWritesAreReportedOnceAndLoggingGoesOn)
     // A replay line that cannot be written fails the same way.
     state.nReplayDay = 7;
     ASSERT_TRUE(QFile::link("/dev/full", state.sLogfilesDir + LogLine::replayFileName(7)));
-    EXPECT_EQ(logger.writeReplayLine(), DataLogger::Write::Failed);
+    EXPECT_EQ(logger.writeReplayLine(shown, replay), DataLogger::Write::Failed);
 }

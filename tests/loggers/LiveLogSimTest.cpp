@@ -1,6 +1,7 @@
 // A live run against the simulated controller: the logging timer writes the daily log, which
 // is read back as a spreadsheet reads a tab-separated text file; then what the controller sent
 // is replayed as a remote logger's recording into a day log.
+#include "../link/ReplyBuilder.h"
 #include "../mainwindow/MainWindowFixture.h"
 #include "Cp1252.h"
 #include "LogLine.h"
@@ -126,4 +127,60 @@ TEST_F(LiveLog, WhatTheControllerSentReplaysIntoADayLog)
     EXPECT_EQ(rows[1][1], "00:00:10");
     EXPECT_EQ(rows[2][1], "00:00:20");
     EXPECT_EQ(rows[2][rows[0].indexOf("dspRoomTemerature")], "19.5");
+}
+
+TEST_F(LiveLog, AReplayNeverReachesTheLiveLogWhileTheControllerIsPolled)
+{
+    sim.updateState(unit, [](hxqsim::UnitState &s) { s.infOverride[92] = "412.4"; });
+    connect();
+    // A recording of another unit with other values, long enough to take many event passes.
+    QByteArray recording;
+    for (int s = 0; s < 2000; ++s)
+        for (int item = 1; item <= 99; ++item) {
+            QByteArray value = "0";
+            if (item == 3) value = "23.0";
+            if (item == 29) value = "23.5";
+            if (item == 32) value = "1";
+            if (item == 51) value = "9";
+            if (item == 92) value = "777.8";
+            recording += "<" + TestReply::data(9, "INF", item, value) + ">\r\n";
+        }
+    TestSupport::writeFile(folder.file("remote.log"), recording);
+
+    const QString daily = Form1->state.sLogfilesDir + QDate::currentDate().toString("yyyy_MM_dd") + "_RIDEDI_Logdata.xls";
+    int replayedSets = 0;
+    QObject::connect(&Form1->link->replayUnits(), &LiveUnits::informationSetCompleted, [&] {
+        if (++replayedSets % 250 == 0) Loggers->LogfileTimerTimer();   // a logging tick during the import
+    });
+    QList<bool> pollChanges;
+    QObject::connect(Form1->link, &LinkController::pollSwitchChanged, [&](bool on) { pollChanges << on; });
+    Form1->Timer1->start();   // the poll goes on meanwhile
+    TestSupport::dialogs().pushFile(folder.file("remote.log"));
+    ASSERT_EQ(Loggers->Button1Click(), RemoteReplay::Result::Ended);
+    EXPECT_EQ(replayedSets, 2000);
+    EXPECT_TRUE(Form1->state.bPollSwitch);
+    EXPECT_TRUE(pollChanges.isEmpty());
+    // The first live line after the import.
+    Form1->Timer1Timer();
+    Loggers->LogfileTimerTimer();
+    Form1->Timer1->stop();
+
+    const QList<QStringList> live = readSheet(daily);
+    ASSERT_GE(live.size(), 1 + 8 + 1);   // the header, a line every 250 sets, the line after
+    const QStringList &header = live[0];
+    for (int r = 1; r < live.size(); ++r) {
+        EXPECT_EQ(live[r][header.indexOf("dspRoomTemerature")], "19.5") << r;
+        EXPECT_EQ(live[r][header.indexOf("dspMyNetworkID")], "5") << r;
+        EXPECT_EQ(live[r][header.indexOf("CO2")], "412.4") << r;
+    }
+    const QList<QStringList> replayed = readSheet(Form1->state.sLogfilesDir + LogLine::replayFileName(0));
+    ASSERT_EQ(replayed.size(), 1 + 2000);
+    for (int r : {1, 1000, 2000}) {
+        EXPECT_EQ(replayed[r][header.indexOf("dspRoomTemerature")], "23.5") << r;
+        EXPECT_EQ(replayed[r][header.indexOf("dspMyNetworkID")], "9") << r;
+        EXPECT_EQ(replayed[r][header.indexOf("CO2")], "777.8") << r;
+    }
+    // The live unit's record holds no replayed value.
+    EXPECT_FLOAT_EQ(Form1->link->live().unit(5).UnitInfo.fRoomTemperature, 19.5f);
+    EXPECT_FLOAT_EQ(Form1->link->live().unit(9).UnitInfo.fRoomTemperature, 0);
 }

@@ -73,15 +73,12 @@ protected:
         MainWindowTest::SetUp();
         w = start(3);
         ASSERT_NE(Loggers, nullptr);
-        LinkHooks &lh = Form1->link->hooks();
-        auto tracking = lh.timeLineTracking;
         // At the end of every replayed set, after its line was written.
-        lh.timeLineTracking = [this, tracking] {
+        QObject::connect(&Form1->link->replayUnits(), &LiveUnits::informationSetCompleted, [this] {
             duringSet.push_back({Loggers->group.Button1->isEnabled(), Form1->state.bPollSwitch});
             Loggers->LogfileTimerTimer();   // a live tick while the replay runs
             if (onSet) onSet();
-            return tracking();
-        };
+        });
         connect();
     }
     void connect()
@@ -142,24 +139,35 @@ TEST_F(Replay, RecordingBecomesTheFirstFreeDayLog)
     }
     EXPECT_EQ(TestSupport::readFile(Form1->state.sLogfilesDir + LogLine::replayFileName(0)), "kept");
 
-    // Poll off and the button disabled for the whole replay, live ticks silent, both restored.
+    // The button disabled for the whole replay and enabled again; the poll left as it was; the
+    // live ticks meanwhile wrote live lines, never a replayed value.
     ASSERT_EQ(duringSet.size(), 3u);
     for (const Seen &s : duringSet) {
         EXPECT_FALSE(s.buttonEnabled);
-        EXPECT_FALSE(s.poll);
+        EXPECT_TRUE(s.poll);
     }
-    EXPECT_EQ(pollChanges, QList<bool>({false, true}));
+    EXPECT_TRUE(pollChanges.isEmpty());
     EXPECT_TRUE(Loggers->group.Button1->isEnabled());
-    EXPECT_TRUE(QDir(Form1->state.sLogfilesDir).entryList({"20*"}).isEmpty());
+    const QStringList daily = QDir(Form1->state.sLogfilesDir).entryList({"20*"});
+    ASSERT_EQ(daily.size(), 1);
+    const QList<QByteArray> live = TestSupport::readFile(Form1->state.sLogfilesDir + daily[0]).split('\r');
+    ASSERT_EQ(live.size(), 5);   // header, three lines, the end
+    for (int k = 1; k <= 3; ++k) {
+        const QStringList f = QString::fromLatin1(live[k]).split('\t');
+        EXPECT_EQ(f[titles.indexOf("dspHeatingSetpoint")], "0") << k;
+        EXPECT_EQ(f[titles.indexOf("dspMyNetworkID")], "0") << k;
+    }
 
-    EXPECT_FALSE(Form1->state.bReadingLoggerFile);
+    EXPECT_FALSE(Loggers->replay.running());
     EXPECT_TRUE(ProgressForm->isHidden());
     EXPECT_EQ(ProgressForm->StaticText1->text(), "Reading file : Day 001 00:00:30");
     EXPECT_EQ(ProgressForm->gaugePosition(), rec.size());
-    EXPECT_EQ(Loggers->group.LogFileListBox->count(), 2);
-    // The time line took one sample a set; each is drawn one step later.
-    EXPECT_FLOAT_EQ(TimeLine->store().value(TimeLineStore::TRoom, 2879), 17.2f);
-    EXPECT_FLOAT_EQ(TimeLine->store().value(TimeLineStore::Rpm, 2878), 800);
+    EXPECT_EQ(Loggers->group.LogFileListBox->count(), 3);   // with the daily log of the live ticks
+    // The time line took no replayed value.
+    for (int k = 2870; k < 2880; ++k) {
+        EXPECT_FLOAT_EQ(TimeLine->store().value(TimeLineStore::TRoom, k), 0) << k;
+        EXPECT_FLOAT_EQ(TimeLine->store().value(TimeLineStore::Rpm, k), 0) << k;
+    }
 }
 
 TEST_F(Replay, StopEndsTheImportAfterTheCurrentCharacter)
@@ -171,9 +179,9 @@ TEST_F(Replay, StopEndsTheImportAfterTheCurrentCharacter)
     };
     EXPECT_EQ(import(recording(rec)), RemoteReplay::Result::Stopped);
     EXPECT_EQ(logLines(0).size(), 3);
-    EXPECT_FALSE(Form1->state.bReadingLoggerFile);
+    EXPECT_FALSE(Loggers->replay.running());
     EXPECT_TRUE(ProgressForm->isHidden());
-    EXPECT_EQ(Loggers->group.LogFileListBox->count(), 1);
+    EXPECT_EQ(Loggers->group.LogFileListBox->count(), 2);   // with the daily log of the live ticks
     EXPECT_TRUE(Form1->state.bPollSwitch);
 }
 
@@ -191,7 +199,7 @@ TEST_F(Replay, NothingToReplay)
     // A cancelled dialog or a name that is no file: nothing at all.
     EXPECT_EQ(import(QString()), RemoteReplay::Result::NoFile);
     EXPECT_EQ(import(folder.file("missing.txt")), RemoteReplay::Result::NoFile);
-    EXPECT_EQ(pollChanges, QList<bool>({false, true}));
+    EXPECT_TRUE(pollChanges.isEmpty());
 }
 
 TEST_F(Replay, GaugeIsPaintedWithTheNextEventPass)

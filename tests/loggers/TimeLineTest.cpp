@@ -47,8 +47,8 @@ protected:
         MainWindowTest::SetUp();
         w = start(3);
         TimeLine->setClock([this] { return now; });
-        Form1->state.currentUnit().UnitInfo.fAvgRoomTemperature = 21.5f;
-        Form1->state.currentUnit().UnitInfo.nVentilatorSpeed = 1100;
+        Form1->link->live().current().UnitInfo.fAvgRoomTemperature = 21.5f;
+        Form1->link->live().current().UnitInfo.nVentilatorSpeed = 1100;
     }
     double lastPoint(int s) { return (TimeLine->graph(s)->data()->constEnd() - 1)->value; }
     QDateTime now{QDate(2013, 5, 17), QTime(10, 0)};
@@ -93,13 +93,13 @@ TEST_F(TimeLineWin, TrackingStepsAtOnceAndOnlyWhileConnected)
     EXPECT_EQ(lastPoint(2), 1100.0);   // the fan speed on the same axis
     EXPECT_GE(TimeLine->Grafiek->yAxis->range().upper, 1100.0);
     // Unticking stops the timer after one last step.
-    Form1->state.currentUnit().UnitInfo.fAvgRoomTemperature = 19;
+    Form1->link->live().current().UnitInfo.fAvgRoomTemperature = 19;
     QTest::mouseClick(TimeLine->TrackValues, Qt::LeftButton);
     EXPECT_FALSE(TimeLine->Timer1->isActive());
     EXPECT_EQ(TimeLine->store().value(TimeLineStore::TRoom, 2878), 21.5f);
     // Link down: the chart stays as it was.
     Form1->setConnectionStatus("DISCONNECTED");
-    Form1->state.currentUnit().UnitInfo.fAvgRoomTemperature = 30;
+    Form1->link->live().current().UnitInfo.fAvgRoomTemperature = 30;
     TimeLine->Timer1Timer();
     TimeLine->Timer1Timer();
     EXPECT_EQ(lastPoint(0), 21.5);

@@ -13,7 +13,7 @@ protected:
     {
         MainWindowTest::SetUp();
         w = start(3);
-        auto &i = Form1->state.currentUnit().UnitInfo;
+        auto &i = Form1->link->live().current().UnitInfo;
         i.nNetworkID = 5;
         i.cNetworkGroup = 'A';
         Form1->state.bCommandCompleted = true;   // no poll exchange running

@@ -48,7 +48,7 @@ protected:
         unit().UnitInfo.nDeviceType = 1;
         unit().UnitInfo.nShownDeviceType = 1;
     }
-    HXQPLUSUNITS &unit() { return Form1->state.currentUnit(); }
+    HXQPLUSUNITS &unit() { return Form1->link->live().current(); }
     std::unique_ptr<Windows> w;
 };
 

@@ -13,7 +13,7 @@ TEST_F(NamedControls, EveryNameTheWindowUsesIsOneControl)
 {
     auto w = start(3);
     QStringList own = MainControls::names();
-    own << MainFormUi::blankedDisplays() << MainFormUi::boostLabels() << MainFormUi::boostDisplays();
+    own << MainControls::liveFieldNames() << MainFormUi::boostLabels() << MainFormUi::boostDisplays();
     for (const QString &n : own)
         EXPECT_EQ(Form1->findChildren<QWidget *>(n).size(), 1) << n.toStdString();
     // The settings pages' controls that the window names exist as well.
@@ -32,7 +32,7 @@ TEST_F(NamedControls, EveryLayoutAndRefreshFindsItsControls)
         BoxCloser closer;
         Form1->StartupTimerTimer();
         Form1->setConnectionStatus(Status::Connected);
-        HXQPLUSUNITS &u = Form1->state.currentUnit();
+        HXQPLUSUNITS &u = Form1->link->live().current();
         for (int type = 0; type <= 5; ++type)
             for (int connector = 1; connector <= 4; ++connector)
                 for (int mode : {1, 4, 5, 6, 15}) {

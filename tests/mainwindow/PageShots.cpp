@@ -53,7 +53,7 @@ int main(int argc, char **argv)
     Form1->Timer1->stop();
     Form1->LogfileTimer->stop();
     Form1->setConnectionStatus("CONNECTED");
-    auto &u = Form1->state.currentUnit();
+    auto &u = Form1->link->live().current();
     u.UnitInfo.nDeviceType = 1;
     u.UnitInfo.fVersionInfo = 2.2f;
     u.UnitInfo.fRoomTemperature = 19.5f;

@@ -88,7 +88,7 @@ TEST_F(PollSim, RequestsFromTheTranscript)
     EXPECT_EQ(frames[0].frame, "<PCU999HXQ999ZNDI176>");
     EXPECT_EQ(frames[1].frame, "<PCU999HXQ999ZINF114>");
     EXPECT_EQ(Form1->connectionStatus(), "CONNECTED");
-    EXPECT_EQ(Form1->state.nCurrentUnit, 5);
+    EXPECT_EQ(Form1->link->live().currentId(), 5);
     EXPECT_EQ(text("dspMyNetworkGroupID"), "A");
     EXPECT_EQ(text("dspRoomTemerature"), "21.0");
 }
@@ -106,7 +106,7 @@ TEST_F(PollSim, DisconnectedOnTheTenthSilentTick)
     EXPECT_EQ(Form1->connectionStatus(), "DISCONNECTED");
     EXPECT_EQ(color("dspConnectionStatus"), 0x0000FFu);
     EXPECT_EQ(text("dspRoomTemerature"), "0");
-    EXPECT_EQ(Form1->state.currentUnit().UnitInfo.nNetworkID, 0);
+    EXPECT_EQ(Form1->link->live().current().UnitInfo.nNetworkID, 0);
     // Back on the line: the next status step asks for the network information.
     setSilent(false);
     QStringList got;
@@ -118,7 +118,7 @@ TEST_F(PollSim, DisconnectedOnTheTenthSilentTick)
 TEST_F(PollSim, ModeFrameReachesTheUnit)
 {
     for (int i = 0; i < 5; ++i) tick();
-    ASSERT_EQ(Form1->state.nCurrentUnit, 5);
+    ASSERT_EQ(Form1->link->live().currentId(), 5);
     const size_t mark = sim.transcriptSize();
     Form1->state.bCommandCompleted = true;
     Form1->btnHeatingBoostClick();
@@ -129,6 +129,6 @@ TEST_F(PollSim, ModeFrameReachesTheUnit)
     // The unit's next information set (sixth tick) carries the mode; the refresh of the
     // tick after it shows it.
     for (int i = 0; i < 7; ++i) tick();
-    EXPECT_EQ(Form1->state.currentUnit().UnitInfo.nOperatingMode, 5);
+    EXPECT_EQ(Form1->link->live().current().UnitInfo.nOperatingMode, 5);
     EXPECT_TRUE(visible("HP2"));
 }

@@ -52,7 +52,7 @@ TEST_F(SettingsPagesInWindow, VariantTablesAndLinkLoss)
     startUp();
     TestSupport::writeFile(folder.file("settings/solmaro2_h.HXQP"), "[TEMPPROFILE0]\r\nTSET=30.0\r\n[COMMONSETTINGS]\r\nHEATINGENABLED=1\r\n");
     Form1->setConnectionStatus(Status::Connected);
-    HXQPLUSINFO &info = Form1->state.currentUnit().UnitInfo;
+    HXQPLUSINFO &info = Form1->link->live().current().UnitInfo;
     info.nDeviceType = 2;
     Form1->InfoClick();
     EXPECT_EQ(text("Edit0"), "30.0");

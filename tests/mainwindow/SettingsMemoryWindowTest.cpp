@@ -45,9 +45,9 @@ protected:
         s.port = QString::fromStdString(sim.devicePath());
         ASSERT_TRUE(Form1->link->OpenRelaisBoxCommunictionPortClick(s));
         MainState &st = Form1->state;
-        st.nCurrentUnit = 5;
-        st.Units[5].UnitInfo.nNetworkID = 5;
-        st.Units[5].UnitInfo.cNetworkGroup = 'A';
+        Form1->link->live().setCurrent(5);
+        Form1->link->live().unit(5).UnitInfo.nNetworkID = 5;
+        Form1->link->live().unit(5).UnitInfo.cNetworkGroup = 'A';
         st.bCommandCompleted = true;
         Form1->settingsMemory()->setTimeScale(0.1);
         TestSupport::dialogs().clear();
@@ -112,7 +112,7 @@ TEST_F(MemoryWindow, WriteOfAllSettingsLocksThePagesAndEndsOnTheCommonPage)
     EXPECT_TRUE(visible("SettingsPanel"));
     EXPECT_EQ(Form1->ctl("SettingsPanel")->y(), 604);
     EXPECT_TRUE(Form1->sequencerFlags.bEepromWriteDone);
-    EXPECT_EQ(Form1->state.Units[5].UnitInfo.nNetworkID, 5);
+    EXPECT_EQ(Form1->link->live().unit(5).UnitInfo.nNetworkID, 5);
     EXPECT_TRUE(Form1->state.bPollSwitch);
 }
 

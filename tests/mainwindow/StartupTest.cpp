@@ -186,7 +186,7 @@ TEST_F(Startups, LevelLayouts)
         EXPECT_EQ(w.form().ctl<TRadioGroup>("ModeBox")->itemIndex(), c.level == 4 ? 1 : 0);
         if (c.level == 4) {
             EXPECT_EQ(w.form().connectionStatus(), "CONNECTED");
-            EXPECT_EQ(w.form().state.currentUnit().UnitInfo.nDeviceType, 4);
+            EXPECT_EQ(w.form().link->live().current().UnitInfo.nDeviceType, 4);
         }
         BoxCloser closer;
         w.form().StartupTimerTimer();

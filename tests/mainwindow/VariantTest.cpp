@@ -14,7 +14,7 @@ TEST_F(Variants, LayoutPerDeviceType)
     auto w = start(3);
     SettingPages pages;
     Form1->setConnectionStatus("CONNECTED");
-    auto &info = Form1->state.currentUnit().UnitInfo;
+    auto &info = Form1->link->live().current().UnitInfo;
     auto *tabs = Form1->ctl<QTabWidget>("PageControl2");
     auto *analog = Form1->ctl<TRadioGroup>("nAnalogInputMode");
 
@@ -75,7 +75,7 @@ TEST_F(Variants, SameTypeNoLayoutAndOtherTypesOnlyRemember)
     auto w = start(3);
     SettingPages pages;
     Form1->setConnectionStatus("CONNECTED");
-    auto &info = Form1->state.currentUnit().UnitInfo;
+    auto &info = Form1->link->live().current().UnitInfo;
     info.nDeviceType = 2;
     Form1->InfoClick();
     ASSERT_EQ(pages.tables.size(), 1);
@@ -105,7 +105,7 @@ TEST_F(Variants, ModeBoxLaysOutWithoutAController)
     EXPECT_EQ(Form1->connectionStatus(), "DISCONNECTED");
     Form1->ctl<TRadioGroup>("ModeBox")->setItemIndex(1);
     EXPECT_EQ(Form1->connectionStatus(), "CONNECTED");
-    EXPECT_EQ(Form1->state.currentUnit().UnitInfo.nDeviceType, 4);
+    EXPECT_EQ(Form1->link->live().current().UnitInfo.nDeviceType, 4);
     EXPECT_TRUE(pages.tables.isEmpty());   // nothing at the click itself
     Form1->Timer1Timer();
     EXPECT_EQ(pages.tables, QStringList{"Solmaro2_HC.hxqp"});

@@ -1,6 +1,7 @@
 #pragma once
 // A sequencer host without a main window: its own main state and flags, sends recorded (and
 // optionally answered at once), real waits and clock.
+#include "LiveUnits.h"
 #include "MainState.h"
 #include "SequencerFlags.h"
 #include "SequencerHost.h"
@@ -15,12 +16,14 @@ class FakeHost : public SequencerHost {
 public:
     FakeHost() { m_clock.start(); }
     MainState state;
+    LiveUnits live;
     SequencerFlags seq;
     QStringList sent;
     std::function<void(const QString &)> answer;   // runs for every send
     QString base = QDir::currentPath();
 
     MainState &mainState() override { return state; }
+    LiveUnits &liveUnits() override { return live; }
     SequencerFlags &flags() override { return seq; }
     void sendTerminal(const QString &body) override
     {

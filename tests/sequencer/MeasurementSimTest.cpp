@@ -106,13 +106,13 @@ TEST_F(SeqSim, StrayAcknowledgementDoesNotPassAMeasurement)
 TEST_F(SeqSim, OnlyANewReadingOfTheStepsOwnChannelCounts)
 {
     simSet([](hxqsim::UnitState &s) { s.analog[4] = 500; });
-    Form1->state.nTestAnalog[4] = 150;   // left in range by an earlier product
+    Form1->link->live().test().nTestAnalog[4] = 150;   // left in range by an earlier product
     load({{"Test Analog Input -><-", 100, 200, "4", 2.5f}});
     // A reading of another channel in range arrives while the step waits.
     op.when([&] { return sim.countReceived("RAI", mark) >= 1; }, [&] { sim.sendReply(unit, "TSO", 1, "150"); });
     run();
     EXPECT_TRUE(op.allDone());
-    EXPECT_EQ(Form1->state.nTestAnalog[1], 150);
+    EXPECT_EQ(Form1->link->live().test().nTestAnalog[1], 150);
     EXPECT_EQ(seq().StatusPanel->text(), "Failed @ step : 1");
     EXPECT_EQ(seq().state.Steps[0].sStepValue, "500");
 }

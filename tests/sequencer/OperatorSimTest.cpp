@@ -97,8 +97,8 @@ TEST_F(SeqSim, ReadDipAsksAndComparesByMode)
 TEST_F(SeqSim, ReadDipPromptsAndIgnoresRepliesFromBeforeTheStep)
 {
     // The positions of an earlier reply match, but that reply is not this step's.
-    Form1->state.nTestDipVentilator = 2;
-    Form1->state.nTestDipTemperature = 4;
+    Form1->link->live().test().nTestDipVentilator = 2;
+    Form1->link->live().test().nTestDipTemperature = 4;
     Form1->sequencerFlags.bReplyDip = 1;
     sim.setSilent(true);
     load({{"Read DIP", 4, 2, "BOTH", 1.2f}});

@@ -32,7 +32,7 @@ protected:
     {
         Form1->sendTerminal(QStringLiteral("PCU999HXQ999ZINF"));
         ASSERT_TRUE(TestSupport::waitUntil([] {
-            return Form1->state.nCurrentUnit == 5 && Form1->state.bCommandCompleted && Form1->state.currentUnit().UnitInfo.cNetworkGroup == 'A';
+            return Form1->link->live().currentId() == 5 && Form1->state.bCommandCompleted && Form1->link->live().current().UnitInfo.cNetworkGroup == 'A';
         }));
     }
 

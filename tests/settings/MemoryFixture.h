@@ -77,13 +77,13 @@ protected:
         pages->ReadSettingsFromFile(tablePath(DefaultTable::FileName));
         host = std::make_unique<WindowSide>(*link, *messages);
         memory = std::make_unique<SettingsMemory>(
-            SettingsMemory::Services{state, seq, *pages, endurance, TestSupport::dialogs(), *host, window.get()});
+            SettingsMemory::Services{state, link->live(), seq, *pages, endurance, TestSupport::dialogs(), *host, window.get()});
         LinkMemoryHost::connectHooks(link->hooks(), *memory);
         memory->setTimeScale(0.1);
-        HXQPLUSINFO &u = state.Units[5].UnitInfo;
+        HXQPLUSINFO &u = link->live().unit(5).UnitInfo;
         u.nNetworkID = 5;
         u.cNetworkGroup = 'A';
-        state.nCurrentUnit = 5;
+        link->live().setCurrent(5);
         state.bCommandCompleted = true;
         TestSupport::dialogs().clear();
     }

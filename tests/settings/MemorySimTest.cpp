@@ -86,8 +86,8 @@ TEST_F(MemorySim, WriteOfAllSettingsSendsEveryCellInOrderByLevel)
         EXPECT_TRUE(seq.bEepromWriteDone);
         EXPECT_EQ(seq.bCompareMismatch, 0);
         // The unit's own record keeps its address; the poll switch is back.
-        EXPECT_EQ(state.Units[5].UnitInfo.nNetworkID, 5);
-        EXPECT_EQ(state.Units[5].UnitInfo.cNetworkGroup, 'A');
+        EXPECT_EQ(link->live().unit(5).UnitInfo.nNetworkID, 5);
+        EXPECT_EQ(link->live().unit(5).UnitInfo.cNetworkGroup, 'A');
         EXPECT_TRUE(state.bPollSwitch);
         host->pagesShown.clear();
     }
