@@ -139,7 +139,8 @@ TEST_F(CalculatorWindow, TypingIsFilteredAndLeavingRecalculates)
     EXPECT_EQ(outlet->text(), "98.0");
     typeInto(room, "2a1,5");
     EXPECT_EQ(room->text(), "21.5");
-    EXPECT_EQ(room->maxLength(), 4);
+    QTest::keyClicks(room, "7");   // past the field's four characters
+    EXPECT_EQ(room->text(), "21.5");
     EXPECT_EQ(room->toolTip(), "Minimum value = 5.0\r\nMaximum value = 50.0");
 
     typeInto(inlet, "50");
@@ -164,6 +165,41 @@ TEST_F(CalculatorWindow, TypingIsFilteredAndLeavingRecalculates)
     EXPECT_FALSE(form->dspSpeed[2]->isReadOnly());
     typeInto(form->dspSpeed[2], "130");
     EXPECT_EQ(form->dspSpeed[2]->text(), "120");
+}
+
+TEST_F(CalculatorWindow, TemperatureFieldsShowWhatTheChecksHold)
+{
+    choose("Ondara", "QV20 PRO", "050", "120");
+    QLineEdit *inlet = form->temperature[1], *outlet = form->temperature[2], *room = form->temperature[3];
+    auto same = [this](int tag) { return form->temperature[size_t(tag)]->text() == form->calc.decimalField(tag).text; };
+
+    // The maximum comes in whole, longer than the four characters one may type.
+    typeInto(inlet, "150");
+    EXPECT_EQ(inlet->text(), "100.0");
+    QTest::keyClicks(inlet, "1");
+    EXPECT_EQ(inlet->text(), "100.0");
+    leave(inlet);
+    EXPECT_EQ(inlet->text(), "100.0");
+
+    // Written by the coupling into a field that has a limit already.
+    typeInto(inlet, "60");
+    leave(inlet);
+    EXPECT_EQ(outlet->text(), "58.0");
+    typeInto(outlet, "98");
+    leave(outlet);
+    EXPECT_EQ(inlet->text(), "100.0");
+
+    // A field not checked yet has no limit: the fifth character typed stays, a sixth does not.
+    room->setFocus();
+    room->end(false);
+    QTest::keyClicks(room, "6");
+    EXPECT_EQ(room->text(), "20.06");
+    QTest::keyClicks(room, "7");
+    EXPECT_EQ(room->text(), "20.06");
+    for (int tag = 1; tag <= 6; ++tag) EXPECT_TRUE(same(tag)) << tag;
+    leave(room);
+    EXPECT_EQ(room->text(), "20.1");
+    EXPECT_TRUE(dialogs().requests.isEmpty());
 }
 
 TEST_F(CalculatorWindow, ChartsAndCrossHairReadOut)
