@@ -4,6 +4,7 @@
 #include "Numbers.h"
 #include "TextLog.h"
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -143,15 +144,16 @@ void ReplyParser::ProcessReply(QByteArrayView frame)
     const qsizetype len = frame.size();
     if (len < 16)
         return;
-    m_state.nAliveCounter = 10;
     if (std::string_view(frame.data(), size_t(len)).find(Frame::InfEcho) != std::string_view::npos)
         return;
 
+    // Each field holds what the frame has of its positions: a frame of 16 to 18 characters has
+    // a short or empty item field.
     const QByteArrayView addressField = frame.sliced(3, 3);
     const QByteArrayView commandField = frame.sliced(13, 3);
     std::copy(commandField.begin(), commandField.end(), m_command);
     m_commandLen = 3;
-    const QByteArrayView itemField = frame.sliced(16, 3);
+    const QByteArrayView itemField = frame.sliced(16, std::min<qsizetype>(3, len - 16));
     QByteArrayView valueField;
     QByteArrayView checksumField;
     if (len >= 22) {
@@ -197,6 +199,11 @@ void ReplyParser::ProcessReply(QByteArrayView frame)
     ReplyItem = item;
     ReplyValue = float(value);
 
+    // The frame is a reply. It shows a controller on the line only when it also passed its
+    // checksum test (or was not tested); a garbled one is still used below.
+    if (!checksumBad)
+        m_state.nAliveCounter = 10;
+
     // A frame from an ID above 128 is filed under 1; only a frame that passed its checksum test
     // (or was not tested) may have every unit on the line take ID 1.
     bResetUnitAddress = false;
@@ -231,7 +238,6 @@ void ReplyParser::handleItem(bool checksumBad)
     HXQPLUSUNITS &u = m_state.currentUnit();
     const int item = ReplyItem;
     const float v = ReplyValue;
-    m_state.nAliveCounter = 10;
 
     switch (code3(ReplyCommand())) {
     case code3("STA"):
@@ -443,7 +449,11 @@ void ReplyParser::handleInf(HXQPLUSUNITS &u, int item, float v, bool checksumBad
     case 83: i.nAutoTSetCounter1 = toInt(v); break;
     case 84: i.bAutoTSetModeActive = isOne(v); break;
     case 85: i.fAutoTSetMem = v; break;
-    case 86: i.bAutologModeActive = notZero(v); break;
+    case 86:
+        // Only a sound frame may have the poll switch the unit's autolog off.
+        if (!checksumBad)
+            i.bAutologModeActive = notZero(v);
+        break;
     case 87: i.fAvgRoomTemperatureXTime = v; break;
     case 88: i.nAutoTSetCounter2 = toInt(v); break;
     case 89: i.fAutoTSetPWMExtra = float(toInt(v)); break;
