@@ -3,19 +3,17 @@
 #include "CalculatorWindows.h"
 #include "ChartView.h"
 #include "Numbers.h"
+#include "PdfText.h"
 #include "TestSupport.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
+#include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -50,14 +48,6 @@ void moveMouse(QWidget *w, int x, int y)
     QMouseEvent move(QEvent::MouseMove, QPointF(x, y), w->mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(w, &move);
-}
-
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 }
 
@@ -230,35 +220,31 @@ TEST_F(CalculatorWindow, ChartsAndCrossHairReadOut)
     EXPECT_FALSE(rpm->crossShown());
 }
 
-TEST_F(CalculatorWindow, PrintsChartsToPdfInLandscape)
+TEST_F(CalculatorWindow, PrintsChartsReadablyOnLandscapePages)
 {
     if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed";
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    ASSERT_FALSE(pdftotext.isEmpty()) << "poppler-utils (scripts/deps.sh)";
     choose("Ondara", "QV20 PRO", "050", "120");
     const auto before = form->printer().pageLayout().orientation();
-
-    form->BitBtn7->click();
     const QString sound = folder.file("Sound.pdf");
-    ASSERT_TRUE(QFileInfo::exists(sound));
-    const QString info = run("pdfinfo", {sound});
-    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
-    const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+)").match(info);
-    ASSERT_TRUE(size.hasMatch());
-    EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble());   // landscape
-    const QString text = run(pdftotext, {"-layout", sound, "-"});
-    for (const char *t : {"Soundpressure level (dB(A)) in function of speed (%)",
-                          "HXQ PRO : Ondara with 2 Activator('s) type QV20 PRO Height 050cm Length 120cm Heater type : 21",
-                          "Speed (%)", "Soundpressure level (dB(A))", "40", "115"})
-        EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
-    EXPECT_EQ(form->printer().pageLayout().orientation(), before);
+    // At the printer's own resolution and at the fine one a printer may be set up for.
+    for (const int dpi : {form->printer().resolution(), 1200}) {
+        SCOPED_TRACE(dpi);
+        form->printer().setResolution(dpi);
+        QFile::remove(sound);
+        form->BitBtn7->click();
+        EXPECT_TRUE(TestSupport::readableChart(
+            sound, "Soundpressure level (dB(A)) in function of speed (%)",
+            {"HXQ PRO : Ondara with 2 Activator('s) type QV20 PRO Height 050cm Length 120cm Heater type : 21",
+             "Speed (%)", "Soundpressure level (dB(A))", "40", "115"}));
+        EXPECT_EQ(form->printer().pageLayout().orientation(), before);
+        EXPECT_EQ(form->printer().resolution(), dpi);
+    }
 
     // The hidden cooling chart prints its "Show all" curves.
     form->BitBtn1->click();
     form->BitBtn6->click();
-    const QString cool = run(pdftotext, {folder.file("Coolpower.pdf"), "-"});
-    for (const char *t : {"Coolpower (Q) in function of speed (%)", "Delta t 4", "Delta t 12", "Coolpower (Q in watt)"})
-        EXPECT_TRUE(cool.contains(QLatin1String(t))) << t << "\n" << cool.toStdString();
+    EXPECT_TRUE(TestSupport::readableChart(folder.file("Coolpower.pdf"), "Coolpower (Q) in function of speed (%)",
+                                           {"Delta t 4", "Delta t 12", "Coolpower (Q in watt)"}));
     EXPECT_TRUE(dialogs().requests.isEmpty());
 }
 
