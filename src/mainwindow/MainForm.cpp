@@ -93,6 +93,7 @@ TForm1::~TForm1()
     lh.fillSettingFieldsFromImage = nullptr;
     lh.compareSettingFieldsWithImage = nullptr;
     lh.memoryCellStored = nullptr;
+    lh.memoryCellRefused = nullptr;
     if (Form1 == this) Form1 = nullptr;
 }
 
