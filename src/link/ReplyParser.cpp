@@ -290,9 +290,14 @@ void ReplyParser::handleItem(bool checksumBad)
         if (item < 0 || item > 255)
             return;
         m_state.bWriteAcknowledged = true;
-        u.UnitInfo.EEPromImage[size_t(item)] = toInt(v);
-        if (hooks.memoryCellStored)
-            hooks.memoryCellStored(item);
+        // A cell holds a byte: any other value is kept out of the image and spoils the read.
+        if (const qint32 cell = toInt(v); cell >= 0 && cell <= 255) {
+            u.UnitInfo.EEPromImage[size_t(item)] = cell;
+            if (hooks.memoryCellStored)
+                hooks.memoryCellStored(item);
+        } else if (hooks.memoryCellRefused) {
+            hooks.memoryCellRefused(item);
+        }
         if (item == 255)
             endOfMemoryRead();
         break;

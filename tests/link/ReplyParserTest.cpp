@@ -121,6 +121,9 @@ TEST(ReplyParser, EveryConversionClassOfTheReplyItems)
         // memory read
         {"PEE", 17, "200.9", I(EEPromImage[17]), 200},
         {"PEE", 17, "200", S(bWriteAcknowledged), 1},
+        {"PEE", 17, "256", I(EEPromImage[17]), 0},   // not a byte: not stored
+        {"PEE", 17, "-1", I(EEPromImage[17]), 0},
+        {"PEE", 17, "256", S(bWriteAcknowledged), 1},
     };
     for (const auto &c : cases) {
         Parser x;

@@ -345,10 +345,17 @@ void Simulator::loseMemoryReplies(int first, int last)
     d->lostPeeLast = first < 0 ? -1 : last;
 }
 
+void Simulator::setMemoryReplyValue(int address, const std::string &value)
+{
+    std::lock_guard<std::mutex> lk(d->m);
+    d->peeValues[address] = value;
+}
+
 void Simulator::clearFaults()
 {
     std::lock_guard<std::mutex> lk(d->m);
     d->lostPeeFirst = d->lostPeeLast = -1;
+    d->peeValues.clear();
     d->ack = {};
     d->ackActive = false;
     d->corruptN = 0;

@@ -174,6 +174,8 @@ public:
     void setUnitSilent(int unit, bool on);   // one unit stays silent
     // Memory read replies for the addresses first to last are not sent (first -1: all are sent).
     void loseMemoryReplies(int first, int last);
+    // Memory read replies for this address carry this value text instead of the cell's.
+    void setMemoryReplyValue(int address, const std::string &value);
     void clearFaults();                      // all of the above back to normal
 
     // One-shot writes (queued behind pending output).

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -88,6 +89,7 @@ struct Simulator::Impl {
     char oneChar = 'X';
     bool silent = false;
     int lostPeeFirst = -1, lostPeeLast = -1;
+    std::map<int, std::string> peeValues;   // memory read replies sent with these values
 
     std::deque<TranscriptEntry> transcript;
     size_t dropped = 0;

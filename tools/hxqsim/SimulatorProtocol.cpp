@@ -152,8 +152,10 @@ std::string Simulator::Impl::unitCommand(Unit &u, const Command &c, Clock::time_
             reply(u, "NDI", item, ndiValue(u.mem, u.st, item), due);
     } else if (code == "PEE") {
         for (int a = 0; a < 256; ++a)
-            if (a < lostPeeFirst || a > lostPeeLast)
-                reply(u, "PEE", a, std::to_string(u.mem[a]), due);
+            if (a < lostPeeFirst || a > lostPeeLast) {
+                const auto v = peeValues.find(a);
+                reply(u, "PEE", a, v != peeValues.end() ? v->second : std::to_string(u.mem[a]), due);
+            }
     } else if (code == "WEE") {
         long address = paramNumber(p.substr(0, 3));
         long value = p.size() >= 6 ? paramNumber(p.substr(3)) : -1;
