@@ -5,12 +5,15 @@
 #include "DialogService.h"
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -74,7 +77,6 @@ void showEdit(QLineEdit *e, const EditField &f)
     if (e->text() != f.text) e->setText(f.text);
     e->setReadOnly(f.readOnly);
     e->setVisible(f.visible);
-    e->setMaxLength(f.maxLength > 0 ? f.maxLength : 32767);
     if (toBgr(e->palette().color(QPalette::Base)) != f.colour) {
         QPalette p = e->palette();
         p.setColor(QPalette::Base, bgr(f.colour));
@@ -98,6 +100,16 @@ void showCombo(QComboBox *c, const ComboField &f)
 }
 
 int caretOf(const QLineEdit *e) { return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition(); }
+
+// A field's maximum length holds back typing and pasting only, so that a text the program writes
+// (such as "100.0") is never cut.
+bool pastLimit(const QLineEdit *e, const QKeyEvent *key, int limit)
+{
+    if (limit <= 0) return false;
+    const QString typed = key->matches(QKeySequence::Paste) ? QGuiApplication::clipboard()->text() : key->text();
+    if (typed.isEmpty() || !typed.front().isPrint()) return false;
+    return e->text().size() - e->selectedText().size() + typed.size() > limit;
+}
 }
 
 TCalculationform::TCalculationform(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -375,6 +387,14 @@ void TCalculationform::wire()
 
 bool TCalculationform::eventFilter(QObject *watched, QEvent *event)
 {
+    auto *e = qobject_cast<QLineEdit *>(watched);
+    const auto tag = std::find(temperature.begin(), temperature.end(), e) - temperature.begin();
+    const auto step = std::find(dspSpeed.begin(), dspSpeed.end(), e) - dspSpeed.begin();
+    const bool input = e && (tag < 7 || step < 5);
+    if (input && event->type() == QEvent::KeyPress) {
+        const NumericField &f = tag < 7 ? calc.decimalField(int(tag)) : calc.dspSpeed[size_t(step)];
+        return pastLimit(e, static_cast<QKeyEvent *>(event), f.maxLength);
+    }
     const bool key = event->type() == QEvent::KeyRelease;
     const bool leave = event->type() == QEvent::FocusOut && !m_busy &&
                        static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason &&
@@ -384,10 +404,7 @@ bool TCalculationform::eventFilter(QObject *watched, QEvent *event)
         if (key) run([this] { calc.dspActivatorUnitsKeyUp(); });
         return false;
     }
-    auto *e = qobject_cast<QLineEdit *>(watched);
-    const auto tag = std::find(temperature.begin(), temperature.end(), e) - temperature.begin();
-    const auto step = std::find(dspSpeed.begin(), dspSpeed.end(), e) - dspSpeed.begin();
-    if (!e || (tag >= 7 && step >= 5)) return false;
+    if (!input) return false;
     int caret = caretOf(e);
     const QString before = e->text();
     if (tag < 7)

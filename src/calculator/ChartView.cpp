@@ -1,6 +1,6 @@
 #include "ChartView.h"
+#include "ChartPrint.h"
 #include "Colors.h"
-#include <QPrinter>
 #include <cmath>
 
 namespace {
@@ -127,26 +127,12 @@ void ChartView::mouseMoveEvent(QMouseEvent *event)
 
 bool ChartView::printLandscape(QPrinter &printer)
 {
-    const QPageLayout::Orientation previous = printer.pageLayout().orientation();
-    printer.setPageOrientation(QPageLayout::Landscape);
     const bool cross = crossShown();
     m_crossV->setVisible(false);
     m_crossH->setVisible(false);
-    QCPPainter painter;
-    const bool ok = painter.begin(&printer);
-    if (ok) {
-        painter.setMode(QCPPainter::pmVectorized);
-        painter.setMode(QCPPainter::pmNoCaching);
-        const QRect page = painter.viewport();
-        const int width = 1100;
-        const int height = page.width() > 0 ? width * page.height() / page.width() : 760;
-        painter.scale(double(page.width()) / width, double(page.height()) / height);
-        toPainter(&painter, width, height);
-        painter.end();
-    }
+    const bool ok = ChartPrint::printLandscape(*this, printer, {QSize(1100, 0), 0});
     m_crossV->setVisible(cross);
     m_crossH->setVisible(cross);
-    printer.setPageOrientation(previous);
     replot();
     return ok;
 }

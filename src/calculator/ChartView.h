@@ -24,7 +24,7 @@ public:
     void removeCross();
     bool crossShown() const;
 
-    // Prints on the printer in landscape orientation, then restores its orientation.
+    // Prints on the printer in landscape without the cross-hair, then restores the printer's settings.
     [[nodiscard]] bool printLandscape(QPrinter &printer);
 
 signals:

@@ -1,10 +1,10 @@
 #include "IniFile.h"
 #include "ConvertError.h"
 #include "Cp1252.h"
+#include "FileWrite.h"
 #include "Numbers.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 const QByteArray IniFile::Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 
@@ -91,11 +91,7 @@ bool IniFile::store(const QList<Line> &lines)
     if (cur.open(QIODevice::ReadOnly) && cur.readAll() == out)
         return true;
     cur.close();
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(out);
-    if (!f.commit())
+    if (!FileWrite::replace(m_path, out))
         return false;
     m_loaded = false;
     return true;

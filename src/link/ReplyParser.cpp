@@ -4,6 +4,7 @@
 #include "Numbers.h"
 #include "TextLog.h"
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -150,16 +151,16 @@ void ReplyParser::ProcessReply(QByteArrayView frame)
     const qsizetype len = frame.size();
     if (len < 16)
         return;
-    if (!m_replaying)
-        m_state.nAliveCounter = 10;
     if (std::string_view(frame.data(), size_t(len)).find(Frame::InfEcho) != std::string_view::npos)
         return;
 
+    // Each field holds what the frame has of its positions: a frame of 16 to 18 characters has
+    // a short or empty item field.
     const QByteArrayView addressField = frame.sliced(3, 3);
     const QByteArrayView commandField = frame.sliced(13, 3);
     std::copy(commandField.begin(), commandField.end(), m_command);
     m_commandLen = 3;
-    const QByteArrayView itemField = frame.sliced(16, 3);
+    const QByteArrayView itemField = frame.sliced(16, std::min<qsizetype>(3, len - 16));
     QByteArrayView valueField;
     QByteArrayView checksumField;
     if (len >= 22) {
@@ -204,6 +205,11 @@ void ReplyParser::ProcessReply(QByteArrayView frame)
     ReplyAddress = address;
     ReplyItem = item;
     ReplyValue = float(value);
+
+    // The frame is a reply. It shows a controller on the line only when it also passed its
+    // checksum test (or was not tested) and came from the line; a garbled one is still used below.
+    if (!checksumBad && !m_replaying)
+        m_state.nAliveCounter = 10;
 
     // A frame from an ID above 128 is filed under 1; only a frame that passed its checksum test
     // (or was not tested) may have every unit on the line take ID 1.
@@ -253,7 +259,6 @@ void ReplyParser::handleItem(bool checksumBad)
         }
         return;
     }
-    m_state.nAliveCounter = 10;
 
     switch (code3(ReplyCommand())) {
     case code3("STA"):
@@ -306,9 +311,14 @@ void ReplyParser::handleItem(bool checksumBad)
         if (item < 0 || item > 255)
             return;
         m_state.bWriteAcknowledged = true;
-        u.UnitInfo.EEPromImage[size_t(item)] = toInt(v);
-        if (hooks.memoryCellStored)
-            hooks.memoryCellStored(item);
+        // A cell holds a byte: any other value is kept out of the image and spoils the read.
+        if (const qint32 cell = toInt(v); cell >= 0 && cell <= 255) {
+            u.UnitInfo.EEPromImage[size_t(item)] = cell;
+            if (hooks.memoryCellStored)
+                hooks.memoryCellStored(item);
+        } else if (hooks.memoryCellRefused) {
+            hooks.memoryCellRefused(item);
+        }
         if (item == 255)
             endOfMemoryRead();
         break;
@@ -465,7 +475,11 @@ void ReplyParser::handleInf(HXQPLUSUNITS &u, int item, float v, bool checksumBad
     case 83: i.nAutoTSetCounter1 = toInt(v); break;
     case 84: i.bAutoTSetModeActive = isOne(v); break;
     case 85: i.fAutoTSetMem = v; break;
-    case 86: i.bAutologModeActive = notZero(v); break;
+    case 86:
+        // Only a sound frame may have the poll switch the unit's autolog off.
+        if (!checksumBad)
+            i.bAutologModeActive = notZero(v);
+        break;
     case 87: i.fAvgRoomTemperatureXTime = v; break;
     case 88: i.nAutoTSetCounter2 = toInt(v); break;
     case 89: i.fAutoTSetPWMExtra = float(toInt(v)); break;

@@ -2,7 +2,6 @@
 #include "Colors.h"
 #include "CalculatorWindows.h"
 #include "Controls.h"
-#include "Cp1252.h"
 #include "DefaultTable.h"
 #include "DialogService.h"
 #include "IniFile.h"
@@ -93,6 +92,7 @@ TForm1::~TForm1()
     lh.fillSettingFieldsFromImage = nullptr;
     lh.compareSettingFieldsWithImage = nullptr;
     lh.memoryCellStored = nullptr;
+    lh.memoryCellRefused = nullptr;
     if (Form1 == this) Form1 = nullptr;
 }
 
@@ -235,11 +235,11 @@ void TForm1::FormCreate()
     Startup::makeFolders({state.sSettingsDir, state.sLogfilesDir, state.sInifilesDir, state.sUserManualsDir});
     ctl<TFileListBox>(QStringLiteral("TableFileListBox"))->setDirectory(state.sSettingsDir);
     {
-        QFile f(state.sSettingsDir + QStringLiteral("StandardTabel.hxqp"));
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            const QString text = ctl<QPlainTextEdit>(QStringLiteral("DefaultTableMemo"))->toPlainText();
-            if (!text.isEmpty()) f.write(Cp1252::encode(text.split(QLatin1Char('\n')).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-        }
+        const QString table = state.sSettingsDir + DefaultTable::FileName;
+        const QString text = ctl<QPlainTextEdit>(QStringLiteral("DefaultTableMemo"))->toPlainText();
+        if (!DefaultTable::write(table, text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'))))
+            DialogService::instance().messageBox(this, QStringLiteral("The default table could not be written: ") + table,
+                                                 QStringLiteral("Error!"), Dlg::OkOnly, Dlg::Error);
     }
     ctl<TFileListBox>(QStringLiteral("LogFileListBox"))->setDirectory(state.sLogfilesDir);
     ctl<TFileListBox>(QStringLiteral("UserManualListBox"))->setDirectory(state.sUserManualsDir);

@@ -67,14 +67,22 @@ void destroyWindows()
 
 int run(int argc, char **argv)
 {
+    ShutdownSignals::catchEarly();   // a signal during the pause waits for the first event loop
     QThread::msleep(500);
     QApplication app(argc, argv);
-    // SIGTERM / SIGINT: the main window's own close (before it exists, at its first event loop).
-    ShutdownSignals stopSignals([] {
-        if (Form1) Form1->FormClose();
+    // SIGTERM / SIGINT: the main window's own close. Before the window exists the program ends
+    // at its next step; a box that waits is ended with the loop it runs.
+    bool stopRequested = false;
+    ShutdownSignals stopSignals([&stopRequested] {
+        if (Form1) {
+            Form1->FormClose();
+            return;
+        }
+        stopRequested = true;
+        QCoreApplication::exit(0);
     });
     Platform::InstanceLock lock;
-    if (!acquireInstance(lock)) return 0;
+    if (!acquireInstance(lock) || stopRequested) return 0;
     QApplication::setApplicationName(QStringLiteral("Velmo_HXQ_PRO"));
     QApplication::setApplicationVersion(Platform::fileVersion());   // the version the update library compares
     const int level = Startup::parseUserLevel(QApplication::arguments());
@@ -86,10 +94,13 @@ int run(int argc, char **argv)
         QApplication::processEvents();
         QThread::msleep(level == 3 ? 300 : 3000);
     }
+    QApplication::processEvents();   // a signal caught during the splash
+    if (stopRequested) return 0;
 
     new TForm1(level);
     createOtherWindows();
-    if (!Form1->applicationTerminated()) {
+    // A signal while a start-up box waited may have run the whole shut-down already.
+    if (!Form1->applicationTerminated() && !Form1->shutDownDone()) {
         Form1->show();
         QApplication::exec();
         if (!Form1->shutDownDone()) Form1->CloseTimerTimer();

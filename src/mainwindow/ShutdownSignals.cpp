@@ -18,23 +18,33 @@ void onSignal(int sig)
 }
 }
 
-ShutdownSignals::ShutdownSignals(std::function<void()> onSignal_, QObject *parent)
-    : QObject(parent), m_onSignal(std::move(onSignal_))
+void ShutdownSignals::catchEarly()
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_pipe) != 0)
+    if (g_pipe[0] >= 0) return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_pipe) != 0) {
+        g_pipe[0] = g_pipe[1] = -1;
         return;
-    m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, [this] {
-        char c;
-        while (::read(g_pipe[0], &c, 1) == 1)
-            if (m_onSignal) m_onSignal();
-    });
+    }
     struct sigaction sa {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART | SA_RESETHAND;   // a second signal takes its default course
     ::sigaction(SIGTERM, &sa, nullptr);
     ::sigaction(SIGINT, &sa, nullptr);
+}
+
+ShutdownSignals::ShutdownSignals(std::function<void()> onSignal_, QObject *parent)
+    : QObject(parent), m_onSignal(std::move(onSignal_))
+{
+    catchEarly();
+    if (g_pipe[0] < 0) return;
+    // A byte already waiting makes the notifier fire at the first pass of an event loop.
+    m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] {
+        char c;
+        while (::read(g_pipe[0], &c, 1) == 1)
+            if (m_onSignal) m_onSignal();
+    });
 }
 
 ShutdownSignals::~ShutdownSignals()

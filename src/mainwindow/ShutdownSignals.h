@@ -10,7 +10,12 @@ class QSocketNotifier;
 class ShutdownSignals : public QObject {
     Q_OBJECT
 public:
-    // Installs the handlers; onSignal runs on the thread of this object, once per signal.
+    // Catches the signals from now on, before any event loop exists; what arrives is kept until
+    // an object below hands it on. Installs once, however often it is called.
+    static void catchEarly();
+
+    // Catches the signals (if not yet) and hands each one, also one caught earlier, to
+    // onSignal on the thread of this object.
     explicit ShutdownSignals(std::function<void()> onSignal, QObject *parent = nullptr);
     ~ShutdownSignals() override;
 

@@ -1,4 +1,5 @@
 #include "TimeLineWindow.h"
+#include "ChartPrint.h"
 #include "Colors.h"
 #include "DialogService.h"
 #include <QCheckBox>
@@ -196,26 +197,12 @@ QString TTimeLine::BitBtn6Click()
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(pdf);
     }
-    const QPageLayout::Orientation before = printer->pageLayout().orientation();
-    printer->setPageOrientation(QPageLayout::Landscape);
-    QCPPainter painter;
-    if (!painter.begin(printer.get())) {
+    // Margins of 5 % on every side; the chart is stretched to the rest of the page.
+    const QSize drawn(Grafiek->width() > 100 ? Grafiek->width() : 800, Grafiek->height() > 100 ? Grafiek->height() : 560);
+    if (!ChartPrint::printLandscape(*Grafiek, *printer, {drawn, 0.05})) {
         DialogService::instance().messageBox(this, QStringLiteral("The time line could not be printed."),
                                              QStringLiteral("Error"), Dlg::OkOnly, Dlg::Error);
         return {};
     }
-    painter.setMode(QCPPainter::pmVectorized);
-    painter.setMode(QCPPainter::pmNoCaching);
-    // Margins of 5 % on every side; the chart is stretched to the rest of the page.
-    const QRectF page = printer->pageRect(QPrinter::DevicePixel);
-    const QRectF area = page.adjusted(page.width() * 0.05, page.height() * 0.05, -page.width() * 0.05,
-                                      -page.height() * 0.05).translated(-page.topLeft());
-    const int w = Grafiek->width() > 100 ? Grafiek->width() : 800;
-    const int h = Grafiek->height() > 100 ? Grafiek->height() : 560;
-    painter.translate(area.topLeft());
-    painter.scale(area.width() / w, area.height() / h);
-    Grafiek->toPainter(&painter, w, h);
-    painter.end();
-    printer->setPageOrientation(before);
     return pdf;
 }

@@ -86,7 +86,7 @@ StepOutcome readDip(StepContext &c)
     c.view.setMessageColor(Clr::Yellow);
     c.flags.bReplyDip = 0;   // only replies from now on count
 
-    // The limits are compared as whole numbers: a limit with a fraction is a conversion error.
+    // The limits are compared as whole numbers: a limit with a fraction fails the step.
     int expectedVent = 0, expectedTemp = 0;
     if (mode == Dip::Both || mode == Dip::Ventilator)
         expectedVent = Numbers::strToInt(Numbers::floatToStr(c.step.dUpperLimit));

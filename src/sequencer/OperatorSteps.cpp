@@ -141,7 +141,7 @@ StepOutcome ventilatorSpeed(StepContext &c)
     c.clearAnswers();
     c.st.nLoopCount = 1;
     c.keepAlive();
-    // A speed that is not a number is a conversion error of the run.
+    // A speed that is not a number fails the step (the runner logs the conversion error).
     const QString body = QStringLiteral("PCU999HXQ9991SVS") + picture("000.", Numbers::strToFloat(c.step.sStringTest));
     const QString shown = QStringLiteral("Set Ventilatorspeed to ") + c.step.sStringTest;
     while (!c.st.bTimedOut && !c.flags.bStepDone && !c.flags.bCancel) {

@@ -1,7 +1,9 @@
 #include "ScriptFile.h"
+#include "ConvertError.h"
 #include "Cp1252.h"
 #include "IniFile.h"
 #include "Numbers.h"
+#include <cmath>
 
 namespace ScriptFile {
 
@@ -45,13 +47,21 @@ StepData readStep(IniFile &ini, int s, int position)
     if (!ini.valueExists(s, QStringLiteral("StepComment")))
         ini.writeString(s, QStringLiteral("StepComment"), QString());
     d.sStepComment = ini.readString(s, QStringLiteral("StepComment"));
-    d.fTimeOut = float(Numbers::strToFloat(ini.readString(s, QStringLiteral("Timeout"), QStringLiteral("3"))));
+    d.fTimeOut = timeout(ini.readString(s, QStringLiteral("Timeout"), QStringLiteral("3")), d.sStepTestName);
     d.dUpperLimit = Numbers::strToFloat(ini.readString(s, QStringLiteral("UpperLimit"), QStringLiteral("0")));
     d.dLowerLimit = Numbers::strToFloat(ini.readString(s, QStringLiteral("LowerLimit"), QStringLiteral("1")));
     d.sStringTest = ini.readString(s, QStringLiteral("StringTest"), QStringLiteral("0.8"));
     d.bEnabled = Numbers::strToInt(ini.readString(s, QStringLiteral("Enabled"), QStringLiteral("1"))) != 0;
     d.sImage = ini.readString(s, QStringLiteral("Image"));
     return d;
+}
+
+float timeout(const QString &text, const QString &stepName)
+{
+    const float value = float(Numbers::strToFloat(text));
+    if (std::isinf(value))
+        throw ConvertError(QStringLiteral("Timeout '%1' of step %2 is out of range").arg(text, stepName));
+    return value;
 }
 
 QByteArray content(const ScriptInfo &info, const StepData *steps, int count)

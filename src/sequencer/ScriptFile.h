@@ -19,8 +19,11 @@ ScriptInfo readInfo(const IniFile &ini, int sectionIndex);
 // The step of the section at sectionIndex (position: its place among all sections, from 1,
 // which names a step without StepTestName). A missing StepComment is first written into the
 // file with an empty value. Throws ConvertError for a Timeout, UpperLimit, LowerLimit or
-// Enabled that is not a number.
+// Enabled that is not a number, and for a Timeout too large for its 32-bit float.
 StepData readStep(IniFile &ini, int sectionIndex, int position);
+// The timeout text of the step named stepName as the 32-bit float it is kept in; throws
+// ConvertError when it is not a number or does not fit.
+float timeout(const QString &text, const QString &stepName);
 
 // The whole file as the writer writes it: INFO with its 16 keys, then the sections "000",
 // "001", ... with the eight keys of each step.

@@ -2,6 +2,7 @@
 // checksum edit mode.
 #include "DialogService.h"
 #include "Numbers.h"
+#include "ScriptFile.h"
 #include "SequencerWidgets.h"
 #include "SequencerWindow.h"
 #include <QAction>
@@ -152,7 +153,7 @@ void TSequencer::showStepFields(int number, const StepData &step)
 void TSequencer::editorToStep(StepData &step)
 {
     // Every number first, so that a conversion error leaves the record as it was.
-    const float timeout = float(Numbers::strToFloat(StepTimeout->text()));
+    const float timeout = ScriptFile::timeout(StepTimeout->text(), StepNames->currentText());
     const double upper = Numbers::strToFloat(StepUpperlimit->text());
     const double lower = Numbers::strToFloat(StepLowerLimit->text());
     step.sStepTestName = StepNames->currentText();

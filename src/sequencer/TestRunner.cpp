@@ -79,9 +79,6 @@ void TestRunner::BitBtn1Click()
     startRun();
     try {
         stepLoop();
-    } catch (const ConvertError &e) {
-        DialogService::instance().showMessage(nullptr, e.message());
-        m_st.bTestPassed = false;
     } catch (const std::exception &e) {
         DialogService::instance().showMessage(nullptr, QString::fromLocal8Bit(e.what()));
         m_st.bTestPassed = false;
@@ -191,12 +188,18 @@ StepOutcome TestRunner::runStep(int a)
     m_view.setStatusPanel(Clr::Yellow, QStringLiteral("Testing step : ") + QString::number(a + 1), false);
 
     StepContext context(m_st, m_host, m_view, a);
-    for (const StepTable::Row &row : StepTable::rows()) {
-        if (!StepTable::matches(row, text))
-            continue;
-        const StepOutcome outcome = row.run(context);
-        if (outcome != StepOutcome::Go)
-            return outcome;
+    try {
+        for (const StepTable::Row &row : StepTable::rows()) {
+            if (!StepTable::matches(row, text))
+                continue;
+            const StepOutcome outcome = row.run(context);
+            if (outcome != StepOutcome::Go)
+                return outcome;
+        }
+    } catch (const ConvertError &e) {
+        // A step value that does not convert fails the step in the log; no box halts a loop.
+        m_view.logWarning(QStringLiteral("Step failed : ") + e.message());
+        return context.fail();
     }
     return StepOutcome::Go;
 }

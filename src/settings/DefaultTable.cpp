@@ -1,4 +1,6 @@
 #include "DefaultTable.h"
+#include "Cp1252.h"
+#include "FileWrite.h"
 #include "MemoryMap.h"
 
 namespace DefaultTable {
@@ -48,5 +50,11 @@ const QStringList &lines()
 {
     static const QStringList l = build();
     return l;
+}
+
+bool write(const QString &path, const QStringList &lines)
+{
+    const QString text = lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    return FileWrite::replace(path, Cp1252::encode(text));
 }
 }

@@ -21,12 +21,13 @@ public:
     void sleep(int ms, const std::function<bool()> &done) override { SleepUntil(ms, done); }
     void processMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-    // The dump's hand-off and every stored cell go to memory.
+    // The dump's hand-off and every stored or refused cell go to memory.
     static void connectHooks(LinkHooks &hooks, SettingsMemory &memory)
     {
         hooks.fillSettingFieldsFromImage = [&memory] { memory.fillSettingFieldsFromImage(); };
         hooks.compareSettingFieldsWithImage = [&memory] { memory.compareSettingFieldsWithImage(); };
         hooks.memoryCellStored = [&memory](int address) { memory.memoryCellStored(address); };
+        hooks.memoryCellRefused = [&memory](int address) { memory.memoryCellRefused(address); };
     }
 
 protected:

@@ -36,6 +36,7 @@ void SettingsMemory::startDump(bool compareMode)
 {
     m_arrived.fill(false);
     m_dumpIncomplete = false;
+    m_cellRefused = false;
     m_state.bEEPromReadComplete = false;
     m_state.bEEPromCompareComplete = false;
     m_state.bEEPromDifferenceFound = false;
@@ -63,17 +64,20 @@ void SettingsMemory::memoryCellStored(int address)
     if (address >= 0 && address < Size) m_arrived[size_t(address)] = true;
 }
 
-// At address 255: a dump that missed a cell the fields or the production block use is a
-// failed read, whatever arrived last.
+void SettingsMemory::memoryCellRefused(int /*address*/) { m_cellRefused = true; }
+
+// At address 255: a dump that missed a cell the fields or the production block use, or that
+// brought a value no cell can hold, is a failed read, whatever arrived last.
 bool SettingsMemory::dumpWhole()
 {
-    for (int a = 0; a < Size; ++a)
-        if (!m_arrived[size_t(a)] && MemoryImage::isRequired(a)) {
-            m_dumpIncomplete = true;
-            m_state.bEEPromReadComplete = false;
-            return false;
-        }
-    return true;
+    bool whole = !m_cellRefused;
+    for (int a = 0; a < Size && whole; ++a)
+        whole = m_arrived[size_t(a)] || !MemoryImage::isRequired(a);
+    if (!whole) {
+        m_dumpIncomplete = true;
+        m_state.bEEPromReadComplete = false;
+    }
+    return whole;
 }
 
 void SettingsMemory::fillSettingFieldsFromImage()

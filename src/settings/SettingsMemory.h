@@ -100,10 +100,12 @@ public:
     // Tells the sequencer on every ending but NotStarted (bStepDone, bCompareMismatch).
     CompareOutcome compareSettings();
 
-    // The link's hand-off at the end of a memory dump, and each cell it stores.
+    // The link's hand-off at the end of a memory dump, each cell it stores and each reply it
+    // refused for a value outside 0 to 255 (the dump then fails).
     void fillSettingFieldsFromImage();
     void compareSettingFieldsWithImage();
     void memoryCellStored(int address);
+    void memoryCellRefused(int address);
 
     // --- network ID and group (cells 231 and 230), to all controllers
     void writeNetworkId();
@@ -168,5 +170,6 @@ private:
     bool m_stopped = false;
     std::array<bool, EEPromMap::Size> m_arrived{};
     bool m_dumpIncomplete = false;
+    bool m_cellRefused = false;
     double m_timeScale = 1.0;
 };

@@ -4,7 +4,6 @@
 #include "ConvertError.h"
 #include "DialogService.h"
 #include "RunningSum.h"
-#include "VersionCompare.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -115,8 +114,10 @@ void UpdateChain::runChain(Origin origin, const std::function<void()> &fn)
     ++m_depth;
     guarded(fn);
     --m_depth;
-    if (m_depth == 0 && m_stopRequested && !m_loopEnded)
+    if (m_depth == 0 && m_stopRequested && !m_loopEnded) {
+        resultcode = ResultCode::Nothing;   // stopped by the user: nothing was done
         endLoopNow();
+    }
 }
 
 void UpdateChain::pump(int times)
@@ -211,6 +212,8 @@ void UpdateChain::stepClicked(UpdateStep step)
 void UpdateChain::exitClicked()
 {
     m_view->hideWindow();
+    if (running())
+        resultcode = ResultCode::Nothing;   // a run stopped by the user did nothing
     m_timer1.stop();
     m_retryTimer.stop();
     if (m_depth > 0) {
@@ -453,7 +456,11 @@ void UpdateChain::dlInfoStep()
     bool raised = false;
     QByteArray content;
     const bool ok = fetchInfoFile(localinfo.infofile, target, &content, &raised);
-    if (!ok && raised && timeoutstate == 1 && !m_stopRequested) {
+    if (!ok && m_stopRequested) {
+        QFile::remove(target);
+        return;
+    }
+    if (!ok && raised && timeoutstate == 1) {
         QFile::remove(target);
         pump();
         m_retryTimer.start();
@@ -476,6 +483,7 @@ void UpdateChain::dlInfoStep()
                InfoFile::lines(text));
     entryindex = 0;
     m_sectionRead.reset();
+    acceptList(false);
     InfoFile::parseRemote(text, remoteinfo.version, filelist, [this](int n) {
         m_sectionRead.set(std::size_t(n - 1));
         entryindex = n;
@@ -527,56 +535,4 @@ void UpdateChain::retryTick()
     m_ftp.timeoutMs = m_settings.connectTimeOut;
     m_ftp.passive = false;
     startChain();
-}
-
-void UpdateChain::compareStep()
-{
-    if (m_stopRequested)
-        return;
-    auto proceed = [this] {
-        m_view->setStepColor(StepCompareVersions, kGreen);
-        m_view->setStepEnabled(StepStartDLFilelist, true);
-        downloadListStep();
-    };
-    const int r = compareVersions(localinfo.version.toLatin1(), remoteinfo.version.toLatin1());
-    if (r > 0) {
-        // An older release is never installed, whether asked or not: it may be a replay.
-        m_view->setStepColor(StepCompareVersions, kPurple);
-        debugBlock(QStringLiteral("CompareVersionsClick"), QStringLiteral("section 0 older version refused"),
-                   {localinfo.version, remoteinfo.version});
-        DialogService::instance().messageBox(
-            m_view->dialogParent(),
-            QStringLiteral("You alreaddy have the latest version!\nCurrent Version : ") + localinfo.version
-                + QStringLiteral("\nServer Version   : ") + remoteinfo.version
-                + QStringLiteral("\n\nAn older version is not installed."),
-            QStringLiteral("Attention"), Dlg::OkOnly, Dlg::Information);
-        resultcode = ResultCode::Nothing;
-        return;
-    }
-    if (skipversioncheck == 1) {
-        proceed();
-        return;
-    }
-    debugBlock(QStringLiteral("CompareVersionsClick"), QStringLiteral("section 0 comparing versions"),
-               {localinfo.version, remoteinfo.version, QStringLiteral("result of comparision = ") + QString::number(r)});
-    QString question;
-    if (r == 0) {
-        m_view->setStepColor(StepCompareVersions, Clr::Yellow);
-        question = QStringLiteral("No new version found!\nDo you want to re-download this version?");
-    } else {
-        const QString pad(20, QLatin1Char(' '));
-        question = QStringLiteral("New version found! \nCurrent Version : ") + localinfo.version + pad
-            + QStringLiteral("\nNew Version      : ") + remoteinfo.version + pad
-            + QStringLiteral("\n\nDo you which to download?");
-    }
-    const int answer = DialogService::instance().messageBox(m_view->dialogParent(), question,
-                                                            QStringLiteral("Attention"), Dlg::YesNo, Dlg::Question);
-    if (answer == Dlg::Yes) {
-        proceed();
-        return;
-    }
-    if (r < 0) {
-        m_view->setStepColor(StepCompareVersions, Clr::Blue);
-        resultcode = ResultCode::Nothing;
-    }
 }

@@ -112,6 +112,8 @@ private:
     bool downloadEntry(const DownloadInfo &e, bool *refused);
     bool refuseEntry(const DownloadInfo &e, const QString &why);
     QList<int> uncheckedSections() const;
+    QList<int> helperNamedSections() const;
+    void acceptList(bool accepted);
     void finishSuccess();
     void finishRestore(bool stopped);
     void startProgramOf(const DownloadInfo &e);
@@ -132,6 +134,7 @@ private:
     QString m_keyProblem;            // why no key is there to check signatures
     ReplaceRecord m_record;
     std::bitset<InfoFile::MaxEntries> m_sectionRead;   // file sections of the last signed list
+    bool m_listAccepted = false;     // the comparison let the last signed list be installed
     QTimer m_retryTimer;
     QTimer m_autoStartTimer;
     QTimer m_timer1;

@@ -1,6 +1,7 @@
-// The download of the listed files: names and folders checked, each file fetched within its
-// signed size, decoded and checked against the signed list, then put in place; the
-// restore or the clean-up and the start of the new program at the end.
+// The comparison that accepts a signed list, and the download of the listed files: names
+// and folders checked, each file fetched within its signed size, decoded and checked
+// against the signed list, then put in place; the restore or the clean-up and the start of
+// the new program at the end.
 #include "UpdateChain.h"
 #include "ChainText.h"
 #include "Colors.h"
@@ -8,6 +9,7 @@
 #include "RunningSum.h"
 #include "ShellService.h"
 #include "Sleep.h"
+#include "VersionCompare.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +34,65 @@ QString ranges(const QList<int> &numbers)
 }
 }
 
+void UpdateChain::acceptList(bool accepted)
+{
+    m_listAccepted = accepted;
+    m_view->setStepEnabled(StepStartDLFilelist, accepted);
+}
+
+void UpdateChain::compareStep()
+{
+    if (m_stopRequested)
+        return;
+    acceptList(false);
+    auto proceed = [this] {
+        m_view->setStepColor(StepCompareVersions, kGreen);
+        acceptList(true);
+        downloadListStep();
+    };
+    const int r = compareVersions(localinfo.version.toLatin1(), remoteinfo.version.toLatin1());
+    if (r > 0) {
+        // An older release is never installed, whether asked or not: it may be a replay.
+        m_view->setStepColor(StepCompareVersions, kPurple);
+        debugBlock(QStringLiteral("CompareVersionsClick"), QStringLiteral("section 0 older version refused"),
+                   {localinfo.version, remoteinfo.version});
+        DialogService::instance().messageBox(
+            m_view->dialogParent(),
+            QStringLiteral("You alreaddy have the latest version!\nCurrent Version : ") + localinfo.version
+                + QStringLiteral("\nServer Version   : ") + remoteinfo.version
+                + QStringLiteral("\n\nAn older version is not installed."),
+            QStringLiteral("Attention"), Dlg::OkOnly, Dlg::Information);
+        resultcode = ResultCode::Nothing;
+        return;
+    }
+    if (skipversioncheck == 1) {
+        proceed();
+        return;
+    }
+    debugBlock(QStringLiteral("CompareVersionsClick"), QStringLiteral("section 0 comparing versions"),
+               {localinfo.version, remoteinfo.version, QStringLiteral("result of comparision = ") + QString::number(r)});
+    QString question;
+    if (r == 0) {
+        m_view->setStepColor(StepCompareVersions, Clr::Yellow);
+        question = QStringLiteral("No new version found!\nDo you want to re-download this version?");
+    } else {
+        const QString pad(20, QLatin1Char(' '));
+        question = QStringLiteral("New version found! \nCurrent Version : ") + localinfo.version + pad
+            + QStringLiteral("\nNew Version      : ") + remoteinfo.version + pad
+            + QStringLiteral("\n\nDo you which to download?");
+    }
+    const int answer = DialogService::instance().messageBox(m_view->dialogParent(), question,
+                                                            QStringLiteral("Attention"), Dlg::YesNo, Dlg::Question);
+    if (answer == Dlg::Yes) {
+        proceed();
+        return;
+    }
+    if (r < 0) {
+        m_view->setStepColor(StepCompareVersions, Clr::Blue);
+        resultcode = ResultCode::Nothing;
+    }
+}
+
 QList<int> UpdateChain::uncheckedSections() const
 {
     QList<int> out;
@@ -42,8 +103,32 @@ QList<int> UpdateChain::uncheckedSections() const
     return out;
 }
 
+QList<int> UpdateChain::helperNamedSections() const
+{
+    // Targets with their folders' links resolved, so that two spellings of one file match.
+    const QString root = programFolder();
+    const int count = std::min(localinfo.filecount, InfoFile::MaxEntries);
+    QStringList resolved;
+    for (int i = 0; i < count; ++i) {
+        QString rel;
+        const QString dir = UpdateFiles::safeRelative(UpdateFiles::wantedName(filelist[i]), &rel)
+            ? UpdateFiles::resolvedDir(QFileInfo(QDir(root).filePath(rel)).absolutePath())
+            : QString();
+        resolved << (dir.isEmpty() ? QString() : dir + QLatin1Char('/') + QFileInfo(rel).fileName());
+    }
+    const QSet<QString> targets(resolved.cbegin(), resolved.cend());
+    QList<int> out;
+    for (int i = 0; i < count; ++i)
+        if (!resolved[i].isEmpty() && UpdateFiles::isHelperOf(resolved[i], targets))
+            out << i + 1;
+    return out;
+}
+
 bool UpdateChain::refuseEntry(const DownloadInfo &e, const QString &why)
 {
+    // The message names the file where the entry would have put it.
+    const QFileInfo wanted(QDir::cleanPath(QDir(programFolder()).filePath(UpdateFiles::wantedName(e))));
+    targetpath = wanted.path() + QLatin1Char('/');
     m_view->setFileNames(e.remotefile, QFileInfo(UpdateFiles::storedName(e)).fileName());
     debugBlock(QStringLiteral("StartDLFilelistClick"), QStringLiteral("refused file name"),
                {e.remotefile, e.localfile, e.subdir, why});
@@ -56,9 +141,7 @@ bool UpdateChain::downloadEntry(const DownloadInfo &e, bool *refused)
     targetpath.clear();
     QString remote;
     QString rel;
-    const QString stored = UpdateFiles::storedName(e);
-    const QString relWanted = e.subdirflag == 1 ? e.subdir + QLatin1Char('/') + stored : stored;
-    if (!UpdateFiles::safeRelative(e.remotefile, &remote) || !UpdateFiles::safeRelative(relWanted, &rel)
+    if (!UpdateFiles::safeRelative(e.remotefile, &remote) || !UpdateFiles::safeRelative(UpdateFiles::wantedName(e), &rel)
         || (e.subdirflag == 1 && !UpdateFiles::safeRelative(e.subdir, nullptr))) {
         *refused = true;
         return refuseEntry(e, QStringLiteral("not a name inside the program folder"));
@@ -86,7 +169,7 @@ bool UpdateChain::downloadEntry(const DownloadInfo &e, bool *refused)
             m_record.noteCreatedDir(d);
     }
     m_view->setFileNames(remote, ti.fileName());
-    const QString staged = targetpath + QLatin1Char('.') + ti.fileName() + QStringLiteral(".part");
+    const QString staged = UpdateFiles::partName(target);
     bool raised = false;
     bool ok = false;
     try {
@@ -122,12 +205,9 @@ bool UpdateChain::downloadEntry(const DownloadInfo &e, bool *refused)
         QFile::remove(staged);
         return false;
     }
-    const QFileInfo before(target);
-    if (!before.exists() && e.startflag == 1)
-        QFile::setPermissions(staged, QFile::permissions(staged) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther
-                                          | QFile::ReadGroup | QFile::ReadOther);
     QString why;
-    if (!m_record.install(staged, target, &why)) {
+    if (!m_record.install(staged, target, &why,
+                          e.startflag == 1 ? ReplaceRecord::Kind::Program : ReplaceRecord::Kind::Plain)) {
         m_view->appendDebug(why);
         return false;
     }
@@ -141,13 +221,24 @@ void UpdateChain::downloadListStep()
     bool errordownloadflag = false;
     int retries = 0;
     m_record.clear();
+    if (!m_listAccepted) {
+        // Only a list the comparison accepted is installed, whatever panel is clicked.
+        debugBlock(QStringLiteral("StartDLFilelistClick"), QStringLiteral("section 0 list not accepted"),
+                   {remoteinfo.version});
+        return;
+    }
+    // Entries the signed list does not cover, and entries named like the backup or the
+    // partial download of another: reported at once, and nothing is installed.
     const QList<int> unchecked = uncheckedSections();
-    if (!unchecked.isEmpty()) {
-        // Entries the signed list does not cover: reported at once, and nothing is installed.
+    const QList<int> helperNamed = helperNamedSections();
+    for (const auto &[bad, what] : {std::pair{unchecked, "Sections missing or without checksum : "},
+                                    std::pair{helperNamed, "Sections named like a backup or part file of another : "}}) {
+        if (bad.isEmpty())
+            continue;
         resultcode = ResultCode::FileFailed;
-        errorReport(QStringLiteral("Download file failed.") + QStringLiteral("\nSections missing or without checksum : ")
-                        + ranges(unchecked) + errorPlace(QStringLiteral("StartDLFilelistClick")),
-                    QStringLiteral("StartDLFilelistClick"), QStringLiteral("Download file failed"), {ranges(unchecked)},
+        errorReport(QStringLiteral("Download file failed.\n") + QLatin1String(what) + ranges(bad)
+                        + errorPlace(QStringLiteral("StartDLFilelistClick")),
+                    QStringLiteral("StartDLFilelistClick"), QStringLiteral("Download file failed"), {ranges(bad)},
                     QStringLiteral("Download file Error"));
         finishRestore(false);
         return;

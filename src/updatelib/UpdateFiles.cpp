@@ -17,6 +17,12 @@ QString storedName(const DownloadInfo &e)
     return e.localfile;
 }
 
+QString wantedName(const DownloadInfo &e)
+{
+    QString n = e.subdirflag == 1 ? e.subdir + QLatin1Char('/') + storedName(e) : storedName(e);
+    return n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
 bool safeRelative(const QString &name, QString *clean)
 {
     QString n = name;
@@ -37,25 +43,58 @@ bool safeRelative(const QString &name, QString *clean)
     return true;
 }
 
-bool insideFolder(const QString &root, const QString &dir)
+QString resolvedDir(const QString &dir)
 {
-    const QString r = QFileInfo(root).canonicalFilePath();
-    if (r.isEmpty())
-        return false;
     QString existing = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    QString rest;
     for (;;) {
         const QFileInfo fi(existing);
         if (fi.exists() || fi.isSymLink())
             break;
         const QString up = fi.absolutePath();
         if (up == existing)
-            return false;
+            return QString();
+        rest.prepend(QLatin1Char('/') + fi.fileName());
         existing = up;
     }
     const QString c = QFileInfo(existing).canonicalFilePath();
-    if (c.isEmpty())
+    if (c.isEmpty() || rest.isEmpty())
+        return c;
+    return (c == QLatin1String("/") ? QString() : c) + rest;
+}
+
+bool insideFolder(const QString &root, const QString &dir)
+{
+    const QString r = QFileInfo(root).canonicalFilePath();
+    const QString c = resolvedDir(dir);
+    if (r.isEmpty() || c.isEmpty())
         return false;
     return c == r || c.startsWith(r == QLatin1String("/") ? r : r + QLatin1Char('/'));
+}
+
+QString backupName(const QString &target)
+{
+    return target + QStringLiteral(".old");
+}
+
+QString partName(const QString &target)
+{
+    const QFileInfo fi(target);
+    return fi.path() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".part");
+}
+
+bool isHelperOf(const QString &path, const QSet<QString> &targets)
+{
+    // Backups of backups add ".old" again (see ReplaceRecord::backupFor).
+    for (QString n = path; n.endsWith(QLatin1String(".old"));) {
+        n.chop(4);
+        if (targets.contains(n))
+            return true;
+    }
+    const QFileInfo fi(path);
+    const QString name = fi.fileName();
+    return name.size() > 6 && name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".part"))
+        && targets.contains(fi.path() + QLatin1Char('/') + name.mid(1, name.size() - 6));
 }
 
 }
@@ -80,7 +119,7 @@ bool keepCopy(const QString &target, const QString &backup)
 
 QString ReplaceRecord::backupFor(const QString &target) const
 {
-    QString b = target + QStringLiteral(".old");
+    QString b = UpdateFiles::backupName(target);
     auto taken = [this](const QString &name) {
         for (const Item &i : m_items)
             if (i.target == name || i.backup == name)
@@ -92,7 +131,7 @@ QString ReplaceRecord::backupFor(const QString &target) const
     return b;
 }
 
-bool ReplaceRecord::install(const QString &stagedPath, const QString &target, QString *error)
+bool ReplaceRecord::install(const QString &stagedPath, const QString &target, QString *error, Kind kind)
 {
     QString why;
     auto fail = [&](const QString &text) {
@@ -107,8 +146,12 @@ bool ReplaceRecord::install(const QString &stagedPath, const QString &target, QS
     const bool seen = std::any_of(m_items.cbegin(), m_items.cend(), [&](const Item &i) { return i.target == target; });
     Item item{target, QString()};
     const bool exists = ti.exists() || ti.isSymLink();
+    // A dangling link has no permissions to pass on.
+    const QFile::Permissions fresh = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther
+        | (kind == Kind::Program ? QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther : QFile::Permissions());
+    if (!QFile::setPermissions(stagedPath, ti.exists() ? QFile::permissions(target) : fresh))
+        return fail(QStringLiteral("cannot set the permissions of ") + stagedPath);
     if (exists) {
-        QFile::setPermissions(stagedPath, QFile::permissions(target));
         if (!seen) {
             item.backup = backupFor(target);
             const QFileInfo bi(item.backup);

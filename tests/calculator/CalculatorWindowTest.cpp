@@ -3,19 +3,17 @@
 #include "CalculatorWindows.h"
 #include "ChartView.h"
 #include "Numbers.h"
+#include "PdfText.h"
 #include "TestSupport.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
+#include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -50,14 +48,6 @@ void moveMouse(QWidget *w, int x, int y)
     QMouseEvent move(QEvent::MouseMove, QPointF(x, y), w->mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(w, &move);
-}
-
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 }
 
@@ -139,7 +129,8 @@ TEST_F(CalculatorWindow, TypingIsFilteredAndLeavingRecalculates)
     EXPECT_EQ(outlet->text(), "98.0");
     typeInto(room, "2a1,5");
     EXPECT_EQ(room->text(), "21.5");
-    EXPECT_EQ(room->maxLength(), 4);
+    QTest::keyClicks(room, "7");   // past the field's four characters
+    EXPECT_EQ(room->text(), "21.5");
     EXPECT_EQ(room->toolTip(), "Minimum value = 5.0\r\nMaximum value = 50.0");
 
     typeInto(inlet, "50");
@@ -164,6 +155,41 @@ TEST_F(CalculatorWindow, TypingIsFilteredAndLeavingRecalculates)
     EXPECT_FALSE(form->dspSpeed[2]->isReadOnly());
     typeInto(form->dspSpeed[2], "130");
     EXPECT_EQ(form->dspSpeed[2]->text(), "120");
+}
+
+TEST_F(CalculatorWindow, TemperatureFieldsShowWhatTheChecksHold)
+{
+    choose("Ondara", "QV20 PRO", "050", "120");
+    QLineEdit *inlet = form->temperature[1], *outlet = form->temperature[2], *room = form->temperature[3];
+    auto same = [this](int tag) { return form->temperature[size_t(tag)]->text() == form->calc.decimalField(tag).text; };
+
+    // The maximum comes in whole, longer than the four characters one may type.
+    typeInto(inlet, "150");
+    EXPECT_EQ(inlet->text(), "100.0");
+    QTest::keyClicks(inlet, "1");
+    EXPECT_EQ(inlet->text(), "100.0");
+    leave(inlet);
+    EXPECT_EQ(inlet->text(), "100.0");
+
+    // Written by the coupling into a field that has a limit already.
+    typeInto(inlet, "60");
+    leave(inlet);
+    EXPECT_EQ(outlet->text(), "58.0");
+    typeInto(outlet, "98");
+    leave(outlet);
+    EXPECT_EQ(inlet->text(), "100.0");
+
+    // A field not checked yet has no limit: the fifth character typed stays, a sixth does not.
+    room->setFocus();
+    room->end(false);
+    QTest::keyClicks(room, "6");
+    EXPECT_EQ(room->text(), "20.06");
+    QTest::keyClicks(room, "7");
+    EXPECT_EQ(room->text(), "20.06");
+    for (int tag = 1; tag <= 6; ++tag) EXPECT_TRUE(same(tag)) << tag;
+    leave(room);
+    EXPECT_EQ(room->text(), "20.1");
+    EXPECT_TRUE(dialogs().requests.isEmpty());
 }
 
 TEST_F(CalculatorWindow, ChartsAndCrossHairReadOut)
@@ -194,35 +220,31 @@ TEST_F(CalculatorWindow, ChartsAndCrossHairReadOut)
     EXPECT_FALSE(rpm->crossShown());
 }
 
-TEST_F(CalculatorWindow, PrintsChartsToPdfInLandscape)
+TEST_F(CalculatorWindow, PrintsChartsReadablyOnLandscapePages)
 {
     if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed";
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    ASSERT_FALSE(pdftotext.isEmpty()) << "poppler-utils (scripts/deps.sh)";
     choose("Ondara", "QV20 PRO", "050", "120");
     const auto before = form->printer().pageLayout().orientation();
-
-    form->BitBtn7->click();
     const QString sound = folder.file("Sound.pdf");
-    ASSERT_TRUE(QFileInfo::exists(sound));
-    const QString info = run("pdfinfo", {sound});
-    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
-    const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+)").match(info);
-    ASSERT_TRUE(size.hasMatch());
-    EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble());   // landscape
-    const QString text = run(pdftotext, {"-layout", sound, "-"});
-    for (const char *t : {"Soundpressure level (dB(A)) in function of speed (%)",
-                          "HXQ PRO : Ondara with 2 Activator('s) type QV20 PRO Height 050cm Length 120cm Heater type : 21",
-                          "Speed (%)", "Soundpressure level (dB(A))", "40", "115"})
-        EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
-    EXPECT_EQ(form->printer().pageLayout().orientation(), before);
+    // At the printer's own resolution and at the fine one a printer may be set up for.
+    for (const int dpi : {form->printer().resolution(), 1200}) {
+        SCOPED_TRACE(dpi);
+        form->printer().setResolution(dpi);
+        QFile::remove(sound);
+        form->BitBtn7->click();
+        EXPECT_TRUE(TestSupport::readableChart(
+            sound, "Soundpressure level (dB(A)) in function of speed (%)",
+            {"HXQ PRO : Ondara with 2 Activator('s) type QV20 PRO Height 050cm Length 120cm Heater type : 21",
+             "Speed (%)", "Soundpressure level (dB(A))", "40", "115"}));
+        EXPECT_EQ(form->printer().pageLayout().orientation(), before);
+        EXPECT_EQ(form->printer().resolution(), dpi);
+    }
 
     // The hidden cooling chart prints its "Show all" curves.
     form->BitBtn1->click();
     form->BitBtn6->click();
-    const QString cool = run(pdftotext, {folder.file("Coolpower.pdf"), "-"});
-    for (const char *t : {"Coolpower (Q) in function of speed (%)", "Delta t 4", "Delta t 12", "Coolpower (Q in watt)"})
-        EXPECT_TRUE(cool.contains(QLatin1String(t))) << t << "\n" << cool.toStdString();
+    EXPECT_TRUE(TestSupport::readableChart(folder.file("Coolpower.pdf"), "Coolpower (Q) in function of speed (%)",
+                                           {"Delta t 4", "Delta t 12", "Coolpower (Q in watt)"}));
     EXPECT_TRUE(dialogs().requests.isEmpty());
 }
 

@@ -107,6 +107,37 @@ TEST_F(SimulatorTest, LineFaults)
     EXPECT_NE(raw.find("<IIHELLO>"), std::string::npos);
 }
 
+TEST_F(SimulatorTest, CutCopiesAndNoiseOnly)
+{
+    start();
+    // Each reply is followed by its first 16, 17, 18, 16, ... characters.
+    sim.setCutCopies(true);
+    std::vector<std::string> f = (peer->send("PCU999HXQ999ZSTA"), peer->send("PCU999HXQ999ZSTA"),
+                                  peer->send("PCU999HXQ999ZSTA"), peer->send("PCU999HXQ999ZSTA"),
+                                  peer->frames(8));
+    ASSERT_EQ(f.size(), 8u);
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_TRUE(hxqsim_test::decode(f[2 * k]).checksumOk);
+        EXPECT_EQ(f[2 * k + 1], f[2 * k].substr(0, 16 + k % 3));
+    }
+    EXPECT_EQ(sim.command("cut off"), "OK");
+
+    // Noise: bytes keep coming, never faster than the line, and nothing answers.
+    EXPECT_EQ(sim.command("noise on 7"), "OK");
+    const size_t mark = sim.transcriptSize();
+    const auto t = Clock::now();
+    peer->send("PCU999HXQ999ZSTA");
+    const std::string raw = peer->drain(300);
+    const double elapsed = msSince(t);
+    EXPECT_GT(raw.size(), 0u);
+    EXPECT_LE(raw.size(), elapsed * 3.84 + 16) << elapsed;
+    EXPECT_EQ(noteOfReceived("STA", mark), "noise only");
+    EXPECT_FALSE(sim.findEntry([](const TranscriptEntry &e) { return e.direction == Direction::ToProgram; }, mark));
+    sim.clearFaults();
+    peer->drain(50);
+    EXPECT_EQ(ask("PCU999HXQ999ZSTA", 1).size(), 1u);
+}
+
 TEST_F(SimulatorTest, SilenceWholeLineOrOneUnit)
 {
     start({{5, 'A', "2.2", 1}, {7, 'B', "2.2", 1}});

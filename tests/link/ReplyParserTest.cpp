@@ -2,7 +2,9 @@
 #include "ReplyParser.h"
 #include "TextLog.h"
 #include <gtest/gtest.h>
+#include <cstring>
 #include <functional>
+#include <memory>
 
 using TestReply::data;
 
@@ -122,6 +124,9 @@ TEST(ReplyParser, EveryConversionClassOfTheReplyItems)
         // memory read
         {"PEE", 17, "200.9", I(EEPromImage[17]), 200},
         {"PEE", 17, "200", S(bWriteAcknowledged), 1},
+        {"PEE", 17, "256", I(EEPromImage[17]), 0},   // not a byte: not stored
+        {"PEE", 17, "-1", I(EEPromImage[17]), 0},
+        {"PEE", 17, "256", S(bWriteAcknowledged), 1},
     };
     for (const auto &c : cases) {
         Parser x;
@@ -224,10 +229,11 @@ TEST(ReplyParser, FramesThatAreDropped)
     x("HXQ007PCU999ZIN");
     EXPECT_EQ(x.st.nAliveCounter, 0);
 
-    // Echo of the own information request: alive, nothing else.
+    // Echo of the own information request: nothing but the log; it shows no controller.
     x("PCU999HXQ999ZINF123");
-    EXPECT_EQ(x.st.nAliveCounter, 10);
+    EXPECT_EQ(x.st.nAliveCounter, 0);
     EXPECT_EQ(x.live.currentId(), 0);
+    EXPECT_EQ(x.memo.last(), "PCU999HXQ999ZINF123");
 
     // A data frame without value text does not reuse the value of the frame before.
     x(data(7, "INF", 1, "42"));
@@ -249,6 +255,98 @@ TEST(ReplyParser, FramesThatAreDropped)
     }
     EXPECT_EQ(x.seq.bReplyAnalog, 0);
     EXPECT_TRUE(x.info.lines().isEmpty());
+}
+
+TEST(ReplyParser, FramesOf16To18CharactersEndAtTheirLastCharacter)
+{
+    // Each frame sits in a buffer of exactly its size, live and replayed, with and without a
+    // data frame before it: the item field holds what the frame has, the value is missing.
+    struct Case { const char *frame; QString info; } cases[] = {
+        {"HXQ001PCU9991INF", {}},
+        {"HXQ007PCU999ZINF0", {}},
+        {"HXQ007PCU999ZINF01", {}},
+        {"HXQ007PCU999ZPEE25", {}},
+        {"HXQ007PCU999ZINFx", "007 x "},   // an item that is not a number, as in a full frame
+    };
+    for (const auto &c : cases) {
+        for (const bool replayed : {false, true}) {
+            for (const bool after : {false, true}) {
+                Parser x;
+                if (after)
+                    x(data(7, "INF", 54, "2.2"));   // and so checksums are tested
+                x.st.nAliveCounter = 0;
+                const size_t n = std::strlen(c.frame);
+                const std::unique_ptr<char[]> exact(new char[n]);
+                std::memcpy(exact.get(), c.frame, n);
+                const QByteArrayView frame(exact.get(), qsizetype(n));
+                if (replayed)
+                    x.p.ProcessFileFrame(frame);
+                else
+                    x.p.ProcessReply(frame);
+                const QString what = QString("%1 replayed %2 after %3").arg(c.frame).arg(replayed).arg(after);
+                EXPECT_EQ(x.memo.last(), c.frame) << what.toStdString();
+                EXPECT_EQ(x.st.nAliveCounter, 0) << what.toStdString();
+                EXPECT_EQ(x.p.ReplyCommand(), QByteArrayView(c.frame + 13, 3)) << what.toStdString();
+                EXPECT_EQ(x.p.ReplyItem, after ? 54 : 0) << what.toStdString();
+                EXPECT_EQ(x.live.currentId(), after ? 7 : 0) << what.toStdString();
+                if (c.info.isEmpty()) {
+                    EXPECT_TRUE(x.info.lines().isEmpty()) << what.toStdString() << ": " << x.info.last().toStdString();
+                } else {
+                    ASSERT_GE(x.info.count(), 2) << what.toStdString();
+                    EXPECT_EQ(x.info.lines().first(), "error : conversion error data1 data2 data3");
+                    EXPECT_EQ(x.info.lines()[1], c.info) << what.toStdString();
+                }
+            }
+        }
+    }
+}
+
+TEST(ReplyParser, OnlyASoundReplyKeepsTheLinkAlive)
+{
+    QByteArray badCrcText = data(5, "INF", 1, "4");
+    badCrcText.replace(badCrcText.size() - 3, 3, "x12");
+    struct Case { QByteArray frame; bool alive; const char *what; } cases[] = {
+        {data(5, "INF", 1, "4"), true, "a reply"},
+        {data(5, "XYZ", 1, "4"), true, "a reply of a code nobody handles"},
+        {"OK", true, "an acknowledgement"},
+        {"IIHELLO", true, "an information text"},
+        {data(5, "INF", 1, "4", false), false, "a checksum that does not hold"},
+        {badCrcText, false, "a checksum that is not a number"},
+        {"PCU999HXQ999ZINF114", false, "the echo of the own request"},
+        {"HXQ005PCU999ZINF001", false, "no value"},
+        {data(5, "INF", 1, "4x"), false, "a value that is not a number"},
+        {QByteArray("\x9c#Q0)5!r~ \xf1PiNF\x02:&w%h.\xd7\x10|9_", 27), false, "noise"},
+        {QByteArray(40, 'U'), false, "noise"},
+    };
+    for (const auto &c : cases) {
+        Parser x;
+        x(data(5, "INF", 54, "2.2"));   // checksums are tested from here on
+        x.st.nAliveCounter = 0;
+        x(c.frame);
+        EXPECT_EQ(x.st.nAliveCounter, c.alive ? 10 : 0) << c.what;
+    }
+
+    // Without a unit of version 2.2 or later before it, nothing is tested: a garbled reply counts.
+    Parser old;
+    old(data(5, "INF", 54, "2.1"));
+    old.st.nAliveCounter = 0;
+    old(data(5, "INF", 1, "4", false));
+    EXPECT_EQ(old.st.nAliveCounter, 10);
+}
+
+TEST(ReplyParser, AGarbledFrameNeverSwitchesTheAutologOff)
+{
+    Parser x;
+    x(data(5, "INF", 54, "2.2"));
+    x(data(5, "INF", 86, "1", false));
+    EXPECT_EQ(x.info.lines().value(0), "error : CRC bad");
+    EXPECT_EQ(x.unit(5).UnitInfo.bAutologModeActive, 0);
+    x(data(5, "INF", 86, "1"));
+    EXPECT_EQ(x.unit(5).UnitInfo.bAutologModeActive, 1);
+    x(data(5, "INF", 86, "0", false));
+    EXPECT_EQ(x.unit(5).UnitInfo.bAutologModeActive, 1) << "the sound report stands";
+    x(data(5, "INF", 86, "0"));
+    EXPECT_EQ(x.unit(5).UnitInfo.bAutologModeActive, 0);
 }
 
 TEST(ReplyParser, ConversionErrorLines)

@@ -170,6 +170,18 @@ TEST_F(Replay, RecordingBecomesTheFirstFreeDayLog)
     }
 }
 
+TEST_F(Replay, FramesOf16To18CharactersAreDroppedQuietly)
+{
+    const QByteArray rec = "<HXQ001PCU9991INF>\r\n<HXQ001PCU999ZINF0>\r\n" + infoSet(1, 21.5, 20.4, 800)
+                           + "<HXQ001PCU999ZINF09>\r\n";
+    EXPECT_EQ(import(recording(rec)), RemoteReplay::Result::Ended);
+    const auto l = logLines(0);
+    ASSERT_EQ(l.size(), 2);
+    const QStringList titles = QString::fromLatin1(LogLine::header()).split('\t');
+    EXPECT_EQ(QString::fromLatin1(l[1]).split('\t')[titles.indexOf("dspHeatingSetpoint")], "21.5");
+    EXPECT_TRUE(Form1->link->comInfo().lines().isEmpty()) << Form1->link->comInfo().last().toStdString();
+}
+
 TEST_F(Replay, StopEndsTheImportAfterTheCurrentCharacter)
 {
     QByteArray rec;

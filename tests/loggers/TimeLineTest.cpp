@@ -3,6 +3,7 @@
 #include "../mainwindow/MainWindowFixture.h"
 #include "Colors.h"
 #include "DateTimeFormat.h"
+#include "PdfText.h"
 #include "SmallWindows.h"
 #include "TimeLineStore.h"
 #include <QCheckBox>
@@ -119,18 +120,19 @@ TEST_F(TimeLineWin, LegendCheckBoxHidesASeries)
     TimeLine->hide();
 }
 
-TEST_F(TimeLineWin, PrintsLandscapeToAPdfWithoutPrinter)
+TEST_F(TimeLineWin, PrintsReadablyOnALandscapePageWithoutPrinter)
 {
     if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed";
+    Form1->setConnectionStatus("CONNECTED");
+    TimeLine->Timer1Timer();
+    now = now.addSecs(10);
+    TimeLine->Timer1Timer();
     const QString pdf = folder.file("timeline.pdf");
     TestSupport::dialogs().pushFile(pdf);
     EXPECT_EQ(TimeLine->BitBtn6Click(), pdf);
-    const QByteArray bytes = TestSupport::readFile(pdf);
-    ASSERT_TRUE(bytes.startsWith("%PDF"));
-    const QRegularExpression box(R"(/MediaBox \[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])");
-    const auto m = box.match(QString::fromLatin1(bytes));
-    ASSERT_TRUE(m.hasMatch());
-    EXPECT_GT(m.captured(1).toDouble(), m.captured(2).toDouble());   // landscape
+    EXPECT_TRUE(TestSupport::readableChart(pdf, "HXQ PRO measurements of the past 8h.",
+                                           {"Time", "Temperatur in C, RPM in tr/min", "02:00:10", "06:00:10", "1000",
+                                            "T Room", "T Water", "RPM activator", "T Setpoint"}));
     // No file chosen: nothing printed.
     EXPECT_EQ(TimeLine->BitBtn6Click(), QString());
 }

@@ -128,6 +128,21 @@ TEST_F(CommBox, SearchOverNothingOrOnlySilentPortsFindsNothing)
     EXPECT_EQ(savedPort(), "NONE SELECTED");
 }
 
+TEST_F(CommBox, SearchPassesOverAPortThatAnswersOnlyNoise)
+{
+    const QString noise = device("a-noise", true);
+    sim(0).setNoise(true, 3);
+    const QString unit = device("b-unit", true);
+    list({noise, unit});
+    box->FindRIDEDIClick();
+
+    EXPECT_TRUE(dialogs().requests.isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(Form1->state.sComPortPath, unit);
+    EXPECT_EQ(savedPort(), unit);
+    EXPECT_EQ(sim(0).countReceived("INF"), 3u) << "all three probes on the noisy port";
+    Form3->hide();
+}
+
 TEST_F(CommBox, CancelDuringAProbeClosesThePortAndTellsNothing)
 {
     const QString silent = device("a-silent", false);

@@ -132,3 +132,50 @@ TEST_F(PollSim, ModeFrameReachesTheUnit)
     EXPECT_EQ(Form1->link->live().current().UnitInfo.nOperatingMode, 5);
     EXPECT_TRUE(visible("HP2"));
 }
+
+TEST_F(PollSim, CutFramesBetweenTheRepliesAreDroppedQuietly)
+{
+    // Every reply comes with a copy of it cut to 16, 17 or 18 characters.
+    sim.setCutCopies(true);
+    QStringList got;
+    for (int i = 0; i < 10; ++i) got << tick();
+    EXPECT_EQ(got, QStringList({"NDI", "", "", "INF", "", "NDI", "", "", "INF", ""}));
+    EXPECT_EQ(Form1->connectionStatus(), "CONNECTED");
+    EXPECT_EQ(Form1->link->live().currentId(), 5);
+    EXPECT_EQ(text("dspRoomTemerature"), "21.0");
+    EXPECT_TRUE(Form1->link->comInfo().lines().isEmpty()) << Form1->link->comInfo().last().toStdString();
+    EXPECT_GE(parsed, 2 * 2 * 99);   // two information sets, each frame with its cut copy
+}
+
+TEST_F(PollSim, NoiseAloneNeverShowsConnected)
+{
+    setSilent(true);      // nothing answers
+    sim.setNoise(true, 11);
+    for (int i = 0; i < 12; ++i) {
+        tick();
+        EXPECT_EQ(Form1->connectionStatus(), "DISCONNECTED") << i;
+        TestSupport::waitUntil([] { return false; }, 250);
+    }
+    EXPECT_GT(parsed, 5) << "noise reached the parser";
+    EXPECT_EQ(Form1->state.nAliveCounter, 0);
+    // The program asked, and asked nothing else.
+    for (const auto &e : sim.received()) EXPECT_TRUE(e.code() == "NDI" || e.code() == "INF" || e.code() == "STA") << e.frame;
+}
+
+TEST_F(PollSim, AGarbledAutologReportIsNotSwitchedOff)
+{
+    for (int i = 0; i < 4; ++i) tick();   // the information set: version 2.2 known
+    ASSERT_EQ(Form1->state.nInfoCounter, 1);
+    const std::string body = "HXQ005PCU999AINF0861";
+    char bad[4];
+    std::snprintf(bad, sizeof bad, "%03u", unsigned(quint8(hxqsim::checksum(body) + 1)));
+    const int before = parsed;
+    sim.sendRaw("<" + body + bad + ">");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return parsed > before; }, 3000));
+    EXPECT_EQ(Form1->link->comInfo().lines().value(0), "error : CRC bad");
+    const size_t mark = sim.transcriptSize();
+    for (int i = 0; i < 6; ++i) tick();   // past the autolog check, to the next information request
+    EXPECT_EQ(sim.countReceived("AL0", mark), 0u);
+    EXPECT_EQ(sim.countReceived("INF", mark), 1u);
+    EXPECT_TRUE(TestSupport::dialogs().requests.isEmpty());
+}

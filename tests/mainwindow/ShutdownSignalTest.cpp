@@ -4,9 +4,11 @@
 #include "Simulator.h"
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <thread>
 
 TEST(ShutdownSignals, EndTheProgramInOrder)
 {
@@ -39,5 +41,49 @@ TEST(ShutdownSignals, EndTheProgramInOrder)
         EXPECT_EQ(program.exitCode(), 0) << "signal " << sig;
         EXPECT_FALSE(QFile::exists(lock)) << "signal " << sig;
         EXPECT_TRUE(TestSupport::waitUntil([&] { return !sim.programConnected(); }, 5000));
+    }
+}
+
+namespace {
+// True once the process has a handler of its own for sig.
+bool catches(qint64 pid, int sig)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (sig - 1)) & 1;
+    return false;
+}
+}
+
+// Another instance holds the lock: a signal that comes while the program pauses at its start, or
+// while "Program Already running" waits, ends it as soon as it can.
+TEST(ShutdownSignals, BeforeTheWindowEndTheProgram)
+{
+    const struct { int sig; int afterMs; } cases[] = {{SIGTERM, 0}, {SIGINT, 2500}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.afterMs);
+        TestSupport::StartFolder start;
+        QTemporaryDir tmp;
+        QLockFile other(QDir(tmp.path()).filePath("Velmo_HXQ_PRO.lock"));
+        other.setStaleLockTime(0);
+        ASSERT_TRUE(other.tryLock(0));
+
+        QProcess program;
+        program.setWorkingDirectory(start.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TMPDIR", tmp.path());
+        program.setProcessEnvironment(env);
+        program.start(HXQ_PROGRAM, {"3"});
+        ASSERT_TRUE(program.waitForStarted());
+        const qint64 pid = program.processId();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return catches(pid, c.sig); }, 20000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.afterMs));
+
+        ::kill(pid_t(pid), c.sig);
+        ASSERT_TRUE(program.waitForFinished(20000)) << "signal " << c.sig;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "signal " << c.sig;
+        EXPECT_EQ(program.exitCode(), 0) << "signal " << c.sig;
     }
 }

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QTabWidget>
+#include <unistd.h>
 
 using namespace MwTest;
 using TestSupport::dialogs;
@@ -311,9 +312,32 @@ TEST_F(Startups, DefaultTableIsRewrittenInTheTablesCodePage)
     setingsIni(folder, "VER=1\r\n");
     QDir(folder.path()).mkpath("settings");
     TestSupport::writeFile(folder.file("settings/StandardTabel.hxqp"), "an older table, longer than the new one\r\n");
+    // A second name for the old file: a table written in place would show through it.
+    ASSERT_EQ(::link(QFile::encodeName(folder.file("settings/StandardTabel.hxqp")).constData(),
+                     QFile::encodeName(folder.file("old.hxqp")).constData()), 0);
     MainHooks::instance().defaultTableLines = [] { return QStringList{"[Temp]", "Unit=\u00BAC \u20AC"}; };
     Windows w(1);
     EXPECT_EQ(TestSupport::readFile(folder.file("settings/StandardTabel.hxqp")), QByteArray("[Temp]\r\nUnit=\xBA" "C \x80\r\n"));
+    EXPECT_EQ(TestSupport::readFile(folder.file("old.hxqp")), QByteArray("an older table, longer than the new one\r\n"));
+    EXPECT_EQ(QDir(folder.file("settings")).entryList(QDir::Files), QStringList{"StandardTabel.hxqp"});
+}
+
+TEST_F(Startups, DefaultTableThatCannotBeWrittenIsReportedOnce)
+{
+    companionFiles(folder);
+    setingsIni(folder, "VER=1\r\n");
+    QDir(folder.path()).mkpath("settings/StandardTabel.hxqp/taken");   // a folder in its place
+    Windows w(1);
+    int reports = 0;
+    for (const auto &r : dialogs().requests)
+        if (r.text.startsWith("The default table could not be written: ")) {
+            ++reports;
+            EXPECT_TRUE(r.text.endsWith("settings/StandardTabel.hxqp")) << r.text.toStdString();
+            EXPECT_EQ(r.caption, "Error!");
+        }
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(QDir(folder.file("settings")).entryList(QDir::Files), QStringList());   // nothing left beside it
+    EXPECT_FALSE(w.form().applicationTerminated());   // the start goes on
 }
 
 TEST_F(Startups, ResizedWindowCentresItsPanels)

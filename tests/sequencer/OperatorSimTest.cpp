@@ -110,12 +110,13 @@ TEST_F(SeqSim, ReadDipPromptsAndIgnoresRepliesFromBeforeTheStep)
     EXPECT_TRUE(prompt.contains("Place Temperature Dipswitch on 4")) << prompt.toStdString();
 }
 
-TEST_F(SeqSim, ReadDipLimitWithAFractionIsAConversionError)
+TEST_F(SeqSim, ReadDipLimitWithAFractionFailsTheStepInTheLog)
 {
     load({{"Read DIP", 4, 2.5, "VENTILATOR"}});
     run();
     EXPECT_EQ(seq().StatusPanel->text(), "Failed @ step : 1");
-    EXPECT_EQ(TestSupport::dialogs().texts("message"), QStringList{"'2.5' is not a valid integer value"});
+    EXPECT_TRUE(logLines(seq()).contains("Step failed : '2.5' is not a valid integer value"));
+    EXPECT_TRUE(TestSupport::dialogs().texts("message").isEmpty());
     EXPECT_EQ(countReceived("RDS"), 0u);
 }
 

@@ -195,6 +195,20 @@ TEST_F(RunnerTest, PictureThatIsNoImageEndsTheRunAsFailed)
     EXPECT_EQ(results(3), (QList<qint32>{1, 0, -999}));
 }
 
+TEST_F(RunnerTest, SpeedThatIsNoNumberFailsTheStepInTheLogAndTheLoopGoesOn)
+{
+    setScript(w, {{"first"}, {"set ventilatorspeed to", 0, 0, "fast"}, {"after"}});
+    w.LoopSequence->setChecked(true);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return w.BadCounter->text().toInt() >= 2; }));
+    w.LoopSequence->setChecked(false);
+    TestSupport::waitUntil([&] { return !w.runner.runActive(); });
+    EXPECT_TRUE(TestSupport::dialogs().requests.isEmpty());
+    EXPECT_EQ(w.StatusPanel->text(), "Failed @ step : 2");
+    EXPECT_EQ(results(3), (QList<qint32>{1, 0, -999}));
+    EXPECT_TRUE(logLines(w).contains("Step failed : 'fast' is not a valid floating point value"));
+    EXPECT_TRUE(host.sent.isEmpty());
+}
+
 TEST_F(RunnerTest, ResultsThatCannotBeWrittenWarnWithoutStoppingTheLoop)
 {
     w.state.sLogDir = folder.file("no such folder/LOG/");

@@ -123,6 +123,25 @@ TEST_F(ScriptFileTest, AValueThatIsNoNumberStopsTheLoadWithoutThatStep)
     EXPECT_EQ(messages().last(), "'yes' is not a valid integer value");
 }
 
+TEST_F(ScriptFileTest, TimeoutBeyondItsFloatStopsTheLoadAndWhatLoadsSavesAgain)
+{
+    load("[a]\r\nStepTestName=one\r\nStepComment=\r\n[b]\r\nStepTestName=fan\r\nStepComment=\r\nTimeout=1e300\r\n");
+    EXPECT_EQ(items(), QStringList{"one"});
+    EXPECT_EQ(messages(), QStringList{"Timeout '1e300' of step fan is out of range"});
+
+    // The largest values that fit come back from a save unchanged.
+    load("[INFO]\r\n[a]\r\nStepTestName=big\r\nStepComment=\r\nTimeout=3.4028234e38\r\nUpperLimit=1e300\r\nLowerLimit=-1e300\r\n");
+    ASSERT_EQ(items(), QStringList{"big"});
+    TestSupport::dialogs().clear();
+    w.CheckSumMustBe->show();
+    w.SequenceSteps->setCurrentRow(0);
+    w.Button2Click();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_EQ(w.state.Steps[0].fTimeOut, 3.4028234e38f);
+    EXPECT_EQ(w.state.Steps[0].dUpperLimit, 1e300);
+    EXPECT_EQ(w.state.Steps[0].dLowerLimit, -1e300);
+}
+
 TEST_F(ScriptFileTest, MissingScriptOffersTheOpenDialog)
 {
     load("[INFO]\r\n[a]\r\nStepTestName=old\r\n");

@@ -286,6 +286,40 @@ TEST_F(MemorySim, LostReadRepliesFailTheRead)
     }
 }
 
+// A cell holds a byte: a reply with any other value fails the read as a lost one does, and
+// nothing is taken from it, even in a cell that no setting uses.
+TEST_F(MemorySim, RepliesNoCellCanHoldFailTheRead)
+{
+    const std::vector<std::pair<int, std::string>> cases[] = {
+        {{143, "99999999"}, {146, "99999999"}},   // batch and serial number
+        {{100, "256"}},
+        {{14, "-1"}},
+        {{147, "300"}},
+    };
+    HXQPLUSINFO &u = link->live().unit(5).UnitInfo;
+    for (const auto &replies : cases) {
+        SCOPED_TRACE(replies.front().first);
+        sim.clearFaults();
+        for (const auto &[address, value] : replies) sim.setMemoryReplyValue(address, value);
+        pages->setText(temperature(7, 0), "77.7");
+        u.nProdBatch = u.nProdSerialNr = -1;
+        EXPECT_EQ(memory->readSettings(), SettingsMemory::ReadOutcome::Incomplete);
+        EXPECT_EQ(report(), QStringList({"Reading EEProm FAILED ..."}));
+        EXPECT_EQ(pages->text(temperature(7, 0)), "77.7");
+        EXPECT_EQ(u.nProdBatch, -1);
+        EXPECT_EQ(u.nProdSerialNr, -1);
+        for (const auto &[address, value] : replies) {
+            const qint32 cell = u.EEPromImage[size_t(address)];
+            EXPECT_TRUE(cell >= 0 && cell <= 255) << cell;
+        }
+        EXPECT_EQ(memory->compareSettings(), SettingsMemory::CompareOutcome::NotExecuted);
+    }
+    // The same controller with byte values reads as before.
+    sim.clearFaults();
+    EXPECT_EQ(memory->readSettings(), SettingsMemory::ReadOutcome::Done);
+    EXPECT_EQ(pages->text(temperature(7, 0)), "23.0");
+}
+
 TEST_F(MemorySim, ComparisonOfAnIncompleteReadIsNotExecuted)
 {
     endurance.setRunning(true);

@@ -70,15 +70,17 @@ TEST_F(UpdateChainTest, EachFailedEntryRestoresTheOriginalFiles)
     writeBytes(tree.prog(QStringLiteral("b.dat")), "original b");
     writeBytes(tree.prog(QStringLiteral("b.old")), "a file named like an old backup");
 
-    // A refused name has no target folder: the message names the file alone.
-    const struct { const char *what; Entry bad; bool refused; QByteArray servedInstead; } cases[] = {
-        {"missing on the server", {QStringLiteral("missing.dat"), QStringLiteral("b.dat")}, false, {}},
-        {"not the signed content", {QStringLiteral("ok.dat"), QStringLiteral("b.dat")}, false, content(500, 6)},
-        {"signed content cut short", {QStringLiteral("ok.dat"), QStringLiteral("b.dat")}, false, content(500, 5).left(499)},
-        {"local name outside", {QStringLiteral("ok.dat"), QStringLiteral("../b.dat")}, true, {}},
-        {"absolute local name", {QStringLiteral("ok.dat"), QStringLiteral("/tmp/b.dat")}, true, {}},
-        {"sub-folder outside", Entry(QStringLiteral("ok.dat"), QStringLiteral("b.dat"), 0, QStringLiteral("..\\x"), 1, 0, 1), true, {}},
-        {"empty remote name", {QString(), QStringLiteral("b.dat")}, true, {}},
+    // The message names the file where the entry would have put it, refused or not.
+    const QString inProg = tree.prog(QStringLiteral("b.dat"));
+    const struct { const char *what; Entry bad; QString shown; QByteArray servedInstead; } cases[] = {
+        {"missing on the server", {QStringLiteral("missing.dat"), QStringLiteral("b.dat")}, inProg, {}},
+        {"not the signed content", {QStringLiteral("ok.dat"), QStringLiteral("b.dat")}, inProg, content(500, 6)},
+        {"signed content cut short", {QStringLiteral("ok.dat"), QStringLiteral("b.dat")}, inProg, content(500, 5).left(499)},
+        {"local name outside", {QStringLiteral("ok.dat"), QStringLiteral("../b.dat")}, tree.path(QStringLiteral("b.dat")), {}},
+        {"absolute local name", {QStringLiteral("ok.dat"), QStringLiteral("/tmp/b.dat")}, QStringLiteral("/tmp/b.dat"), {}},
+        {"sub-folder outside", Entry(QStringLiteral("ok.dat"), QStringLiteral("b.dat"), 0, QStringLiteral("..\\x"), 1, 0, 1),
+         tree.path(QStringLiteral("x/b.dat")), {}},
+        {"empty remote name", {QString(), QStringLiteral("b.dat")}, inProg, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,9 +98,9 @@ TEST_F(UpdateChainTest, EachFailedEntryRestoresTheOriginalFiles)
         EXPECT_EQ(panel(StepStartDLFilelist), Clr::Red);
         EXPECT_EQ(ended, -1);
         const QStringList d = dialogTexts();
-        EXPECT_TRUE(contains(d, QStringLiteral("Download file Error|Download file failed.\nFilename              : ")
-                                    + (c.refused ? QString() : tree.progDir() + QLatin1Char('/'))
-                                    + QStringLiteral("b.dat\nError in function : TCheckForUpgradeForm::StartDLFilelistClick")));
+        EXPECT_TRUE(contains(d, QStringLiteral("Download file Error|Download file failed.\nFilename              : ") + c.shown
+                                    + QStringLiteral("\nError in function : TCheckForUpgradeForm::StartDLFilelistClick")))
+            << d.join('\n').toStdString();
         EXPECT_TRUE(contains(d, QStringLiteral("Download file Error|Downloading failed.\nError in function : "
                                                "TCheckForUpgradeForm::StartDLFilelistClick\nFile of Error        : ")));
         EXPECT_TRUE(contains(d, QStringLiteral("\n\nAutomatic restoring of old configuration")));

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <sys/stat.h>
 #include "ChainFixture.h"
 #include "Colors.h"
 #include "RunningSum.h"
@@ -290,4 +291,127 @@ TEST_F(HostileTest, StagedFileChangedAfterTheDownloadIsNotInstalled)
     EXPECT_TRUE(fired());
     EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), QByteArray("original a"));
     EXPECT_TRUE(memo("DebugMemo").contains(QStringLiteral("checksum check failed: a.dll")));
+}
+
+TEST_F(HostileTest, RefusedOlderListIsInstalledByNoPanel)
+{
+    startServer();
+    const QByteArray newer = content(2000, 1);
+    writeBytes(tree.prog(QStringLiteral("a.dll")), "original a");
+    writeCoded(tree.server(QStringLiteral("a.dll")), newer);
+    publish(QStringLiteral("2.0"), {{QStringLiteral("a.dll"), QStringLiteral("a.dll")}});
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), newer);
+
+    // The same window, now offered an older release: the check refuses it, and no panel
+    // installs its list.
+    writeCoded(tree.server(QStringLiteral("a.dll")), content(2000, 2));
+    publish(QStringLiteral("1.0.0.0"), {{QStringLiteral("a.dll"), QStringLiteral("a.dll")}});
+    TestSupport::dialogs().clear();
+    EXPECT_EQ(run(), 0);
+    EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("StartDLFilelist"))->isEnabled());
+    clickPanel("CompareVersions");
+    chain().stepClicked(StepStartDLFilelist);   // as if the panel had taken the click
+    EXPECT_EQ(chain().resultcode, 0);
+    EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), newer);
+    EXPECT_EQ(retrCount(QStringLiteral("a.dll")), 1);
+    EXPECT_FALSE(contains(dialogTexts(), QStringLiteral("Upgrade was successful")));
+    EXPECT_EQ(dialogTexts().count(dialogTexts().value(0)), 2);   // the refusal, each time
+    EXPECT_TRUE(dialogTexts().value(0).contains(QStringLiteral("An older version is not installed.")));
+}
+
+TEST_F(HostileTest, EntriesNamedLikeHelperFilesRefuseTheList)
+{
+    startServer();
+    writeBytes(tree.prog(QStringLiteral("a.dll")), "original a");
+    ASSERT_TRUE(QFile::link(QStringLiteral("."), tree.prog(QStringLiteral("here"))));
+    writeCoded(tree.server(QStringLiteral("a.dll")), content(2000, 1));
+    writeCoded(tree.server(QStringLiteral("x.dat")), content(2000, 2));
+    const Entry a{QStringLiteral("a.dll"), QStringLiteral("a.dll")};
+    const struct { const char *what; QList<Entry> list; const char *sections; } cases[] = {
+        {"the backup of another listed file", {a, {QStringLiteral("x.dat"), QStringLiteral("a.dll.old")}}, "2"},
+        {"the partial download of a later listed file", {{QStringLiteral("x.dat"), QStringLiteral(".a.dll.part")}, a}, "1"},
+        {"a backup reached through a linked folder",
+         {a, Entry(QStringLiteral("x.dat"), QStringLiteral("a.dll.old"), 0, QStringLiteral("here"), 1, 0, 1)}, "2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::dialogs().clear();
+        form.reset();
+        publish(QStringLiteral("2.0"), c.list);
+        const auto before = snapshot(tree.progDir());
+        EXPECT_EQ(run(), -1);
+        EXPECT_EQ(snapshot(tree.progDir()), before);
+        EXPECT_EQ(retrCount(QStringLiteral("a.dll")) + retrCount(QStringLiteral("x.dat")), 0);
+        EXPECT_TRUE(contains(dialogTexts(), QStringLiteral("Download file Error|Download file failed.\n"
+                                                           "Sections named like a backup or part file of another : ")
+                                                + QLatin1String(c.sections) + QStringLiteral("\nError in function")))
+            << dialogTexts().join('\n').toStdString();
+        EXPECT_FALSE(contains(dialogTexts(), QStringLiteral("Upgrade was successful")));
+    }
+}
+
+TEST_F(HostileTest, ExitDuringTheRunEndsWithNothingDone)
+{
+    settings.countdownInterval = 200;
+    startServer();
+    writeBytes(tree.prog(QStringLiteral("a.dll")), "original a");
+    writeCoded(tree.server(QStringLiteral("a.dll")), content(2000, 1));
+    publish(QStringLiteral("2.0"), {{QStringLiteral("a.dll"), QStringLiteral("a.dll")}});
+    const QString local = tree.prog(QStringLiteral("Velmo_HXQ_PRO.bin"));
+    const QByteArray reachable = localInfo(QStringLiteral("127.0.0.1"), server->port());
+    const struct {
+        const char *what;
+        std::function<void()> hold, release;
+        std::function<bool()> under;
+    } phases[] = {
+        {"a login that hangs", [&] { server->holdLogin(true); }, [&] { server->holdLogin(false); },
+         [&] { return memo("DebugMemo").contains(QStringLiteral("PASS ****")); }},
+        {"the information file on its way", [&] { server->misbehave(kInfo, QStringLiteral("hold")); },
+         [&] { server->release(kInfo); }, [&] { return memo("DebugMemo").contains(QStringLiteral("RETR ") + kInfo); }},
+        {"the countdown to the second attempt", [&] { writeCoded(local, localInfo(QStringLiteral("127.0.0.1"), 1)); }, [] {},
+         [&] { return chain().countdownTimer().isActive(); }},
+    };
+    for (const auto &p : phases) {
+        SCOPED_TRACE(p.what);
+        TestSupport::dialogs().clear();
+        form.reset();
+        p.hold();
+        const auto before = snapshot(tree.progDir());
+        chain().directstart = 1;
+        once(p.under, [&] {
+            form->findChild<QPushButton *>(QStringLiteral("ExitButton"))->click();
+            p.release();
+        });
+        EXPECT_EQ(form->runLoop(), 0);
+        EXPECT_TRUE(fired());
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join('\n').toStdString();
+        EXPECT_EQ(snapshot(tree.progDir()), before);
+        EXPECT_FALSE(QFile::exists(tree.prog(QStringLiteral("Velmo_HXQ_PROnew.bin"))));
+        p.release();
+        writeCoded(local, reachable);
+    }
+}
+
+TEST_F(HostileTest, DanglingLinksAreReplacedByReadableFiles)
+{
+    startServer();
+    for (const char *n : {"a.dll", "Velmo_HXQ_PRO"}) {
+        QFile::remove(tree.prog(QLatin1String(n)));
+        ASSERT_TRUE(QFile::link(tree.path(QStringLiteral("gone")), tree.prog(QLatin1String(n))));
+    }
+    writeCoded(tree.server(QStringLiteral("a.dll")), content(2000, 1));
+    writeCoded(tree.server(QStringLiteral("prog.bin")), content(3000, 3));
+    publish(QStringLiteral("2.0"), {{QStringLiteral("a.dll"), QStringLiteral("a.dll")},
+                                    {QStringLiteral("prog.bin"), QStringLiteral("Velmo_HXQ_PRO.new"), 1, {}, 1, 1}});
+    EXPECT_EQ(run(), 1);
+    const struct { const char *name; mode_t mode; } files[] = {{"a.dll", 0644}, {"Velmo_HXQ_PRO", 0755}};
+    for (const auto &f : files) {
+        struct stat st{};
+        ASSERT_EQ(::lstat(QFile::encodeName(tree.prog(QLatin1String(f.name))).constData(), &st), 0) << f.name;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << f.name;
+        EXPECT_EQ(st.st_mode & 07777, f.mode) << f.name;
+    }
+    EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), content(2000, 1));
 }

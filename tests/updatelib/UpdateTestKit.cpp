@@ -142,6 +142,15 @@ void FtpServer::release(const QString &name)
     QFile::remove(QFileInfo(m_root).absolutePath() + QStringLiteral("/misbehave/") + name);
 }
 
+void FtpServer::holdLogin(bool on)
+{
+    const QString marker = QFileInfo(m_root).absolutePath() + QStringLiteral("/holdlogin");
+    if (on)
+        writeBytes(marker, "x");
+    else
+        QFile::remove(marker);
+}
+
 Tree::Tree()
 {
     QDir().mkpath(serverDir());

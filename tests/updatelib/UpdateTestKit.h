@@ -69,6 +69,8 @@ public:
     // "oversize", "failonce", "hold" (the transfer waits until release()).
     void misbehave(const QString &name, const QString &how);
     void release(const QString &name);
+    // While on, every login waits for the reply to its password.
+    void holdLogin(bool on);
 private:
     QString m_root;
     QProcess m_proc;

@@ -9,6 +9,8 @@ makes the downloads of <name> misbehave while it is there:
   oversize  SIZE tells the file's size, the transfer sends it and then more without end
   failonce  the download is refused once (the marker is removed)
   hold      the first KiB is sent, the rest once the marker is removed
+A file ROOT/../holdlogin makes every login wait for its password's reply while it
+is there (at most 60 s).
 """
 import os
 import sys
@@ -21,6 +23,7 @@ from pyftpdlib.servers import ThreadedFTPServer
 root = os.path.abspath(sys.argv[1])
 stall_dir = os.path.join(os.path.dirname(root), "stall")
 misbehave_dir = os.path.join(os.path.dirname(root), "misbehave")
+hold_login = os.path.join(os.path.dirname(root), "holdlogin")
 
 
 def misbehaviour(name):
@@ -60,6 +63,12 @@ class Producer(object):
 
 
 class Handler(FTPHandler):
+    def ftp_PASS(self, line):
+        deadline = time.time() + 60
+        while os.path.exists(hold_login) and time.time() < deadline:
+            time.sleep(0.01)
+        return super().ftp_PASS(line)
+
     def ftp_SIZE(self, path):
         if misbehaviour(path) == "endless":
             self.respond("502 SIZE not implemented.")

@@ -335,6 +335,11 @@ std::string run(Simulator &sim, const std::string &line)
         return "OK";
     }
     if (c == "crlf") { sim.setCrLfInFrames(toBool(arg(w, 1))); return "OK"; }
+    if (c == "cut") { sim.setCutCopies(toBool(arg(w, 1))); return "OK"; }
+    if (c == "noise") {
+        sim.setNoise(toBool(arg(w, 1)), w.size() > 2 ? static_cast<uint32_t>(toInt(w[2])) : 1);
+        return "OK";
+    }
     if (c == "onechar") {
         sim.oneCharFrameAfterOk(w.size() > 1 ? static_cast<int>(toInt(w[1])) : 1,
                                 w.size() > 2 ? w[2][0] : 'X');
@@ -415,6 +420,7 @@ std::string controlHelp()
         "  pace on|off | latency MS | resetms MS | autologms MS | acceptbad on|off\n"
         "  ack normal | ack drop [count N] [addr A] | ack delay MS [count N] [addr A]\n"
         "  badcrc N | garbage TEXT|off | split on|off [GAPMS] | crlf on|off | onechar [N] [C]\n"
+        "  cut on|off | noise on|off [SEED]\n"
         "  silent on|off [U] | faults off | oversize [N] | short U CODE ITEM\n"
         "  reply U CODE ITEM VALUE | info TEXT | raw TEXT (\\r \\n \\xHH) | button U STATE | infset U\n"
         "  unplug | replug | transcript [N] | clear | help | quit";

@@ -303,6 +303,22 @@ void Simulator::setCrLfInFrames(bool on)
     d->crlf = on;
 }
 
+void Simulator::setCutCopies(bool on)
+{
+    std::lock_guard<std::mutex> lk(d->m);
+    d->cutCopies = on;
+    d->cutNext = 0;
+}
+
+void Simulator::setNoise(bool on, uint32_t seed)
+{
+    std::lock_guard<std::mutex> lk(d->m);
+    d->noise = on;
+    d->noiseBytes.seed(seed);
+    d->noiseUntil = {};
+    d->poke();
+}
+
 void Simulator::oneCharFrameAfterOk(int times, char c)
 {
     std::lock_guard<std::mutex> lk(d->m);
@@ -329,16 +345,25 @@ void Simulator::loseMemoryReplies(int first, int last)
     d->lostPeeLast = first < 0 ? -1 : last;
 }
 
+void Simulator::setMemoryReplyValue(int address, const std::string &value)
+{
+    std::lock_guard<std::mutex> lk(d->m);
+    d->peeValues[address] = value;
+}
+
 void Simulator::clearFaults()
 {
     std::lock_guard<std::mutex> lk(d->m);
     d->lostPeeFirst = d->lostPeeLast = -1;
+    d->peeValues.clear();
     d->ack = {};
     d->ackActive = false;
     d->corruptN = 0;
     d->garbage.clear();
     d->split = false;
     d->crlf = false;
+    d->cutCopies = false;
+    d->noise = false;
     d->oneCharN = 0;
     d->silent = false;
     for (Unit &u : d->units)

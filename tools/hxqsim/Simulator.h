@@ -164,11 +164,18 @@ public:
     void setGarbage(const std::string &text);  // written before every frame; "" turns it off
     void setSplitFrames(bool on, int gapMs = 5);  // each frame in two writes, gapMs apart
     void setCrLfInFrames(bool on);           // "\r\n" inserted in the middle of every frame
+    // Every data reply is followed by a copy of it cut to 16, 17 or 18 characters (in turn).
+    void setCutCopies(bool on);
+    // No controller, only noise: random bytes at the line rate (38400 baud) and no answer to
+    // anything; the same seed gives the same bytes. Noise is not in the transcript.
+    void setNoise(bool on, uint32_t seed = 1);
     void oneCharFrameAfterOk(int times = 1, char c = 'X');  // "<c>" right after the next "<OK>"s
     void setSilent(bool on);                 // the whole line stays silent
     void setUnitSilent(int unit, bool on);   // one unit stays silent
     // Memory read replies for the addresses first to last are not sent (first -1: all are sent).
     void loseMemoryReplies(int first, int last);
+    // Memory read replies for this address carry this value text instead of the cell's.
+    void setMemoryReplyValue(int address, const std::string &value);
     void clearFaults();                      // all of the above back to normal
 
     // One-shot writes (queued behind pending output).

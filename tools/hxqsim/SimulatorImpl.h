@@ -8,7 +8,9 @@
 #include <condition_variable>
 #include <deque>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <random>
 #include <thread>
 
 namespace hxqsim::engine {
@@ -78,10 +80,16 @@ struct Simulator::Impl {
     bool split = false;
     int splitGapMs = 5;
     bool crlf = false;
+    bool cutCopies = false;
+    int cutNext = 0;
+    bool noise = false;
+    std::mt19937 noiseBytes;
+    Clock::time_point noiseUntil{};   // the line carries noise up to here
     int oneCharN = 0;
     char oneChar = 'X';
     bool silent = false;
     int lostPeeFirst = -1, lostPeeLast = -1;
+    std::map<int, std::string> peeValues;   // memory read replies sent with these values
 
     std::deque<TranscriptEntry> transcript;
     size_t dropped = 0;
@@ -112,6 +120,7 @@ struct Simulator::Impl {
     void handleFrame(const std::string &text, Clock::time_point now);
     void receive(const char *data, size_t n, Clock::time_point now);
     void timers(Clock::time_point now, Clock::time_point &next);
+    void makeNoise(Clock::time_point now, Clock::time_point &next);
     void dropOutput(Clock::time_point now);
     // Writes what is due; sets next to when more can go.
     void writeOutput(Clock::time_point now, Clock::time_point &next);

@@ -97,9 +97,15 @@ void Simulator::Impl::reply(const Unit &u, const std::string &code, int item,
     bool corrupt = corruptN > 0;
     if (corrupt)
         --corruptN;
-    emit(replyFrame(u.mem[Cell::NetworkId], static_cast<char>(u.mem[Cell::Group]), code, item,
-                    value, corrupt),
-         due, corrupt ? "bad checksum" : "");
+    const std::string frame = replyFrame(u.mem[Cell::NetworkId],
+                                         static_cast<char>(u.mem[Cell::Group]), code, item, value,
+                                         corrupt);
+    emit(frame, due, corrupt ? "bad checksum" : "");
+    if (cutCopies) {
+        const size_t length = 16 + static_cast<size_t>(cutNext);
+        cutNext = (cutNext + 1) % 3;
+        emit("<" + frame.substr(1, length) + ">", due, "cut");
+    }
 }
 
 // An acknowledgement, subject to the acknowledgement fault. address is -1 except for WEE.
@@ -146,8 +152,10 @@ std::string Simulator::Impl::unitCommand(Unit &u, const Command &c, Clock::time_
             reply(u, "NDI", item, ndiValue(u.mem, u.st, item), due);
     } else if (code == "PEE") {
         for (int a = 0; a < 256; ++a)
-            if (a < lostPeeFirst || a > lostPeeLast)
-                reply(u, "PEE", a, std::to_string(u.mem[a]), due);
+            if (a < lostPeeFirst || a > lostPeeLast) {
+                const auto v = peeValues.find(a);
+                reply(u, "PEE", a, v != peeValues.end() ? v->second : std::to_string(u.mem[a]), due);
+            }
     } else if (code == "WEE") {
         long address = paramNumber(p.substr(0, 3));
         long value = p.size() >= 6 ? paramNumber(p.substr(3)) : -1;
@@ -234,8 +242,9 @@ void Simulator::Impl::handleFrame(const std::string &text, Clock::time_point now
         record(Direction::FromProgram, frame, joinNote(note, "not a command"), false, now);
         return;
     }
-    if (silent) {
-        record(Direction::FromProgram, frame, joinNote(note, "silent"), true, now);
+    if (silent || noise) {
+        record(Direction::FromProgram, frame, joinNote(note, noise ? "noise only" : "silent"), true,
+               now);
         return;
     }
     const Clock::time_point due = now + std::chrono::milliseconds(latencyMs);
@@ -307,12 +316,31 @@ void Simulator::Impl::timers(Clock::time_point now, Clock::time_point &next)
         if (u.nextAutolog == Clock::time_point{})
             u.nextAutolog = now + std::chrono::milliseconds(autologMs);
         if (now >= u.nextAutolog) {
-            if (!u.inReset && !u.silent && !silent)
+            if (!u.inReset && !u.silent && !silent && !noise)
                 informationSet(u, now);
             u.nextAutolog = now + std::chrono::milliseconds(autologMs);
         }
         earlier(u.nextAutolog);
     }
+    makeNoise(now, next);
+}
+
+void Simulator::Impl::makeNoise(Clock::time_point now, Clock::time_point &next)
+{
+    if (!noise)
+        return;
+    // Catch up with the line; after a stall of more than a second, start again from now.
+    if (noiseUntil == Clock::time_point{} || now - noiseUntil > std::chrono::seconds(1))
+        noiseUntil = now;
+    const auto count = (now - noiseUntil) / engine::kByteTime;
+    if (count > 0) {
+        std::string bytes(static_cast<size_t>(count), '\0');
+        for (char &b : bytes)
+            b = static_cast<char>(noiseBytes() & 0xFF);
+        push(std::move(bytes), now, false, {}, {});
+        noiseUntil += count * engine::kByteTime;
+    }
+    next = std::min(next, now + std::chrono::milliseconds(5));
 }
 
 Unit &Simulator::Impl::unit(int i)

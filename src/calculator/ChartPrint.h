@@ -1,0 +1,20 @@
+#pragma once
+// Prints a chart on one landscape page of a printer, whatever resolution the printer is set to;
+// the calculator's charts and the time line print through it.
+#include <QSize>
+
+class QCustomPlot;
+class QPrinter;
+
+namespace ChartPrint {
+
+struct Layout {
+    QSize size;          // chart size drawn; a height of 0 takes the proportions of the printed area
+    double margin = 0;   // blank part of the page's width and height on each side
+};
+
+// Prints the chart stretched over the page less its margins, then puts the printer's
+// orientation and resolution back as they were. False when the printer cannot be opened.
+[[nodiscard]] bool printLandscape(QCustomPlot &chart, QPrinter &printer, const Layout &layout);
+
+}
