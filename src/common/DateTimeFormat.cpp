@@ -117,8 +117,9 @@ QString formatDateTime(const QString &pattern, const QDateTime &dt)
     return out;
 }
 
-QString dateToStr(const QDate &d) { return formatDateTime(settings().datePattern, QDateTime(d, QTime(0, 0))); }
-QString timeToStr(const QTime &t) { return formatDateTime(settings().longTime, QDateTime(QDate(2000, 1, 1), t)); }
+// The pattern reads only the date and the time: UTC keeps them as given, with no time-zone look-up.
+QString dateToStr(const QDate &d) { return formatDateTime(settings().datePattern, QDateTime(d, QTime(0, 0), Qt::UTC)); }
+QString timeToStr(const QTime &t) { return formatDateTime(settings().longTime, QDateTime(QDate(2000, 1, 1), t, Qt::UTC)); }
 QString dateTimeToStr(const QDateTime &dt)
 {
     if (dt.time() == QTime(0, 0))

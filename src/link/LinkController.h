@@ -91,7 +91,7 @@ public:
     static QStringList FillComportList(const QStringList &extraPaths = {});
 
     // A frame of a remote-logger recording (without brackets), parsed as if received.
-    void ProcessFileFrame(const QByteArray &frame) { m_parser.ProcessFileFrame(frame); }
+    void ProcessFileFrame(QByteArrayView frame) { m_parser.ProcessFileFrame(frame); }
 
     // --- Poll switch --------------------------------------------------------------------
     // Sets the poll switch; a change restarts the poll cycle (nInfoCounter := 0) and emits

@@ -3,11 +3,12 @@
 // file, from what the live display shows) and one line of the replay log per replayed
 // information set (replay clock, into the day-numbered file, from the replay's own record).
 // The daily file is open only for one write; the replay's file stays open while an import
-// writes to it. A line that cannot be written is reported once until a write succeeds again,
+// writes to it, and its lines after the first go out in blocks. A line that cannot be written is reported once until a write succeeds again,
 // and the next line is tried as usual.
 #include "LiveDisplay.h"
 #include "MainState.h"
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <functional>
@@ -34,15 +35,20 @@ public:
     // after fReplayDayEnd) and the line, made of the replay's display and record, goes to the
     // replay log of nReplayDay.
     Write writeReplayLine(const LiveDisplay &shown, const LiveUnits &replay);
-    // The import has ended: its file is closed.
-    void endReplay() { m_replayFile.close(); }
+    // The replay's lines that wait to be written go to their file (the replay calls this when it
+    // hands the window its events, and at its end).
+    Write flushReplay();
+    // The import has ended: its lines are written and its file is closed.
+    Write endReplay();
 
     static constexpr int ReplayStepSeconds = 10;
 
 private:
-    Write write(const QByteArray &line, const QString &path, const QDate &today, QFile *keepOpen);
+    Write write(const QByteArray &line, const QString &path, const QDate &today, bool kept);
+    Write failed(const QString &path, const QString &error);
     [[nodiscard]] static bool append(const QString &path, const QByteArray &line, QString &error);
-    [[nodiscard]] static bool appendKept(QFile &file, const QString &path, const QByteArray &line, QString &error);
+    [[nodiscard]] bool appendKept(const QString &path, const QByteArray &line, QString &error);
+    [[nodiscard]] bool writePending(QString &error);
     void setFormats();
 
     MainState &m_state;
@@ -50,6 +56,11 @@ private:
     const LiveUnits &m_live;
     Host &m_host;
     std::function<QDateTime()> m_now;
+    QDate m_shownDay;             // the daily file whose name the host shows
+    QDate m_replayToday;
+    QElapsedTimer m_sinceToday;
     QFile m_replayFile;
+    QByteArray m_replayPending;   // lines for m_replayFile, written in blocks
+    static constexpr qsizetype ReplayBlock = 64 * 1024;
     bool m_failureShown = false;
 };

@@ -77,7 +77,15 @@ void TLoggers::btnBrouwseClick() { ShellService::instance().openFolder(m_form.st
 
 void TLoggers::setLogfileName(const QString &name) { group.dspLogfile->setText(name); }
 
-void TLoggers::setProgressText(const QString &text) { m_progress.StaticText1->setText(text); }
+// Shown with the next event pass: a label set for every replayed set would cost more than the set.
+void TLoggers::setProgressText(const QString &text) { m_progressText = text; }
+
+void TLoggers::showProgressText()
+{
+    if (m_progressText.isNull()) return;
+    m_progress.StaticText1->setText(m_progressText);
+    m_progressText = QString();
+}
 
 void TLoggers::reportWriteFailure(const QString &message)
 {
@@ -102,11 +110,15 @@ void TLoggers::replayStarted()
     m_replayUnits.clearAll();
     m_replayShown = LiveDisplay();
     m_replayPainted = m_replayShown.generation();
+    m_sinceReplayPaint.start();
 }
 
 void TLoggers::replayEnded()
 {
-    logger.endReplay();
+    showProgressText();
+    if (m_replayShown.generation() != m_replayPainted)   // the last set, whatever the time
+        m_form.showReplayedUnit(m_replayUnits.current(), m_replayShown);
+    (void)logger.endReplay();   // a failure is reported by the logger
     group.Button1->setEnabled(true);
 }
 
@@ -128,14 +140,18 @@ void TLoggers::setProgressPosition(qint64 position) { m_progress.setGaugePositio
 void TLoggers::hideProgress() { m_progress.hide(); }
 void TLoggers::handleEvents()
 {
-    // The replay's latest set is shown when the window can paint it.
-    if (m_replayShown.generation() != m_replayPainted) {
+    (void)logger.flushReplay();   // a failure is reported by the logger
+    showProgressText();
+    // The replay's latest set is shown when the window can paint it, a few times a second: a
+    // repaint of the whole display costs more than many sets.
+    if (m_replayShown.generation() != m_replayPainted && m_sinceReplayPaint.elapsed() >= ReplayPaintMs) {
         m_replayPainted = m_replayShown.generation();
+        m_sinceReplayPaint.start();
         m_form.showReplayedUnit(m_replayUnits.current(), m_replayShown);
     }
     QCoreApplication::processEvents();
 }
-void TLoggers::replayFrame(const QByteArray &frame) { m_form.link->ProcessFileFrame(frame); }
+void TLoggers::replayFrame(QByteArrayView frame) { m_form.link->ProcessFileFrame(frame); }
 void TLoggers::rereadLogList() { group.LogFileListBox->reread(); }
 
 // ---------------------------------------------------------------- folder monitors

@@ -6,6 +6,7 @@
 #include "DataLogger.h"
 #include "FolderMonitor.h"
 #include "RemoteReplay.h"
+#include <QElapsedTimer>
 #include <QObject>
 #include <QWidget>
 #include <memory>
@@ -43,6 +44,7 @@ public:
 private:
     // End of a replayed information set: its log line, and the display once events are handled.
     void replayedSetCompleted();
+    void showProgressText();
     // DataLogger::Host
     void setLogfileName(const QString &name) override;
     void setProgressText(const QString &text) override;
@@ -54,7 +56,7 @@ private:
     void setProgressPosition(qint64 position) override;
     void hideProgress() override;
     void handleEvents() override;
-    void replayFrame(const QByteArray &frame) override;
+    void replayFrame(QByteArrayView frame) override;
     void rereadLogList() override;
 
     std::unique_ptr<TDirMonitorThread> startMonitor(const QString &folder);
@@ -65,6 +67,9 @@ private:
     LiveUnits &m_replayUnits;
     LiveDisplay m_replayShown;          // what the replay shows and logs of its current unit
     quint64 m_replayPainted = 0;        // m_replayShown's generation on the window
+    QElapsedTimer m_sinceReplayPaint;
+    QString m_progressText;             // the replay's progress line, not shown yet
+    static constexpr int ReplayPaintMs = 200;
     std::unique_ptr<TDirMonitorThread> m_logMonitor, m_tableMonitor;
 };
 

@@ -59,7 +59,7 @@ RemoteReplay::Result RemoteReplay::run(const QString &path)
 
     // The gauge moves in steps of a thousandth; it cannot show more.
     const qint64 step = std::max<qint64>(1, length / 1000);
-    qint64 read = 0, shown = 0;
+    qint64 read = 0, shown = 0, frames = 0;
     bool stopped = false;
     char chunk[65536];
     qint64 got = 0;
@@ -72,7 +72,7 @@ RemoteReplay::Result RemoteReplay::run(const QString &path)
             }
             if (frame.feed(chunk[k])) {
                 m_host.replayFrame(frame.frame());
-                pumpIfDue();
+                if (++frames % PumpFrames == 0) pumpIfDue();
             } else if ((read & 4095) == 0) {
                 pumpIfDue();
             }

@@ -16,7 +16,7 @@ public:
     static constexpr int Capacity = 199;
     // One character; true when the frame is to be replayed now.
     bool feed(char c);
-    QByteArray frame() const { return QByteArray(m_text.data(), m_pos); }
+    QByteArrayView frame() const { return {m_text.data(), m_pos}; }
     void clear() { m_pos = 0; }
 
 private:
@@ -36,15 +36,17 @@ public:
         virtual void setProgressPosition(qint64 position) = 0;
         virtual void hideProgress() = 0;
         virtual void handleEvents() = 0;                  // pending window events, once
-        virtual void replayFrame(const QByteArray &frame) = 0;
+        virtual void replayFrame(QByteArrayView frame) = 0;
         virtual void rereadLogList() = 0;
     };
 
     enum class Result { NoFile, NotOpened, Ended, Stopped };
 
-    // Events are handled after a replayed frame, and during long stretches without one, at
-    // most every PumpMs, so that the window stays usable and the file sets the pace.
+    // Events are handled after every PumpFrames-th replayed frame, and during long stretches
+    // without one, at most every PumpMs, so that the window stays usable and the file sets the
+    // pace; the clock is not read for every frame.
     static constexpr int PumpMs = 15;
+    static constexpr int PumpFrames = 16;
 
     RemoteReplay(MainState &state, Host &host) : m_state(state), m_host(host) {}
 

@@ -31,7 +31,7 @@ TEST(ReplayFrames, CutBetweenBrackets)
         ReplayFrameBuffer b;
         QList<QByteArray> handed;
         for (char ch : c.text)
-            if (b.feed(ch)) handed << b.frame();
+            if (b.feed(ch)) handed << b.frame().toByteArray();
         EXPECT_EQ(handed, c.handed) << c.text.toStdString();
     }
 }
