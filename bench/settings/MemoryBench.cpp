@@ -1,6 +1,11 @@
 // A write of all settings and a read of the whole memory against the simulated controller
-// replying at the line rate (38400 baud), as a ratio to their floor: the frames sent (line time
-// and the 1 ms pacing after each byte), the line time of the replies and the fixed pauses.
+// replying at the line rate (38400 baud), as a ratio to their floor.
+//
+// Write floor = fixed pauses + sent bytes x max(line time, 1 ms pacing) + reply bytes x line time:
+// a byte is on the line during the pause that follows it, so a sent byte costs the longer of the
+// two, not their sum; an acknowledgement is awaited before the next frame goes out.
+// Read floor = 1000 ms + sent bytes x max(line time, 1 ms pacing) + max(100 ms, reply bytes x line
+// time): the 100 ms wait after the first reply runs while the remaining replies arrive.
 #include "BenchMain.h"
 #include "DefaultTable.h"
 #include "DialogService.h"
@@ -16,7 +21,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <map>
+#include <algorithm>
 
 namespace {
 constexpr double ByteLineMs = 10.0 / 38400.0 * 1000.0;   // start, 8 data and stop bits
@@ -98,26 +103,26 @@ struct Bench {
         }
     }
 
-    // Floor of what the line carried since mark, plus the fixed pauses; frames sent more than once.
+    // What the line carried since mark; frames sent more than once.
     struct Line {
-        double floorMs = 0;
+        double sentBytes = 0;
+        double replyBytes = 0;
         int repeats = 0;
     };
-    Line line(size_t mark, double pausesMs) const
+    Line line(size_t mark) const
     {
-        Line l{pausesMs, 0};
-        std::map<std::string, int> sent;
+        Line l;
         std::string last;
         const std::vector<hxqsim::TranscriptEntry> all = sim.transcript();
         for (size_t i = mark; i < all.size(); ++i) {
             const hxqsim::TranscriptEntry &e = all[i];
             const double bytes = double(e.frame.size());
             if (e.direction == hxqsim::Direction::FromProgram) {
-                l.floorMs += bytes * (ByteLineMs + PacingMs);
+                l.sentBytes += bytes;
                 if (e.frame == last) ++l.repeats;
                 last = e.frame;
             } else {
-                l.floorMs += bytes * ByteLineMs;
+                l.replyBytes += bytes;
             }
         }
         return l;
@@ -138,8 +143,10 @@ void report(benchmark::State &state, const std::vector<double> &wall, const std:
 }
 }
 
-// Runs the operation once per iteration; pausesMs are its fixed pauses.
-template <class Op> void measure(benchmark::State &state, Op op, double pausesMs)
+constexpr double SentByteMs = ByteLineMs > PacingMs ? ByteLineMs : PacingMs;
+
+// Runs the operation once per iteration; floorOf turns what the line carried into its floor.
+template <class Op, class Floor> void measure(benchmark::State &state, Op op, Floor floorOf)
 {
     Bench b;
     if (!b.ready) {
@@ -158,25 +165,27 @@ template <class Op> void measure(benchmark::State &state, Op op, double pausesMs
             state.SkipWithError("the operation failed");
             return;
         }
-        const Bench::Line l = b.line(mark, pausesMs);
-        floor.push_back(l.floorMs);
+        const Bench::Line l = b.line(mark);
+        floor.push_back(floorOf(l));
         repeats += l.repeats;
     }
     report(state, wall, floor, repeats);
 }
 
-// 500 ms after the poll switch, 1000 ms before the temperature page, 100 + 50 ms after the marker.
+// Fixed pauses: 500 ms after the poll switch, 1000 ms before the temperature page, 100 + 50 ms
+// after the marker.
 static void BM_WriteAllSettings(benchmark::State &state)
 {
     measure(state, [](SettingsMemory &m) { return m.writeAllSettings() == SettingsMemory::WriteOutcome::Done; },
-            500 + 1000 + 100 + 50);
+            [](const Bench::Line &l) { return 500 + 1000 + 100 + 50 + l.sentBytes * SentByteMs + l.replyBytes * ByteLineMs; });
 }
 BENCHMARK(BM_WriteAllSettings)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// 1000 ms with the read button disabled, 100 ms after the first reply.
+// 1000 ms with the read button disabled; the 100 ms after the first reply overlap the replies.
 static void BM_ReadWholeMemory(benchmark::State &state)
 {
-    measure(state, [](SettingsMemory &m) { return m.readSettings() == SettingsMemory::ReadOutcome::Done; }, 1000 + 100);
+    measure(state, [](SettingsMemory &m) { return m.readSettings() == SettingsMemory::ReadOutcome::Done; },
+            [](const Bench::Line &l) { return 1000 + l.sentBytes * SentByteMs + std::max(100.0, l.replyBytes * ByteLineMs); });
 }
 BENCHMARK(BM_ReadWholeMemory)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
