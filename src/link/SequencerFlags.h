@@ -22,9 +22,9 @@ struct SequencerFlags {
     // The test runner's stop request; shut-down sets it.
     bool bCancel = false;
 
-    // True exactly while a test run is active (the sequencer's StatusPanel is yellow 0x00FFFF).
-    // Unset means no run is active.
-    std::function<bool()> statusPanelIsYellow;
+    // True exactly while a test run tests its steps (the sequencer's runner answers). Unset
+    // means no run is active.
+    std::function<bool()> testRunActive;
     // Writes the sequencer's TimeoutText; the completion wait mirrors its countdown here.
     std::function<void(const QString &)> setTimeoutText;
 
@@ -32,5 +32,5 @@ struct SequencerFlags {
     // and runs no comparison). Unset means not shown.
     std::function<bool()> windowShown;
 
-    bool runActive() const { return statusPanelIsYellow && statusPanelIsYellow(); }
+    bool runActive() const { return testRunActive && testRunActive(); }
 };

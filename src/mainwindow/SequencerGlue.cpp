@@ -78,7 +78,7 @@ TSequencer *create()
     host = std::make_unique<MainSequencerHost>(*Form1);
     Sequencer = new TSequencer(*host);
     SequencerFlags &flags = Form1->sequencerFlags;
-    flags.statusPanelIsYellow = [] { return Sequencer && Ctl::color(Sequencer->StatusPanel) == Clr::Yellow; };
+    flags.testRunActive = [] { return Sequencer && Sequencer->runner.testing(); };
     flags.setTimeoutText = [](const QString &t) {
         if (Sequencer) Sequencer->TimeoutText->setText(t);
     };
@@ -89,7 +89,7 @@ TSequencer *create()
 void destroy()
 {
     if (Form1) {
-        Form1->sequencerFlags.statusPanelIsYellow = nullptr;
+        Form1->sequencerFlags.testRunActive = nullptr;
         Form1->sequencerFlags.setTimeoutText = nullptr;
         Form1->sequencerFlags.windowShown = nullptr;
     }

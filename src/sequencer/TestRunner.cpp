@@ -99,6 +99,7 @@ void TestRunner::startRun()
     m_st.bTestPassed = true;
     m_st.bStepPassed = false;
     m_host.flags().bCancel = false;   // a Stop (F3) pressed while idle
+    m_testing = true;
     m_view.setStatusPanel(Clr::Yellow, QStringLiteral("Testing"), false);
     m_view.logClear();
     m_st.nTestStartTick = m_host.tick();
@@ -240,6 +241,7 @@ void TestRunner::endOfRun()
     const QDateTime now = m_host.now();
     const bool passed = m_st.bTestPassed;
     const QString result = passed ? QStringLiteral("Testing Passed") : QStringLiteral("Testing Failed");
+    m_testing = false;
     m_view.setStatusPanel(passed ? Clr::Lime : Clr::Red,
                           passed ? QStringLiteral("Passed") : QStringLiteral("Failed @ step : ") + QString::number(m_st.nCurrentStep + 1),
                           true);

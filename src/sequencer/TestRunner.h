@@ -17,8 +17,11 @@ class TestRunner : public QObject {
 public:
     TestRunner(SequencerState &state, SequencerHost &host, SequencerView &view, QObject *parent = nullptr);
 
-    // True from Start to the end of the run (the status panel is yellow).
+    // True from Start to the end of the run.
     bool runActive() const { return m_active; }
+    // True while the run tests its steps: from "Testing" to the result (the status panel shows
+    // it in yellow). The link and the settings memory report into the run during this time.
+    bool testing() const { return m_testing; }
 
     void BitBtn1Click();                   // Start (F1): a run; nothing while one is active
     void SequenceStepsDblClick(int index); // a single-step run of that step
@@ -47,5 +50,6 @@ private:
     SequencerHost &m_host;
     SequencerView &m_view;
     bool m_active = false;
+    bool m_testing = false;
     QString m_totalTime = QStringLiteral("0.0");
 };

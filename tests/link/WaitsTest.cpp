@@ -67,7 +67,7 @@ TEST_F(Waits, CompletionTimesOutAfterTenSecondsAndMirrorsIntoTheSequencer)
 {
     QStringList timeoutTexts;
     bool runActive = true;
-    seq.statusPanelIsYellow = [&] { return runActive; };
+    seq.testRunActive = [&] { return runActive; };
     seq.setTimeoutText = [&](const QString &t) { timeoutTexts << t; };
     fastClock(1000);   // 1 s per look: 10 s in a few passes
     EXPECT_FALSE(link.WaitForCommandCompletion());

@@ -216,8 +216,9 @@ TEST_F(MemoryWindow, WithTheSequencer)
     EXPECT_TRUE(Form1->sequencerFlags.bEepromWriteDone);
     EXPECT_EQ(Form1->sequencerFlags.bCompareMismatch, 0);
 
-    // A run active: the comparison reports into the sequencer's memo, the message window stays hidden.
-    Ctl::setColor(Sequencer->StatusPanel, Clr::Yellow);
+    // A run active (as the runner tells the link): the comparison reports into the sequencer's
+    // memo, the message window stays hidden.
+    Form1->sequencerFlags.testRunActive = [] { return true; };
     Form3->show();
     bool hidden = false, shownAgain = false;
     QTimer watch;

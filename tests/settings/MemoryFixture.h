@@ -54,7 +54,7 @@ protected:
         line.port = QString::fromStdString(sim.devicePath());
         ASSERT_TRUE(link->OpenRelaisBoxCommunictionPortClick(line));
         messages = std::make_unique<TForm3>();
-        seq.statusPanelIsYellow = [this] { return runActive; };
+        seq.testRunActive = [this] { return runActive; };
         seq.windowShown = [this] { return sequencerShown; };
         useLevel(2);
     }
