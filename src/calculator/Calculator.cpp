@@ -53,14 +53,14 @@ Calculator::Calculator()
 
     const char *t = "t (C)";
     charts[Coolpower] = chart("Coolpower (Q in watt)", -461.5, 1088.5,
-                              {series(t, 0xFF0000), series(t, 0xEBE298), series(t, 0xFF8000), series(t, 0x808080),
-                               series(t, 0x80FF80), series(t, 0x004080), series(t, Clr::Black), series(t, 0x400080),
-                               series(t, 0x0080FF)});
+                              {series(t, Clr::Blue), series(t, Clr::SkyBlue), series(t, Clr::Azure), series(t, Clr::MidGrey),
+                               series(t, Clr::PaleGreen), series(t, Clr::Brown), series(t, Clr::Black), series(t, Clr::Plum),
+                               series(t, Clr::Orange)});
     charts[Sound] = chart("Soundpressure level (dB(A))", 10, 60,
-                          {series(t, Clr::Lime), series(t, 0xFFFF80), series(t, Clr::Silver), series(t, 0xFF8080),
-                           series(t, 0x004080), series(t, Clr::Black)});
-    charts[Rpm] = chart("RPM (tr/min)", 10, 60, {series("n (RPM)", 0x404080)});
-    charts[Flow] = chart("Air Flow (Q in m3/h)", 10, 60, {series("Q (m3/h)", 0x808040)});
+                          {series(t, Clr::Lime), series(t, Clr::PaleAqua), series(t, Clr::Silver), series(t, Clr::PaleBlue),
+                           series(t, Clr::Brown), series(t, Clr::Black)});
+    charts[Rpm] = chart("RPM (tr/min)", 10, 60, {series("n (RPM)", Clr::Rosewood)});
+    charts[Flow] = chart("Air Flow (Q in m3/h)", 10, 60, {series("Q (m3/h)", Clr::Teal)});
 }
 
 EditField &Calculator::decimalField(int tag)

@@ -1,4 +1,5 @@
 #pragma once
+#include "Colors.h"
 // The sizing calculator without its window: the state of every control it shows, the tables,
 // the product selection, the fan model calculation and the charts' contents. The window shows
 // this state and forwards the user's actions to the handlers below.
@@ -13,7 +14,7 @@
 #include <functional>
 
 // The system colour of edit fields, 0x00BBGGRR.
-constexpr quint32 WindowColour = 0xFFFFFF;
+constexpr quint32 WindowColour = Clr::White;
 
 struct EditField : NumericField {
     bool visible = true;

@@ -48,17 +48,17 @@ struct SeriesLook {
     quint32 colour;
 };
 const SeriesLook Looks[ExampleGraphs::SeriesCount] = {
-    {"Tset", "Tset", "(ºC)", Clr::Gray},
+    {"Tset", "Tset", "(ºC)", Clr::MidGrey},
     {"Tdeadb", "Tdeadb", "(ºC)", Clr::Black},
     {"Tmod", "Tmod", "(ºC)", Clr::Lime},
     {"Troom", "Troom", "(ºC)", Clr::Red},
-    {"Activator", "Activator", "0 / 1", 0x008000},
-    {"Activator_speed", "Activator_speed", "%", 0x800080},
-    {"T_Room", "T_Room", "(ºC)", Clr::Gray},
+    {"Activator", "Activator", "0 / 1", Clr::Green},
+    {"Activator_speed", "Activator_speed", "%", Clr::Purple},
+    {"T_Room", "T_Room", "(ºC)", Clr::MidGrey},
     {"Delta_Tr_Ti", "Delta_Tr_Ti", "(ºC)", Clr::Black},
     {"Deadband", "Deadband", "(ºC)", Clr::Lime},
     {"T_Inlet", "T_Inlet", "(ºC)", Clr::Red},
-    {"Activators", "Activators", "ON 10/ OFF 0", 0x008000},
+    {"Activators", "Activators", "ON 10/ OFF 0", Clr::Green},
 };
 
 double value(const QStringList &trace, int i) { return Numbers::strToFloat(trace[i]); }

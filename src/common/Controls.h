@@ -1,4 +1,5 @@
 #pragma once
+#include "Colors.h"
 // Small window building blocks: coloured static texts, shapes and panels,
 // with the colour kept as 0x00BBGGRR so that tests and logic can read it back.
 #include <QFrame>
@@ -31,7 +32,7 @@ QString text(const QWidget *w);
 class TStaticText : public QLabel {
     Q_OBJECT
 public:
-    TStaticText(const QString &name, const QString &text, QWidget *parent, quint32 bgr = 0xFFFFFF);
+    TStaticText(const QString &name, const QString &text, QWidget *parent, quint32 bgr = Clr::White);
 signals:
     void doubleClicked();
     void clicked();
@@ -65,7 +66,7 @@ private:
 class TPanel : public QFrame {
     Q_OBJECT
 public:
-    TPanel(const QString &name, QWidget *parent, quint32 bgr = 0xFFFFFF, bool bevel = false);
+    TPanel(const QString &name, QWidget *parent, quint32 bgr = Clr::White, bool bevel = false);
 };
 
 // Radio group: a titled frame of radio buttons in columns, with an item index (-1: none).

@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr quint32 LightYellow = 0xC0FFFF;
+using Clr::LightYellow;
 constexpr int LeftWidth = 245;     // left column: 0 .. 245
 constexpr int MiddleWidth = 250;   // middle column: 245 .. 495
 constexpr int RightLeft = LeftWidth + MiddleWidth;   // right column: 495 .. 792

@@ -1,4 +1,5 @@
 #include "LogfilesGroup.h"
+#include "Colors.h"
 #include "Controls.h"
 #include <QCheckBox>
 #include <QLabel>
@@ -18,7 +19,7 @@ QLineEdit *caption(QWidget *parent, const char *name, const QString &text, int y
 {
     auto *e = named(new QLineEdit(text, parent), name, 10, y, 455, 22);
     e->setReadOnly(true);
-    Ctl::setColor(e, 0xE4E4E4);
+    Ctl::setColor(e, Clr::LightGrey);
     return e;
 }
 }

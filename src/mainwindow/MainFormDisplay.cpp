@@ -8,7 +8,7 @@
 #include <cmath>
 
 namespace {
-constexpr quint32 Navy = 0x800000, DarkRed = 0x000093, LightBlue = 0xDBCB02;
+using Clr::Navy, Clr::DarkRed, Clr::LightBlue;
 }
 
 void TForm1::InfoClick()
@@ -142,11 +142,11 @@ void TForm1::showRowHighlight(const HXQPLUSUNITS &u)
         if (w) Ctl::setColor(w, c);
     };
     for (int r = 0; r <= 9; ++r) {
-        paint(h.tempSettingEdit(r, 8), r == tempRow ? Clr::Gray : Clr::White);
-        paint(h.ventilatorSettingEdit(r, 6), r == ventRow ? Clr::Gray : Clr::White);
-        paint(h.ventilatorSettingEdit(r, 7), r == ventRow ? Clr::Gray : Clr::White);
+        paint(h.tempSettingEdit(r, 8), r == tempRow ? Clr::MidGrey : Clr::White);
+        paint(h.ventilatorSettingEdit(r, 6), r == ventRow ? Clr::MidGrey : Clr::White);
+        paint(h.ventilatorSettingEdit(r, 7), r == ventRow ? Clr::MidGrey : Clr::White);
     }
-    auto rowColour = [&](int r) { return r == ventRow ? Clr::Gray : Clr::White; };
+    auto rowColour = [&](int r) { return r == ventRow ? Clr::MidGrey : Clr::White; };
     SettingPageControls &sp = settingPage();
     Ctl::setColor(sp.Edit140, rowColour(0));
     Ctl::setColor(sp.Edit142, rowColour(1));
@@ -193,7 +193,7 @@ void TForm1::showUnit(const HXQPLUSUNITS &u, const LiveDisplay &display)
     c.dspWindowContact->setVisible(windowOpen);
     c.dspVentilatorSpeed->setVisible(!windowOpen);
     for (auto [w, flag] : {std::pair{c.dspOutput11, i.bOutput1}, std::pair{c.dspOutput22, i.bOutput2}})
-        Ctl::setColor(w, flag == 1 ? Clr::Yellow : Clr::Grey);
+        Ctl::setColor(w, flag == 1 ? Clr::Yellow : Clr::LightGrey);
     sp.bAutoTSetEnabled->setEnabled(double(i.fVersionInfo) > 1.3 && state.nUserLevel == 3);
 
     if (i.bStatusBit4 != 1) Ctl::setColor(sp.nMyNetworkGroupID, windowColour());

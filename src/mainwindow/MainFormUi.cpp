@@ -94,9 +94,9 @@ void buildTopBar(QWidget *form)
     port->setReadOnly(true);
     port->setGeometry(250, 44, 150, 24);
 
-    auto *lamp2 = new TShape(QStringLiteral("dspConnectionStatusPanel"), top, Clr::Grey, TShape::RoundRect);
+    auto *lamp2 = new TShape(QStringLiteral("dspConnectionStatusPanel"), top, Clr::LightGrey, TShape::RoundRect);
     lamp2->setGeometry(320, 6, 220, 32);
-    auto *status = new TStaticText(QStringLiteral("dspConnectionStatus"), QStringLiteral("DISCONNECTED"), top, Clr::Grey);
+    auto *status = new TStaticText(QStringLiteral("dspConnectionStatus"), QStringLiteral("DISCONNECTED"), top, Clr::LightGrey);
     status->setGeometry(330, 11, 200, 22);
     status->setFont(bigFont(15));
     status->setFrameShape(QFrame::NoFrame);
@@ -105,10 +105,10 @@ void buildTopBar(QWidget *form)
     const char *cm[] = {"CM0", "CM1", "CM2"};
     const char *hp[] = {"HP0", "HP1", "HP2"};
     for (int i = 0; i < 3; ++i) {
-        auto *c = new TShape(QLatin1String(cm[i]), top, 0x800000, TShape::RoundRect);
+        auto *c = new TShape(QLatin1String(cm[i]), top, Clr::Navy, TShape::RoundRect);
         c->setGeometry(570 + i * 34, 8, 28, 62);
         c->hide();
-        auto *h = new TShape(QLatin1String(hp[i]), top, 0x000093, TShape::RoundRect);
+        auto *h = new TShape(QLatin1String(hp[i]), top, Clr::DarkRed, TShape::RoundRect);
         h->setGeometry(570 + i * 34, 8, 28, 62);
         h->hide();
     }
@@ -119,11 +119,11 @@ void buildTopBar(QWidget *form)
     brand->setObjectName(QStringLiteral("lblBrand"));
     brand->setGeometry(830, 8, 125, 30);
     brand->setFont(bigFont(22));
-    Ctl::setFontColor(brand, 0x804000);
+    Ctl::setFontColor(brand, Clr::DarkBlue);
     auto *sub = new QLabel(QStringLiteral("service tool"), top);
     sub->setObjectName(QStringLiteral("lblBrandSub"));
     sub->setGeometry(832, 40, 120, 18);
-    Ctl::setFontColor(sub, Clr::Gray);
+    Ctl::setFontColor(sub, Clr::MidGrey);
 
     auto *wait = new TStaticText(QStringLiteral("StaticText2"), QString(), top, Clr::Yellow);
     wait->setGeometry(4, 4, 953, 70);
@@ -179,10 +179,10 @@ void buildMainPage(QWidget *p)
 
     label(frame, QStringLiteral("lblOutputs"), QStringLiteral("Outputs 1 / 2 :"), 90, 500, 120)->hide();
     auto *o1 = display(frame, "dspOutput11", 320, 498, 60, 22, QStringLiteral("OFF"));
-    Ctl::setColor(o1, Clr::Grey);
+    Ctl::setColor(o1, Clr::LightGrey);
     o1->hide();
     auto *o2 = display(frame, "dspOutput22", 390, 498, 60, 22, QStringLiteral("OFF"));
-    Ctl::setColor(o2, Clr::Grey);
+    Ctl::setColor(o2, Clr::LightGrey);
     o2->hide();
     auto *img13 = new TPicture(QStringLiteral("Image13"), TPicture::Outputs, frame);
     img13->setGeometry(470, 490, 90, 38);

@@ -25,7 +25,7 @@ TForm4::TForm4(QWidget *parent)
     auto *logo = new SplashArt(QStringLiteral("Image2"), SplashArt::Logo, frame);
     logo->setGeometry(107, 330, 305, 95);
     logo->setToolTip(QLatin1String(kHint));
-    auto *bar = new TPanel(QStringLiteral("Panel2"), frame, Clr::Gray);
+    auto *bar = new TPanel(QStringLiteral("Panel2"), frame, Clr::MidGrey);
     bar->setGeometry(12, 440, 496, 3);
     for (const auto &t : {std::pair{"StaticText1", "HXQ PRO"}, std::pair{"StaticText2", "SOLMARA"}}) {
         auto *l = new QLabel(QLatin1String(t.second), frame);

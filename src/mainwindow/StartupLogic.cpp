@@ -1,5 +1,6 @@
 #include "StartupLogic.h"
 #include "ConvertError.h"
+#include "FileLookup.h"
 #include "IniFile.h"
 #include "MainState.h"
 #include "Numbers.h"
@@ -46,24 +47,15 @@ QString libraryFileName() { return QStringLiteral("fetchnova.so"); }
 QString oldLibraryFileName() { return QStringLiteral("novafetch.so"); }
 QString localInfoFileName() { return QStringLiteral("VELMO_HXQ_PRO.bin"); }
 
-QString findFileNoCase(const QString &dir, const QString &name)
-{
-    const QDir d(dir);
-    if (d.exists(name) && QFileInfo(d.filePath(name)).isFile()) return d.filePath(name);
-    for (const QString &entry : d.entryList(QDir::Files | QDir::Hidden))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return d.filePath(entry);
-    return QString();
-}
-
 bool companionFilesPresent(const QString &startFolder)
 {
-    return !findFileNoCase(startFolder, localInfoFileName()).isEmpty()
-        && !findFileNoCase(startFolder, libraryFileName()).isEmpty();
+    return !FileLookup::findNoCase(startFolder, localInfoFileName()).isEmpty()
+        && !FileLookup::findNoCase(startFolder, libraryFileName()).isEmpty();
 }
 
 void removeOldLibrary(const QString &startFolder)
 {
-    const QString old = findFileNoCase(startFolder, oldLibraryFileName());
+    const QString old = FileLookup::findNoCase(startFolder, oldLibraryFileName());
     if (!old.isEmpty()) QFile::remove(old);
 }
 

@@ -26,8 +26,6 @@ void makeFolders(const QStringList &folders);
 QString libraryFileName();        // fetchnova.so
 QString oldLibraryFileName();     // novafetch.so
 QString localInfoFileName();      // VELMO_HXQ_PRO.bin
-// Path of a file in dir whose name matches name without case; empty when missing.
-QString findFileNoCase(const QString &dir, const QString &name);
 // True when both the update library and its information file are there.
 bool companionFilesPresent(const QString &startFolder);
 // Deletes the library under its older name when present.

@@ -65,7 +65,7 @@ struct SeriesLook {
     quint32 colour;
 };
 constexpr SeriesLook kSeries[] = {
-    {"T Room", 0x0000FF}, {"T Water", 0x0080FF}, {"RPM activator", 0x808040}, {"T Setpoint", 0x00FF00}};
+    {"T Room", Clr::Red}, {"T Water", Clr::Orange}, {"RPM activator", Clr::Teal}, {"T Setpoint", Clr::Lime}};
 }
 
 TTimeLine::TTimeLine(const MainState &state, const LiveUnits &live, QWidget *parent)

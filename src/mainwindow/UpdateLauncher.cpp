@@ -1,5 +1,6 @@
 #include "UpdateLauncher.h"
 #include "DialogService.h"
+#include "FileLookup.h"
 #include "ShellService.h"
 #include "StartupLogic.h"
 #include <QDir>
@@ -13,7 +14,7 @@ QString libraryPath(const QString &dir)
 {
     QString folder = dir;
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    const QString lib = Startup::findFileNoCase(folder, Startup::libraryFileName());
+    const QString lib = FileLookup::findNoCase(folder, Startup::libraryFileName());
     if (!lib.isEmpty()) return lib;
     return folder + Startup::oldLibraryFileName();
 }

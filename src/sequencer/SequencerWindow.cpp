@@ -12,7 +12,7 @@
 TSequencer *Sequencer = nullptr;
 
 namespace {
-constexpr quint32 Background = 0xE2E2E2, Maroon = 0x000080;
+constexpr quint32 Background = Clr::SequencerGrey, Maroon = Clr::Maroon;
 
 using SeqUi::named;
 
@@ -153,7 +153,7 @@ TStaticText *TSequencer::caption(const QString &text, QWidget *parent, int x, in
 
 void TSequencer::buildRunArea()
 {
-    btnUserYes = button(QStringLiteral("YES (F5)"), "btnUserYes", Panel2, QRect(367, 404, 285, 56), Clr::Lime, 0x008000);
+    btnUserYes = button(QStringLiteral("YES (F5)"), "btnUserYes", Panel2, QRect(367, 404, 285, 56), Clr::Lime, Clr::Green);
     btnUserNo = button(QStringLiteral("NO (F7)"), "btnUserNo", Panel2, QRect(660, 404, 285, 56), Clr::Red, Clr::Red);
     StatusPanel = named(new QLabel(QStringLiteral("Not started"), Panel2), "StatusPanel", QRect(367, 464, 578, 32));
     StatusPanel->setAlignment(Qt::AlignCenter);
@@ -179,15 +179,15 @@ void TSequencer::buildRunArea()
     for (TStaticText *l : {bad, BadCounter})
         connect(l, &TStaticText::doubleClicked, this, [this] { runner.BadCounterDblClick(); });
 
-    BitBtn1 = button(QStringLiteral("Start (F1)"), "BitBtn1", Panel2, QRect(367, 545, 140, 50), 0x008000, Clr::Black);
+    BitBtn1 = button(QStringLiteral("Start (F1)"), "BitBtn1", Panel2, QRect(367, 545, 140, 50), Clr::Green, Clr::Black);
     btnCancel = button(QStringLiteral("Stop (F3)"), "btnCancel", Panel2, QRect(515, 545, 140, 50), Clr::Yellow, Clr::Black);
     dspConnectionStatusPanel = named(new QWidget(Panel2), "dspConnectionStatusPanel", QRect(665, 545, 280, 50));
-    Ctl::setColor(dspConnectionStatusPanel, Clr::Grey);
+    Ctl::setColor(dspConnectionStatusPanel, Clr::LightGrey);
     dspConnectionStatus = named(new QLabel(QStringLiteral("DISCONNECTED"), dspConnectionStatusPanel), "dspConnectionStatus",
                                 QRect(10, 11, 260, 28));
     dspConnectionStatus->setAlignment(Qt::AlignCenter);
     dspConnectionStatus->setFont(bold(14));
-    Ctl::setColor(dspConnectionStatus, Clr::Grey);
+    Ctl::setColor(dspConnectionStatus, Clr::LightGrey);
     setRunning(false);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { runner.BitBtn1Click(); });

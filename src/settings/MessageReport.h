@@ -1,4 +1,5 @@
 #pragma once
+#include "Colors.h"
 // What long settings operations (read, comparison, failed write, port search) tell the user:
 // the lines of the latest report, and a colour for how it stands.
 #include <QString>
@@ -10,12 +11,12 @@ enum class MessageState { Busy, Failed, Differences, Done };
 constexpr quint32 messageColour(MessageState s)
 {
     switch (s) {
-    case MessageState::Busy: return 0x00FFFF;
-    case MessageState::Failed: return 0x0000FF;
-    case MessageState::Differences: return 0xAFB9ED;
-    case MessageState::Done: return 0xEBFFDF;
+    case MessageState::Busy: return Clr::Yellow;
+    case MessageState::Failed: return Clr::Red;
+    case MessageState::Differences: return Clr::Salmon;
+    case MessageState::Done: return Clr::LightGreen;
     }
-    return 0x00FFFF;
+    return Clr::Yellow;
 }
 
 // The message window as the operations use it. A report replaces the previous one.

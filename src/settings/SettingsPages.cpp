@@ -46,7 +46,7 @@ void hintStyle()
     if (done) return;
     done = true;
     QPalette p = QToolTip::palette();
-    p.setColor(QPalette::ToolTipBase, bgr(0x00FF00));
+    p.setColor(QPalette::ToolTipBase, bgr(Clr::Lime));
     p.setColor(QPalette::ToolTipText, Qt::black);
     QToolTip::setPalette(p);
     QFont f = QToolTip::font();

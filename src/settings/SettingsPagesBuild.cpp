@@ -12,7 +12,7 @@ namespace {
 using namespace EEPromMap;
 using FieldChecks::FieldKind;
 
-constexpr quint32 HeadingColour = 0xF5E6D7;
+constexpr quint32 HeadingColour = Clr::PaleSteel;
 constexpr int RowTop = 80, RowPitch = 30, FieldHeight = 22;
 int rowY(int r) { return RowTop + RowPitch * r; }
 

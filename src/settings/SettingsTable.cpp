@@ -1,5 +1,6 @@
 #include "SettingsTable.h"
 #include "FieldChecks.h"
+#include "FileLookup.h"
 #include "IniFile.h"
 #include "Numbers.h"
 #include <QDir>
@@ -14,11 +15,7 @@ QString findTable(const QString &path)
     if (path.isEmpty()) return QString();
     const QFileInfo fi(path);
     if (fi.isFile()) return path;
-    const QDir dir = fi.dir();
-    if (!dir.exists()) return QString();
-    for (const QString &name : dir.entryList(QDir::Files))
-        if (name.compare(fi.fileName(), Qt::CaseInsensitive) == 0) return dir.filePath(name);
-    return QString();
+    return FileLookup::findNoCase(fi.path(), fi.fileName());
 }
 
 namespace {

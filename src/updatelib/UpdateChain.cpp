@@ -2,6 +2,7 @@
 #include "ChainText.h"
 #include "Colors.h"
 #include "ConvertError.h"
+#include "FileLookup.h"
 #include "DialogService.h"
 #include "RunningSum.h"
 #include <QCoreApplication>
@@ -262,16 +263,10 @@ void UpdateChain::decodeLocalStep()
     localinfo.programname = m_pathname;
     dirname = m_pathname;
     const QString wanted = m_pathname + QStringLiteral(".bin");
-    localinfo.infofile = QDir(m_pathdir).filePath(wanted);
     // The name is matched without regard to case, as on the maker's systems.
-    const QStringList found = QDir(m_pathdir).entryList(QDir::Files | QDir::Hidden);
-    for (const QString &f : found) {
-        if (f.compare(wanted, Qt::CaseInsensitive) == 0) {
-            localinfo.infofile = QDir(m_pathdir).filePath(f);
-            if (f == wanted)
-                break;
-        }
-    }
+    localinfo.infofile = FileLookup::findNoCase(m_pathdir, wanted);
+    if (localinfo.infofile.isEmpty())
+        localinfo.infofile = QDir(m_pathdir).filePath(wanted);
     localinfo.newinfofile = m_pathname + QStringLiteral("new.bin");
 
     // A folder, a device or a file that cannot be read counts as missing.

@@ -1,5 +1,6 @@
 #include "Colors.h"
 #include "DateTimeFormat.h"
+#include "FileLookup.h"
 #include "Platform.h"
 #include "Sleep.h"
 #include <QCoreApplication>
@@ -95,4 +96,34 @@ TEST(Platform, NamesVersionsAndPorts)
     EXPECT_FALSE(ports.contains(file));
     EXPECT_TRUE(Platform::isSerialDevice("tty"));   // a bare name is looked up in /dev
     EXPECT_FALSE(Platform::isSerialDevice(""));
+}
+
+TEST(FileLookup, NameMatchedWithoutCase)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QDir d(tmp.path());
+    for (const char *f : {"Exact.bin", "exact.BIN", "UPPER.INI", ".Hidden.hxqp"}) {
+        QFile file(d.filePath(QLatin1String(f)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(d.mkdir(QStringLiteral("Folder.bin")));
+
+    struct Case { const char *dir, *name, *found; };
+    const Case cases[] = {
+        {"", "Exact.bin", "Exact.bin"},        // the exact name before its case variant
+        {"", "exact.BIN", "exact.BIN"},
+        {"", "upper.ini", "UPPER.INI"},
+        {"", ".hidden.HXQP", ".Hidden.hxqp"},  // hidden files count
+        {"", "folder.bin", ""},                // a folder is no file
+        {"", "Folder.bin", ""},
+        {"", "missing.ini", ""},
+        {"", "", ""},
+        {"/no such folder", "upper.ini", ""},
+    };
+    for (const Case &c : cases) {
+        const QString dir = *c.dir ? QString::fromLatin1(c.dir) : tmp.path();
+        const QString want = *c.found ? d.filePath(QLatin1String(c.found)) : QString();
+        EXPECT_EQ(FileLookup::findNoCase(dir, QLatin1String(c.name)), want) << c.name;
+    }
 }
