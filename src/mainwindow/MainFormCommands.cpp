@@ -7,6 +7,7 @@
 #include "MainForm.h"
 #include "MainFormUi.h"
 #include "NamedControls.h"
+#include "PollPause.h"
 #include "SequencerWindow.h"
 #include "Sleep.h"
 #include "TRS232.h"
@@ -106,11 +107,10 @@ QString TForm1::unitFrame(const QString &code) const
 
 void TForm1::modeCommand(const QString &code)
 {
-    const bool remembered = state.bPollSwitch;
+    PollPause poll(*link, PollPause::Start::Later);
     link->WaitForCommandCompletion();
-    link->setPollSwitch(false);
+    poll.off();
     link->SendFrame(unitFrame(code).toLatin1());
-    link->setPollSwitch(remembered);
 }
 
 void TForm1::btnModeStbyClick() { modeCommand(QStringLiteral("MSB")); }
@@ -125,22 +125,20 @@ void TForm1::BitBtn10Click(int tag) { modeCommand(QStringLiteral("MC") + QString
 void TForm1::btnResetHXQClick()
 {
     state.nAliveCounter = 0;
-    const bool remembered = state.bPollSwitch;
-    link->setPollSwitch(false);
-    link->WaitForCommandCompletion();
-    link->SendFrame(Frame::RST);
-    link->setPollSwitch(remembered);
+    {
+        const PollPause poll(*link);
+        link->WaitForCommandCompletion();
+        link->SendFrame(Frame::RST);
+    }
     state.nAliveCounter = 0;
 }
 
 void TForm1::sendTerminal(const QString &body)
 {
-    const bool remembered = state.bPollSwitch;
-    link->setPollSwitch(false);
+    const PollPause poll(*link);
     SleepForXTime(500);
     link->SendFrame(Frame::fromText(QString(QLatin1Char('<') + body + QLatin1Char('>'))));
     SleepForXTime(100);
-    link->setPollSwitch(remembered);
 }
 
 void TForm1::Button2Click()

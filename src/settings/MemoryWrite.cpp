@@ -94,8 +94,7 @@ SettingsMemory::WriteOutcome SettingsMemory::write(int page)
     m_host.setWriteRunning(true);
     m_host.messages().hideReport();
     m_host.waitForCommandCompletion();
-    const bool savedPoll = m_state.bPollSwitch;
-    m_host.setPollSwitch(false);
+    PollPause poll = pollPause();
     pause(500);
 
     bool written = true;
@@ -116,10 +115,10 @@ SettingsMemory::WriteOutcome SettingsMemory::write(int page)
         pause(50);
         if (!allPages || !sequencerShown) compare();
     }
-    return finishWrite(allPages, savedPoll);
+    return finishWrite(allPages, poll);
 }
 
-SettingsMemory::WriteOutcome SettingsMemory::finishWrite(bool allPages, bool savedPoll)
+SettingsMemory::WriteOutcome SettingsMemory::finishWrite(bool allPages, PollPause &poll)
 {
     const WriteOutcome outcome = m_stopped                ? WriteOutcome::Stopped
                                  : m_ackMissing           ? WriteOutcome::NoAcknowledgement
@@ -128,7 +127,7 @@ SettingsMemory::WriteOutcome SettingsMemory::finishWrite(bool allPages, bool sav
     if (m_state.bWriteAborted) reportWriteFailure(outcome == WriteOutcome::Aborted);
     m_host.setWaitBoxVisible(false);
     m_host.setWriteRunning(false);
-    m_host.setPollSwitch(savedPoll);
+    poll.restore();
     m_progRowRequest = false;
     if (allPages) {
         // A production test must never book a write that did not complete as passed.

@@ -10,6 +10,7 @@
 // NotStarted.
 #include "LiveUnits.h"
 #include "MemoryImage.h"
+#include "PollPause.h"
 #include <QByteArray>
 #include <QStringList>
 #include <functional>
@@ -119,7 +120,9 @@ public:
 
 private:
     WriteOutcome write(int page);   // page 0: all three
-    WriteOutcome finishWrite(bool allPages, bool savedPoll);
+    WriteOutcome finishWrite(bool allPages, PollPause &poll);
+    // The poll switched off until the returned pause ends.
+    PollPause pollPause();
     bool writeTemperaturePage();
     bool writeVentilatorPage();
     // Rows first to 9 of a profile page, field by field; false when the write stopped.
