@@ -7,9 +7,8 @@
 #include "MainForm.h"
 #include "MainFormUi.h"
 #include "NamedControls.h"
-#include "PollPause.h"
+#include "UnitCommands.h"
 #include "SequencerWindow.h"
-#include "Sleep.h"
 #include "TRS232.h"
 #include <QLineEdit>
 #include <QTabWidget>
@@ -99,19 +98,7 @@ void TForm1::showDisconnected()
 
 // ---------------------------------------------------------------- commands
 
-QString TForm1::unitFrame(const QString &code) const
-{
-    const HXQPLUSINFO &u = link->live().current().UnitInfo;
-    return QString::fromLatin1(Frame::toUnit(u.nNetworkID, u.cNetworkGroup, code.toLatin1()));
-}
-
-void TForm1::modeCommand(const QString &code)
-{
-    PollPause poll(*link, PollPause::Start::Later);
-    link->WaitForCommandCompletion();
-    poll.off();
-    link->SendFrame(unitFrame(code).toLatin1());
-}
+void TForm1::modeCommand(const QString &code) { commands->mode(code); }
 
 void TForm1::btnModeStbyClick() { modeCommand(QStringLiteral("MSB")); }
 void TForm1::btnHeatingClick() { modeCommand(QStringLiteral("MHN")); }
@@ -122,24 +109,9 @@ void TForm1::btnCooling3Click() { modeCommand(QStringLiteral("MC3")); }
 void TForm1::BitBtn8Click(int tag) { modeCommand(QStringLiteral("MH") + QString::number(tag)); }
 void TForm1::BitBtn10Click(int tag) { modeCommand(QStringLiteral("MC") + QString::number(tag)); }
 
-void TForm1::btnResetHXQClick()
-{
-    state.nAliveCounter = 0;
-    {
-        const PollPause poll(*link);
-        link->WaitForCommandCompletion();
-        link->SendFrame(Frame::RST);
-    }
-    state.nAliveCounter = 0;
-}
+void TForm1::btnResetHXQClick() { commands->reset(); }
 
-void TForm1::sendTerminal(const QString &body)
-{
-    const PollPause poll(*link);
-    SleepForXTime(500);
-    link->SendFrame(Frame::fromText(QString(QLatin1Char('<') + body + QLatin1Char('>'))));
-    SleepForXTime(100);
-}
+void TForm1::sendTerminal(const QString &body) { commands->terminal(body); }
 
 void TForm1::Button2Click()
 {
