@@ -18,7 +18,7 @@
 
 bool TForm1::pagesEnabled() const
 {
-    return ui.PageControl2->isEnabled();
+    return !(m_settingsMemory && m_settingsMemory->writeRunning());
 }
 
 void TForm1::sendFrame(const QString &frame) { link->SendFrame(Frame::fromText(frame)); }

@@ -91,7 +91,7 @@ SettingsMemory::WriteOutcome SettingsMemory::write(int page)
     m_state.bWriteAborted = false;
     m_cancelled = m_ackMissing = m_stopped = false;
 
-    m_host.setWriteRunning(true);
+    setWriteRunning(true);
     m_host.messages().hideReport();
     m_host.waitForCommandCompletion();
     PollPause poll = pollPause();
@@ -126,7 +126,7 @@ SettingsMemory::WriteOutcome SettingsMemory::finishWrite(bool allPages, PollPaus
                                                           : WriteOutcome::Done;
     if (m_state.bWriteAborted) reportWriteFailure(outcome == WriteOutcome::Aborted);
     m_host.setWaitBoxVisible(false);
-    m_host.setWriteRunning(false);
+    setWriteRunning(false);
     poll.restore();
     m_progRowRequest = false;
     if (allPages) {
@@ -135,6 +135,12 @@ SettingsMemory::WriteOutcome SettingsMemory::finishWrite(bool allPages, PollPaus
         m_seq.bEepromWriteDone = true;
     }
     return outcome;
+}
+
+void SettingsMemory::setWriteRunning(bool on)
+{
+    m_writeRunning = on;
+    m_host.setWriteRunning(on);
 }
 
 void SettingsMemory::reportWriteFailure(bool cancelled)
