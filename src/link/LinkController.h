@@ -97,6 +97,7 @@ public:
     // Sets the poll switch; a change restarts the poll cycle (nInfoCounter := 0) and emits
     // pollSwitchChanged. Setting the state it already has does nothing.
     void setPollSwitch(bool on);
+    bool pollSwitch() const { return m_state.bPollSwitch; }
 
     // --- Waits (all pump events) --------------------------------------------------------
     // Until bCommandCompleted (true) or 10 s (false); countdown in the wait box and, while a

@@ -1,5 +1,6 @@
 #include "PortSearch.h"
 #include "Platform.h"
+#include "PollPause.h"
 
 namespace PortSearch {
 
@@ -47,8 +48,7 @@ UseResult useSelectedPort(PortSearchHost &host, const QString &port)
 
 SearchResult autoFind(PortSearchHost &host, const QStringList &entries)
 {
-    const bool pollWas = host.pollSwitch();
-    host.setPollSwitch(false);
+    const PollPause poll(host);
     host.setAliveCounter(0);
 
     SearchResult result = SearchResult::NotFound;
@@ -85,7 +85,6 @@ SearchResult autoFind(PortSearchHost &host, const QStringList &entries)
 
     if (result == SearchResult::Cancelled)
         host.closePort();
-    host.setPollSwitch(pollWas);
     return result;
 }
 

@@ -66,6 +66,7 @@ TForm1::TForm1(int userLevel, QWidget *parent) : QWidget(parent)
     state.nUserLevel = userLevel;
 
     link = new LinkController(state, sequencerFlags, this);
+    commands = std::make_unique<UnitCommands>(*link);
     StartupTimer = makeTimer(this, "StartupTimer", 500);
     StartupTimer->setSingleShot(true);
     CloseTimer = makeTimer(this, "CloseTimer", 500);

@@ -10,6 +10,7 @@
 #include "PollCycle.h"
 #include "SequencerFlags.h"
 #include "SettingsMemory.h"
+#include "UnitCommands.h"
 #include <QHash>
 #include <QPointer>
 #include <utility>
@@ -35,6 +36,7 @@ public:
     MainState state;
     SequencerFlags sequencerFlags;
     LinkController *link = nullptr;
+    std::unique_ptr<UnitCommands> commands;   // mode, reset and terminal commands
     PollCycle poll{*this};
     // What the live display shows of the current unit (the data log writes it).
     LiveDisplay shown;
@@ -99,7 +101,6 @@ public:
     void sendTerminal(const QString &body);
     // The communication box's calls into this window.
     void connectCommBox(TRS232 &box);
-    QString unitFrame(const QString &code) const;
     // --- status text
     void setConnectionStatus(const QString &text);
     QString connectionStatus() const { return state.sConnectionStatus; }

@@ -7,8 +7,8 @@
 #include "MainForm.h"
 #include "MainFormUi.h"
 #include "NamedControls.h"
+#include "UnitCommands.h"
 #include "SequencerWindow.h"
-#include "Sleep.h"
 #include "TRS232.h"
 #include <QLineEdit>
 #include <QTabWidget>
@@ -18,7 +18,7 @@
 
 bool TForm1::pagesEnabled() const
 {
-    return ui.PageControl2->isEnabled();
+    return !(m_settingsMemory && m_settingsMemory->writeRunning());
 }
 
 void TForm1::sendFrame(const QString &frame) { link->SendFrame(Frame::fromText(frame)); }
@@ -98,20 +98,7 @@ void TForm1::showDisconnected()
 
 // ---------------------------------------------------------------- commands
 
-QString TForm1::unitFrame(const QString &code) const
-{
-    const HXQPLUSINFO &u = link->live().current().UnitInfo;
-    return QString::fromLatin1(Frame::toUnit(u.nNetworkID, u.cNetworkGroup, code.toLatin1()));
-}
-
-void TForm1::modeCommand(const QString &code)
-{
-    const bool remembered = state.bPollSwitch;
-    link->WaitForCommandCompletion();
-    link->setPollSwitch(false);
-    link->SendFrame(unitFrame(code).toLatin1());
-    link->setPollSwitch(remembered);
-}
+void TForm1::modeCommand(const QString &code) { commands->mode(code); }
 
 void TForm1::btnModeStbyClick() { modeCommand(QStringLiteral("MSB")); }
 void TForm1::btnHeatingClick() { modeCommand(QStringLiteral("MHN")); }
@@ -122,26 +109,9 @@ void TForm1::btnCooling3Click() { modeCommand(QStringLiteral("MC3")); }
 void TForm1::BitBtn8Click(int tag) { modeCommand(QStringLiteral("MH") + QString::number(tag)); }
 void TForm1::BitBtn10Click(int tag) { modeCommand(QStringLiteral("MC") + QString::number(tag)); }
 
-void TForm1::btnResetHXQClick()
-{
-    state.nAliveCounter = 0;
-    const bool remembered = state.bPollSwitch;
-    link->setPollSwitch(false);
-    link->WaitForCommandCompletion();
-    link->SendFrame(Frame::RST);
-    link->setPollSwitch(remembered);
-    state.nAliveCounter = 0;
-}
+void TForm1::btnResetHXQClick() { commands->reset(); }
 
-void TForm1::sendTerminal(const QString &body)
-{
-    const bool remembered = state.bPollSwitch;
-    link->setPollSwitch(false);
-    SleepForXTime(500);
-    link->SendFrame(Frame::fromText(QString(QLatin1Char('<') + body + QLatin1Char('>'))));
-    SleepForXTime(100);
-    link->setPollSwitch(remembered);
-}
+void TForm1::sendTerminal(const QString &body) { commands->terminal(body); }
 
 void TForm1::Button2Click()
 {

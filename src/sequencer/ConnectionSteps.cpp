@@ -1,5 +1,6 @@
 #include "ConnectionSteps.h"
 #include "DialogService.h"
+#include "PollPause.h"
 
 using StepKinds::picture;
 
@@ -138,13 +139,11 @@ StepOutcome setStandby(StepContext &c)
     while (c.waiting(standby)) {
         c.keepAlive();
         if (++c.st.nLoopCount % 2 == 0) {
-            const bool poll = c.host.pollSwitch();
-            c.host.setPollSwitch(false);
+            const PollPause poll(c.host);
             (void)c.host.waitForCommandCompletion();   // the command goes out all the same
             c.send(StepKinds::toCurrentUnit(c, "MSB"));
             c.host.sleep(50);
             c.send(StepKinds::broadcast("INF"));
-            c.host.setPollSwitch(poll);
         }
         c.pause();
         c.updateTime();

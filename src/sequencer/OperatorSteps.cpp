@@ -2,6 +2,7 @@
 #include "Colors.h"
 #include "Controls.h"
 #include "Numbers.h"
+#include "PollPause.h"
 
 using StepKinds::broadcast;
 using StepKinds::picture;
@@ -147,11 +148,10 @@ StepOutcome ventilatorSpeed(StepContext &c)
     while (!c.st.bTimedOut && !c.flags.bStepDone && !c.flags.bCancel) {
         if (++c.st.nLoopCount % 2 == 0) {
             c.keepAlive();
-            const bool poll = c.host.pollSwitch();
-            c.host.setPollSwitch(false);
+            PollPause poll(c.host);
             for (int i = 0; i < 3; ++i) {
                 c.send(body);
-                c.host.setPollSwitch(poll);
+                poll.restore();   // the later sends go out with the poll as it was
                 if (i < 2)
                     c.host.sleep(250);
             }

@@ -91,11 +91,10 @@ SettingsMemory::WriteOutcome SettingsMemory::write(int page)
     m_state.bWriteAborted = false;
     m_cancelled = m_ackMissing = m_stopped = false;
 
-    m_host.setWriteRunning(true);
+    setWriteRunning(true);
     m_host.messages().hideReport();
     m_host.waitForCommandCompletion();
-    const bool savedPoll = m_state.bPollSwitch;
-    m_host.setPollSwitch(false);
+    PollPause poll = pollPause();
     pause(500);
 
     bool written = true;
@@ -116,10 +115,10 @@ SettingsMemory::WriteOutcome SettingsMemory::write(int page)
         pause(50);
         if (!allPages || !sequencerShown) compare();
     }
-    return finishWrite(allPages, savedPoll);
+    return finishWrite(allPages, poll);
 }
 
-SettingsMemory::WriteOutcome SettingsMemory::finishWrite(bool allPages, bool savedPoll)
+SettingsMemory::WriteOutcome SettingsMemory::finishWrite(bool allPages, PollPause &poll)
 {
     const WriteOutcome outcome = m_stopped                ? WriteOutcome::Stopped
                                  : m_ackMissing           ? WriteOutcome::NoAcknowledgement
@@ -127,8 +126,8 @@ SettingsMemory::WriteOutcome SettingsMemory::finishWrite(bool allPages, bool sav
                                                           : WriteOutcome::Done;
     if (m_state.bWriteAborted) reportWriteFailure(outcome == WriteOutcome::Aborted);
     m_host.setWaitBoxVisible(false);
-    m_host.setWriteRunning(false);
-    m_host.setPollSwitch(savedPoll);
+    setWriteRunning(false);
+    poll.restore();
     m_progRowRequest = false;
     if (allPages) {
         // A production test must never book a write that did not complete as passed.
@@ -136,6 +135,12 @@ SettingsMemory::WriteOutcome SettingsMemory::finishWrite(bool allPages, bool sav
         m_seq.bEepromWriteDone = true;
     }
     return outcome;
+}
+
+void SettingsMemory::setWriteRunning(bool on)
+{
+    m_writeRunning = on;
+    m_host.setWriteRunning(on);
 }
 
 void SettingsMemory::reportWriteFailure(bool cancelled)

@@ -99,13 +99,17 @@ void SettingsMemory::compareSettingFieldsWithImage()
 
 // ---------------------------------------------------------------- read
 
+PollPause SettingsMemory::pollPause()
+{
+    return PollPause([this] { return m_state.bPollSwitch; }, [this](bool on) { m_host.setPollSwitch(on); });
+}
+
 SettingsMemory::ReadOutcome SettingsMemory::readSettings()
 {
     if (m_running != Operation::None) return ReadOutcome::NotStarted;
     const Running running(m_running, Operation::Read);
     MessageView &msg = m_host.messages();
-    const bool poll = m_state.bPollSwitch;
-    m_host.setPollSwitch(false);
+    const PollPause poll = pollPause();
     m_host.setReadButtonEnabled(false);
     pause(1000);
     m_host.processMessages();
@@ -116,7 +120,6 @@ SettingsMemory::ReadOutcome SettingsMemory::readSettings()
     if (!m_host.writeSetRepeatDelayAndCheckTimeout(readRequest(), 800)) {
         endDump();
         msg.report(MessageState::Failed, {QStringLiteral("Send reading EEProm command FAILED ...")});
-        m_host.setPollSwitch(poll);
         return ReadOutcome::NoAnswer;
     }
     pause(100);
@@ -133,7 +136,6 @@ SettingsMemory::ReadOutcome SettingsMemory::readSettings()
     const bool complete = m_state.bEEPromReadComplete;
     if (complete) msg.hideReport();
     else msg.report(MessageState::Failed, {QStringLiteral("Reading EEProm FAILED ...")});
-    m_host.setPollSwitch(poll);
     return complete ? ReadOutcome::Done : ReadOutcome::Incomplete;
 }
 
@@ -170,8 +172,7 @@ SettingsMemory::CompareOutcome SettingsMemory::compare()
     const QString sending = QStringLiteral("Sending command to HXQ PRO unit ...");
     const QString sent = QStringLiteral("Command sended OK to HXQ PRO unit ...");
 
-    const bool poll = m_state.bPollSwitch;
-    m_host.setPollSwitch(false);
+    PollPause poll = pollPause();
     pause(500);
     say(MessageState::Busy, {sending});
     for (int i = 0; i < 5; ++i) {
@@ -185,7 +186,7 @@ SettingsMemory::CompareOutcome SettingsMemory::compare()
     if (!m_host.writeSetRepeatDelayAndCheckTimeout(readRequest(), 800)) {
         endDump();
         say(MessageState::Failed, {QStringLiteral("Send reading EEProm command FAILED ...")});
-        m_host.setPollSwitch(poll);
+        poll.restore();
         m_seq.bCompareMismatch = 1;
         m_seq.bStepDone = 1;
         return CompareOutcome::NoAnswer;
@@ -239,7 +240,6 @@ SettingsMemory::CompareOutcome SettingsMemory::compare()
              m_state.sCompareReport});
         outcome = differences ? CompareOutcome::Differences : CompareOutcome::Equal;
     }
-    m_host.setPollSwitch(poll);
     return outcome;
 }
 
@@ -256,12 +256,10 @@ void SettingsMemory::networkCommand(const QString &question, const std::function
 {
     if (!askYes(question)) return;
     m_host.waitForCommandCompletion();
-    const bool poll = m_state.bPollSwitch;
-    m_host.setPollSwitch(false);
+    const PollPause poll = pollPause();
     pause(500);
     m_host.processMessages();
     if (send()) pause(200);
-    m_host.setPollSwitch(poll);
 }
 
 void SettingsMemory::writeNetworkGroup()

@@ -10,6 +10,7 @@
 // NotStarted.
 #include "LiveUnits.h"
 #include "MemoryImage.h"
+#include "PollPause.h"
 #include <QByteArray>
 #include <QStringList>
 #include <functional>
@@ -71,6 +72,9 @@ public:
 
     enum class Operation { None, Read, Compare, Write };
     Operation running() const { return m_running; }
+    // From the start of a write's sending to its end (the question before it not included);
+    // the window shows it by disabling the pages.
+    bool writeRunning() const { return m_writeRunning; }
 
     // --- writes
     enum class WriteOutcome {
@@ -119,7 +123,10 @@ public:
 
 private:
     WriteOutcome write(int page);   // page 0: all three
-    WriteOutcome finishWrite(bool allPages, bool savedPoll);
+    WriteOutcome finishWrite(bool allPages, PollPause &poll);
+    void setWriteRunning(bool on);
+    // The poll switched off until the returned pause ends.
+    PollPause pollPause();
     bool writeTemperaturePage();
     bool writeVentilatorPage();
     // Rows first to 9 of a profile page, field by field; false when the write stopped.
@@ -164,6 +171,7 @@ private:
     QWidget *m_dialogParent;
 
     Operation m_running = Operation::None;
+    bool m_writeRunning = false;
     bool m_progRowRequest = false;   // the next temperature or ventilator page writes row 9 only
     bool m_cancelled = false;
     bool m_ackMissing = false;
