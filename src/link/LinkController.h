@@ -10,6 +10,7 @@
 //  - shows waitBoxVisible / waitBoxText in its yellow StaticText2;
 //  - fills hooks() (settings fill and comparison, the status shown during a replay);
 //  - sends every frame through SendFrame and waits through the four waits below.
+#include "Colors.h"
 #include "EnduranceTest.h"
 #include "FrameCutter.h"
 #include "LinkHooks.h"
@@ -31,7 +32,7 @@ class QTimer;
 
 // Colours of the link text and lamp (0x00BBGGRR).
 namespace LinkColour {
-constexpr quint32 Green = 0x008000, Purple = 0x800080, Red = 0x0000FF;
+constexpr quint32 Green = Clr::Green, Purple = Clr::Purple, Red = Clr::Red;
 }
 
 class LinkController : public QObject {
