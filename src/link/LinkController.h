@@ -87,7 +87,6 @@ public:
     // Closes the port if it is open (and parses what arrives meanwhile); otherwise nothing.
     void CloseRelaisBoxCommunictionPortClick();
     PortState portState() const { return m_portState; }
-    int nPortState() const { return m_portState == PortState::Open ? 1 : 0; }
     // Serial ports of the machine plus the given device paths that exist.
     static QStringList FillComportList(const QStringList &extraPaths = {});
 

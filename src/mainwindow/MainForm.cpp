@@ -380,7 +380,7 @@ void TForm1::StartupTimerTimer()
             s.port = port;
             link->OpenRelaisBoxCommunictionPortClick(s);
         }
-        if (link->nPortState() != 1) {
+        if (link->portState() != LinkController::PortState::Open) {
             showCommBoxMessage(QStringLiteral("Could not open communication on the slected communication port!\r\nSelect a different "
                                               "communication port and hit the button \"Use selected port\" or press the button \"Auto "
                                               "find HXQ PRO\".\r\nPress the cancel button to cancel."),

@@ -252,7 +252,7 @@ TEST_F(Startups, SavedPortThatFailsShowsTheBoxWithItsText)
     BoxCloser closer;
     w->form().StartupTimerTimer();
     EXPECT_TRUE(closer.shown);
-    EXPECT_NE(w->form().link->nPortState(), 1);
+    EXPECT_NE(w->form().link->portState(), LinkController::PortState::Open);
     EXPECT_TRUE(w->form().link->comMemo().lines().contains(
         "Could not open communication on the slected communication port!\r\nSelect a different communication port and hit the "
         "button \"Use selected port\" or press the button \"Auto find HXQ PRO\".\r\nPress the cancel button to cancel."));
