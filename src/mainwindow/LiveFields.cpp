@@ -12,22 +12,12 @@ using U = HXQPLUSUNITS;
 using A = AirValues;
 using Opt = std::optional<Value>;
 
-// Most values stay as they were from one set to the next: their text is kept, not formatted again.
-QString pic(const char *picture, double v)
-{
-    static QHash<std::pair<const char *, double>, QString> texts;
-    const std::pair<const char *, double> key{picture, v};
-    auto it = texts.constFind(key);
-    if (it != texts.constEnd()) return it.value();
-    if (texts.size() >= 4096) texts.clear();   // a unit whose values wander
-    return *texts.insert(key, Numbers::formatFloat(QLatin1String(picture), v));
-}
 
 QString dec(qint64 v) { return QString::number(v); }
 QString oneOrZero(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 Value same(const QString &text) { return {text, text}; }
-Value number(const char *picture, double v) { return same(pic(picture, v)); }
+Value number(const char *p, double v) { return same(picture(p, v)); }
 Value whole(qint64 v) { return same(dec(v)); }
 Value yes(int flag) { return {DisplayFormat::yesNo(flag), oneOrZero(flag == 1)}; }
 Value on(int flag) { return {DisplayFormat::onOff(flag), oneOrZero(flag == 1)}; }
@@ -127,12 +117,12 @@ const Field kFields[] = {
     F("dspThermostatCoolingDeadband", S, number("0.0", u.fThermostatCoolingDeadband)),
     F("dspThermostatCoolingDeadbandActive", S, yes(u.bThermostatCoolingDeadbandActive)),
     F("bRemoteModeActive", R, logged(oneOrZero(I.bRemoteModeActive == 1))),
-    F("fRemoteSetpoint", R, logged(pic("0.00", u.fRemoteSetpoint))),
-    F("fRemoteTemperature", R, logged(pic("0.00", u.fRemoteTemperature))),
+    F("fRemoteSetpoint", R, logged(picture("0.00", u.fRemoteSetpoint))),
+    F("fRemoteTemperature", R, logged(picture("0.00", u.fRemoteTemperature))),
     F("bRemoteValve", R, logged(oneOrZero(I.bRemoteValve == 1))),
-    F("nRemoteCounter", R, logged(pic("0.00", I.nRemoteCounter))),
-    F("nAnalogInputValue", R, logged(pic("0.00", I.nAnalogInputValue))),
-    F("nWindowContact", R, logged(pic("0.00", I.nWindowContact))),
+    F("nRemoteCounter", R, logged(picture("0.00", I.nRemoteCounter))),
+    F("nAnalogInputValue", R, logged(picture("0.00", I.nAnalogInputValue))),
+    F("nWindowContact", R, logged(picture("0.00", I.nWindowContact))),
     F("dspAutoboostEnabled", S, yes(I.bUnitAutoboostEnabled)),
     F("dspAutoboostStrartEnabled", S, yes(I.bAutoboostStartEnabled)),
     F("dspAutoboostDeadband", S, number("0.0", I.fUnitAutoboostDeadband)),
@@ -146,27 +136,27 @@ const Field kFields[] = {
     F("dspAutoTSetPWMExtra", S, number("0.0", I.fAutoTSetPWMExtra)),
     F("dspAutoTSetTKMin", S, number("0.0", I.fAutoTSetTKMin)),
     F("dspAutologModeActive", S, yes(I.bAutologModeActive)),
-    F("dspProdYearWeek", S, same(pic("00.", I.nProdYear) + pic("00.", I.nProdWeek))),
+    F("dspProdYearWeek", S, same(picture("00.", I.nProdYear) + picture("00.", I.nProdWeek))),
     F("dspProdBatch", S, number("000.", I.nProdBatch)),
     F("dpsProdSerialNr", S, number("00000", I.nProdSerialNr)),
-    F("CO2Average", R, logged(pic("0.0", a.CO2Average))),
-    F("CO2", R, logged(pic("0.0", a.CO2))),
-    F("VentilationPWM", R, logged(pic("0.0", a.VentilationPWM))),
-    F("VOCAverage", R, logged(pic("0.0", a.VOCAverage))),
-    F("VOC", R, logged(pic("0.0", a.VOC))),
+    F("CO2Average", R, logged(picture("0.0", a.CO2Average))),
+    F("CO2", R, logged(picture("0.0", a.CO2))),
+    F("VentilationPWM", R, logged(picture("0.0", a.VentilationPWM))),
+    F("VOCAverage", R, logged(picture("0.0", a.VOCAverage))),
+    F("VOC", R, logged(picture("0.0", a.VOC))),
     // Shown only.
-    F("dspSetpointTemp", S, shown(pic("0.0", u.fSetpointTemp))),
-    F("dspVersionInfo2", S, shown(pic("0.0", I.fVersionInfo))),
+    F("dspSetpointTemp", S, shown(picture("0.0", u.fSetpointTemp))),
+    F("dspVersionInfo2", S, shown(picture("0.0", I.fVersionInfo))),
     F("dspRemoteCounter", S, shown(dec(I.nRemoteCounter))),
-    F("dspVentilatorSpeed2", S, shown(pic("0.0", I.nVentilatorSpeed))),
-    F("dspSetpointTemp1", S, shown(pic("0.0", u.fSetpointTemp1))),
-    F("dspSetpointTemp2", S, shown(pic("0.0", u.fSetpointTemp2))),
-    F("dspSetpointTemp3", S, shown(pic("0.0", u.fSetpointTemp3))),
+    F("dspVentilatorSpeed2", S, shown(picture("0.0", I.nVentilatorSpeed))),
+    F("dspSetpointTemp1", S, shown(picture("0.0", u.fSetpointTemp1))),
+    F("dspSetpointTemp2", S, shown(picture("0.0", u.fSetpointTemp2))),
+    F("dspSetpointTemp3", S, shown(picture("0.0", u.fSetpointTemp3))),
     F("dspOutput11", S, shown(DisplayFormat::onOff(I.bOutput1))),
     F("dspOutput22", S, shown(DisplayFormat::onOff(I.bOutput2))),
     F("dspTestinfo", S, shown([&u] {
         QString t;
-        for (qint32 v : u.UnitInfo.nTestInfo) t += pic("00.", v);
+        for (qint32 v : u.UnitInfo.nTestInfo) t += picture("00.", v);
         return t;
     }())),
     F("dspTestresult", S, shown(u.UnitInfo.bTestResultPass == 0 ? QStringLiteral("FAIL") : QStringLiteral("PASS"))),
@@ -174,6 +164,17 @@ const Field kFields[] = {
 #undef I
 #undef F
 constexpr int kCount = int(std::size(kFields));
+}
+
+// Most values stay as they were from one set to the next: their text is kept, not formatted again.
+QString picture(const char *picture, double value)
+{
+    static QHash<std::pair<const char *, double>, QString> texts;
+    const std::pair<const char *, double> key{picture, value};
+    auto it = texts.constFind(key);
+    if (it != texts.constEnd()) return it.value();
+    if (texts.size() >= 4096) texts.clear();   // a unit whose values wander
+    return *texts.insert(key, Numbers::formatFloat(QLatin1String(picture), value));
 }
 
 const Field *begin() { return kFields; }

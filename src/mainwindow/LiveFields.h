@@ -34,6 +34,8 @@ int count();
 const Field &field(int index);
 // Index of the field with this title, -1 if none.
 int indexOf(const char *title);
+// A number in a picture; the texts of values shown before are kept, not formatted again.
+QString picture(const char *picture, double value);
 
 // What a display shows and logs once the link is dead: "0" (the boost status logs 99); no value
 // for the displays that keep their text.

@@ -168,9 +168,6 @@ private:
     void showModeShapes(const HXQPLUSUNITS &u);
     void showErrorPanels(const HXQPLUSUNITS &u);
     void showRowHighlight(const HXQPLUSUNITS &u);
-    // The text of a number in a picture, kept for the values shown before.
-    QString numberText(const char *picture, double value);
-    QHash<std::pair<const char *, double>, QString> m_numberTexts;
 
     std::unique_ptr<SettingsMemoryHost> m_memoryHost;
     std::unique_ptr<SettingsMemory> m_settingsMemory;

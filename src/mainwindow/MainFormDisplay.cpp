@@ -3,7 +3,6 @@
 #include "Controls.h"
 #include "DisplayFormat.h"
 #include "MainForm.h"
-#include "Numbers.h"
 #include <QCheckBox>
 #include <cmath>
 
@@ -200,23 +199,13 @@ void TForm1::showUnit(const HXQPLUSUNITS &u, const LiveDisplay &display)
 
     showErrorPanels(u);
 
-    put(sp.panelblowresidualheat, QStringLiteral("Blow residual heat (min ") + numberText("0.0", u.fTInletMin) + QStringLiteral("ºC): "));
+    put(sp.panelblowresidualheat, QStringLiteral("Blow residual heat (min ") + LiveFields::picture("0.0", u.fTInletMin) + QStringLiteral("ºC): "));
     showRowHighlight(u);
 
     // Refresh buttons: enabled while connected, not for activators without refresh.
     const bool noRefresh = i.nVentilatorDipswitch == 1 || i.nVentilatorDipswitch == 2;
     const bool refresh = state.sConnectionStatus == Status::Connected && !noRefresh;
     for (QWidget *w : {c.btnCooling1, c.btnCooling2, c.btnCooling3}) w->setEnabled(refresh);
-}
-
-QString TForm1::numberText(const char *picture, double value)
-{
-    // Most values stay as they were from one refresh to the next: their text is kept, not formatted again.
-    const std::pair<const char *, double> key{picture, value};
-    auto it = m_numberTexts.constFind(key);
-    if (it != m_numberTexts.constEnd()) return it.value();
-    if (m_numberTexts.size() >= 1024) m_numberTexts.clear();   // a unit whose values wander
-    return *m_numberTexts.insert(key, Numbers::formatFloat(QLatin1String(picture), value));
 }
 
 void TForm1::bFlagIgnoreErrorsClick(QCheckBox *source)
