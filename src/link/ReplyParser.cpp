@@ -40,11 +40,9 @@ void ReplyParser::info(const QString &line)
 
 void ReplyParser::ProcessFileFrame(QByteArrayView frame)
 {
-    m_replaying = true;
     m_units = &m_replay;
     ProcessReply(frame);
     m_units = &m_live;
-    m_replaying = false;
 }
 
 void ReplyParser::conversionError(QByteArrayView address, QByteArrayView item, QByteArrayView value)
@@ -130,7 +128,7 @@ void ReplyParser::ProcessReply(QByteArrayView frame)
     m_prefixLen = 2;
 
     // Acknowledgements and information texts belong to the live line only.
-    if (m_replaying && (frame.startsWith("II") || frame.startsWith("OK")))
+    if (replaying() && (frame.startsWith("II") || frame.startsWith("OK")))
         return;
     if (frame.startsWith("II")) {
         m_state.nAliveCounter = 10;
@@ -208,7 +206,7 @@ void ReplyParser::ProcessReply(QByteArrayView frame)
 
     // The frame is a reply. It shows a controller on the line only when it also passed its
     // checksum test (or was not tested) and came from the line; a garbled one is still used below.
-    if (!checksumBad && !m_replaying)
+    if (!checksumBad && !replaying())
         m_state.nAliveCounter = 10;
 
     // A frame from an ID above 128 is filed under 1; only a frame that passed its checksum test
@@ -216,7 +214,7 @@ void ReplyParser::ProcessReply(QByteArrayView frame)
     bResetUnitAddress = false;
     if (ReplyAddress > 128) {
         ReplyAddress = 1;
-        bResetUnitAddress = !checksumBad && !m_replaying;
+        bResetUnitAddress = !checksumBad && !replaying();
     }
     if (ReplyAddress < 0)
         return;   // names no unit
@@ -245,7 +243,7 @@ void ReplyParser::handleItem(bool checksumBad)
     HXQPLUSUNITS &u = m_units->current();
     const int item = ReplyItem;
     const float v = ReplyValue;
-    if (m_replaying) {
+    if (replaying()) {
         // A recording fills its own units; it answers no request of the live link.
         switch (code3(ReplyCommand())) {
         case code3("STA"): applyStatus(u.UnitInfo, item); break;
@@ -441,7 +439,7 @@ void ReplyParser::handleInf(HXQPLUSUNITS &u, int item, float v, bool checksumBad
         // A group outside the units' range marks the group for reset, unless the frame failed
         // its checksum test (line noise must not regroup the network) or comes from a recording.
         i.cNetworkGroup = char(toInt(v));
-        if (!validGroup(i.cNetworkGroup) && !checksumBad && !m_replaying)
+        if (!validGroup(i.cNetworkGroup) && !checksumBad && !replaying())
             bResetUnitGroup = true;
         break;
     case 53: u.bUnitSendChangeToNetwork = notZero(v); break;

@@ -59,6 +59,7 @@ private:
     static void applyStatus(HXQPLUSINFO &i, int status);
     void endOfInformationSet(bool checksumBad);
     void endOfReplayedSet();
+    bool replaying() const { return m_units == &m_replay; }
     void endOfMemoryRead();
     void send(const char *frame);
     void info(const QString &line);
@@ -68,7 +69,6 @@ private:
     LiveUnits &m_live;
     LiveUnits &m_replay;
     LiveUnits *m_units = &m_live;   // where the frame being parsed goes
-    bool m_replaying = false;
     SequencerFlags &m_seq;
     TextLog &m_comMemo;
     TextLog &m_comInfo;
