@@ -1,7 +1,7 @@
 #pragma once
-#include "Colors.h"
 // Small window building blocks: coloured static texts, shapes and panels,
 // with the colour kept as 0x00BBGGRR so that tests and logic can read it back.
+#include "Colors.h"
 #include <QFrame>
 #include <QLabel>
 #include <QWidget>

@@ -32,7 +32,7 @@ DataLogger::Write DataLogger::writeLiveLine()
 DataLogger::Write DataLogger::writeReplayLine(const LiveDisplay &shown, const LiveUnits &replay)
 {
     // The day whose daily file is shown: looked up once a second at most, not for every set.
-    if (!m_replayToday.isValid() || !m_sinceToday.isValid() || m_sinceToday.elapsed() >= 1000) {
+    if (!m_sinceToday.isValid() || m_sinceToday.elapsed() >= 1000) {
         m_replayToday = m_now().date();
         m_sinceToday.start();
     }

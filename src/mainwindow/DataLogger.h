@@ -3,8 +3,8 @@
 // file, from what the live display shows) and one line of the replay log per replayed
 // information set (replay clock, into the day-numbered file, from the replay's own record).
 // The daily file is open only for one write; the replay's file stays open while an import
-// writes to it, and its lines after the first go out in blocks. A line that cannot be written is reported once until a write succeeds again,
-// and the next line is tried as usual.
+// writes to it, and its lines after the first go out in blocks. A line that cannot be written
+// is reported once until a write succeeds again, and the next line is tried as usual.
 #include "LiveDisplay.h"
 #include "MainState.h"
 #include <QDateTime>
@@ -57,7 +57,7 @@ private:
     Host &m_host;
     std::function<QDateTime()> m_now;
     QDate m_shownDay;             // the daily file whose name the host shows
-    QDate m_replayToday;
+    QDate m_replayToday;          // looked up again when m_sinceToday passes a second
     QElapsedTimer m_sinceToday;
     QFile m_replayFile;
     QByteArray m_replayPending;   // lines for m_replayFile, written in blocks

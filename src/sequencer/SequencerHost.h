@@ -13,9 +13,9 @@ class SequencerHost {
 public:
     virtual ~SequencerHost() = default;
 
-    // The main window's shared state: the test values the reply parser leaves, the unit table
-    // and the current unit, the alive and poll counters, the link status text.
+    // The main window's shared state: the alive and poll counters, the link status text.
     virtual MainState &mainState() = 0;
+    // The live values: the unit table, the current unit and the test values the parser leaves.
     virtual LiveUnits &liveUnits() = 0;
     // The flags that the link and the settings code set for the sequencer.
     virtual SequencerFlags &flags() = 0;

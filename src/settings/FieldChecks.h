@@ -1,7 +1,7 @@
 #pragma once
-#include "Colors.h"
 // The input checks of the setting fields, as plain functions over (text, caret, leaving, limits),
 // with the limits by tag, user level and power supply, and the small rules of the settings pages.
+#include "Colors.h"
 #include "MemoryMap.h"
 #include <QString>
 #include <QStringList>
@@ -72,13 +72,13 @@ Capacity capacityMessage(PowerSupply supply);
 
 // Colours of setting fields and of the common-setting row labels (0x00BBGGRR).
 namespace FieldColour {
-constexpr quint32 Changed = Clr::Salmon;      // salmon: changed, not yet written
-constexpr quint32 Written = Clr::Lime;      // accepted by a write
+constexpr quint32 Changed = Clr::Salmon;          // changed, not yet written
+constexpr quint32 Written = Clr::Lime;            // accepted by a write
 constexpr quint32 ReadOrEqual = Clr::LightGreen;  // read from the controller, or equal in a comparison
-constexpr quint32 Differs = Clr::Red;      // different from the controller's memory
-constexpr quint32 Remark = Clr::Yellow;       // network ID or group differs (a remark, not a difference)
-constexpr quint32 Failed = Clr::LightRed;       // a write or comparison failed
-constexpr quint32 RowLabel = Clr::RowGrey;     // common-setting row labels as laid out
-constexpr quint32 NumberLabel = Clr::White;  // row-number labels of both profile tables
-constexpr quint32 Yes = Clr::Lime, No = Clr::Red;   // YES/NO boxes
+constexpr quint32 Differs = Clr::Red;             // different from the controller's memory
+constexpr quint32 Remark = Clr::Yellow;           // network ID or group differs (a remark, not a difference)
+constexpr quint32 Failed = Clr::LightRed;         // a write or comparison failed
+constexpr quint32 RowLabel = Clr::RowGrey;        // common-setting row labels as laid out
+constexpr quint32 NumberLabel = Clr::White;       // row-number labels of both profile tables
+constexpr quint32 Yes = Clr::Lime, No = Clr::Red; // YES/NO boxes
 }

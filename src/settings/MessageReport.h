@@ -1,7 +1,7 @@
 #pragma once
-#include "Colors.h"
 // What long settings operations (read, comparison, failed write, port search) tell the user:
 // the lines of the latest report, and a colour for how it stands.
+#include "Colors.h"
 #include <QString>
 #include <QStringList>
 
