@@ -1,7 +1,8 @@
 // The calculator's recalculation with its four charts redrawn, and the heating example drawn
 // in full, in real windows on the offscreen platform.
 #include "BenchMain.h"
-#include "CalculatorWindows.h"
+#include "CalculationForm.h"
+#include "GraphExampleForm.h"
 #include "ChartView.h"
 #include <QApplication>
 #include <QComboBox>

@@ -2,15 +2,14 @@
 // offscreen platform.
 #include "BenchMain.h"
 #include "CalculationForm.h"
-#include "CalculatorWindows.h"
 #include "DialogService.h"
 #include "Frame.h"
 #include "LinkController.h"
 #include "LogLine.h"
 #include "Loggers.h"
 #include "MainForm.h"
-#include "ProgramEntry.h"
-#include "SmallWindows.h"
+#include "ProgramWindows.h"
+#include "TimeLineWindow.h"
 #include "StartFolder.h"
 #include <QApplication>
 #include <QDir>
@@ -29,20 +28,28 @@ struct Program {
         DialogService::setInstance(&dialogs);
         QDir::setCurrent(dir.path());
         writeStartFolder(dir.path(), "VER=1\r\nComport=NONE SELECTED\r\n");
-        new TForm1(3);
-        ProgramEntry::createOtherWindows();
-        Form1->StartupTimer->stop();
-        Calculationform->StartupTimer->stop();
-        Form1->show();
+        windows.build(3);
+        windows.main().StartupTimer->stop();
+        windows.calculator().StartupTimer->stop();
+        windows.main().show();
     }
     ScriptedDialogs dialogs;
     QTemporaryDir dir;
+    ProgramWindows windows;
 };
-Program &program()
+std::unique_ptr<Program> &programSlot()
 {
-    static Program p;
+    static std::unique_ptr<Program> p;
     return p;
 }
+Program &program()
+{
+    if (!programSlot()) programSlot() = std::make_unique<Program>();
+    return *programSlot();
+}
+TForm1 &form() { return program().windows.main(); }
+TTimeLine &timeLine() { return program().windows.timeLine(); }
+TLoggers &loggers() { return program().windows.loggers(); }
 
 // Information sets of one unit as a remote logger records them, one frame a line.
 QByteArray recording(int sets)
@@ -62,18 +69,18 @@ QByteArray recording(int sets)
 static void BM_TimeLineRedraw(benchmark::State &state)
 {
     program();
-    TimeLine->resize(818, 623);
-    TimeLine->show();
+    timeLine().resize(818, 623);
+    timeLine().show();
     QApplication::processEvents();
-    Form1->setConnectionStatus(QStringLiteral("CONNECTED"));
+    form().setConnectionStatus(QStringLiteral("CONNECTED"));
     float t = 0;
     for (auto _ : state) {
-        Form1->link->live().current().UnitInfo.fAvgRoomTemperature = 20 + (t += 0.01f);
-        Form1->link->live().current().UnitInfo.nVentilatorSpeed = int(t * 100) % 1200;
-        TimeLine->Timer1Timer();
+        form().link->live().current().UnitInfo.fAvgRoomTemperature = 20 + (t += 0.01f);
+        form().link->live().current().UnitInfo.nVentilatorSpeed = int(t * 100) % 1200;
+        timeLine().Timer1Timer();
     }
-    state.counters["replot_ms"] = TimeLine->Grafiek->replotTime(true);
-    TimeLine->hide();
+    state.counters["replot_ms"] = timeLine().Grafiek->replotTime(true);
+    timeLine().hide();
 }
 BENCHMARK(BM_TimeLineRedraw)->Unit(benchmark::kMillisecond);
 
@@ -86,10 +93,10 @@ static void BM_ReplayProgram(benchmark::State &state)
     const QString path = program().dir.filePath("recording.txt");
     writeBenchFile(path, recording(sets));
     for (auto _ : state) {
-        QDir(Form1->state.sLogfilesDir).removeRecursively();
-        QDir().mkpath(Form1->state.sLogfilesDir);
+        QDir(form().state.sLogfilesDir).removeRecursively();
+        QDir().mkpath(form().state.sLogfilesDir);
         program().dialogs.clear();
-        Loggers->replay.run(path);
+        loggers().replay.run(path);
         if (!program().dialogs.requests.isEmpty()) {
             const std::string text = "a box came up: " + program().dialogs.requests.first().text.toStdString();
             state.SkipWithError(text.c_str());
@@ -99,8 +106,8 @@ static void BM_ReplayProgram(benchmark::State &state)
     // The last run's logs: one file a replayed day, each with its header, one line a set in all.
     qsizetype lines = 0;
     int days = 0;
-    for (; QFile::exists(Form1->state.sLogfilesDir + LogLine::replayFileName(days)); ++days) {
-        QFile log(Form1->state.sLogfilesDir + LogLine::replayFileName(days));
+    for (; QFile::exists(form().state.sLogfilesDir + LogLine::replayFileName(days)); ++days) {
+        QFile log(form().state.sLogfilesDir + LogLine::replayFileName(days));
         if (!log.open(QIODevice::ReadOnly)) break;
         lines += log.readAll().count('\r') - 1;
     }
@@ -131,9 +138,9 @@ BENCHMARK(BM_ReplayFileOnly)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::k
 int main(int argc, char **argv)
 {
     return runWithWindows(argc, argv, [] {
-        if (Form1) {
-            Form1->link->CloseRelaisBoxCommunictionPortClick();
-            ProgramEntry::destroyWindows();
+        if (programSlot()) {
+            form().link->CloseRelaisBoxCommunictionPortClick();
+            programSlot().reset();
         }
     });
 }

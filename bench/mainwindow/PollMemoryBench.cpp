@@ -6,7 +6,7 @@
 // lines. Reports resident memory and the heap in use after 60 ticks (a minute) and after 3600.
 #include "BenchMain.h"
 #include "MainForm.h"
-#include "ProgramEntry.h"
+#include "ProgramWindows.h"
 #include "Simulator.h"
 #include "StartFolder.h"
 #include <QApplication>
@@ -31,14 +31,14 @@ double residentKb()
 double heapKb() { return double(mallinfo2().uordblks) / 1024.0; }
 
 // One poll tick, then the events until its exchange is complete (at most half a second).
-void tick()
+void tick(TForm1 &form)
 {
-    Form1->Timer1Timer();
+    form.Timer1Timer();
     QElapsedTimer t;
     t.start();
     do
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    while (!Form1->state.bCommandCompleted && t.elapsed() < 500);
+    while (!form.state.bCommandCompleted && t.elapsed() < 500);
 }
 }
 
@@ -57,15 +57,16 @@ static void PollingMemoryOverAnHour(benchmark::State &state)
         writeStartFolder(start.path(),
                          "VER=1\r\nAUTOREADEEPROM=0\r\nComport=" + QByteArray::fromStdString(sim.devicePath()) + "\r\n");
 
-        new TForm1(3);
-        ProgramEntry::createOtherWindows();
-        Form1->show();
-        Form1->StartupTimer->stop();
-        Form1->StartupTimerTimer();
-        Form1->Timer1->stop();   // the benchmark ticks
+        ProgramWindows windows;
+        windows.build(3);
+        TForm1 &form = windows.main();
+        form.show();
+        form.StartupTimer->stop();
+        form.StartupTimerTimer();
+        form.Timer1->stop();   // the benchmark ticks
         double minuteRss = 0, minuteHeap = 0;
         for (int t = 1; t <= 3600; ++t) {
-            tick();
+            tick(form);
             if (t == 60) {
                 minuteRss = residentKb();
                 minuteHeap = heapKb();
@@ -77,9 +78,8 @@ static void PollingMemoryOverAnHour(benchmark::State &state)
         state.counters["heap_kB_1min"] = minuteHeap;
         state.counters["heap_growth_kB"] = heapKb() - minuteHeap;
         state.counters["frames_sent"] = double(sim.transcriptSize());
-        state.counters["memo_lines"] = Form1->link->comMemo().count();
-        Form1->CloseTimerTimer();
-        ProgramEntry::destroyWindows();
+        state.counters["memo_lines"] = form.link->comMemo().count();
+        form.CloseTimerTimer();
         QDir::setCurrent(old);
     }
 }

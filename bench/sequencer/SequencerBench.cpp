@@ -6,7 +6,7 @@
 #include "BenchMain.h"
 #include "DialogService.h"
 #include "MainForm.h"
-#include "ProgramEntry.h"
+#include "ProgramWindows.h"
 #include "ScriptFile.h"
 #include "SequencerWindow.h"
 #include "Simulator.h"
@@ -35,14 +35,15 @@ static void BM_RunnerOverhead(benchmark::State &state)
         state.SkipWithError("simulator did not start");
         return;
     }
-    new TForm1(3);
-    ProgramEntry::createOtherWindows();
-    Form1->StartupTimer->stop();
+    ProgramWindows windows;
+    windows.build(3);
+    TForm1 &form = windows.main();
+    form.StartupTimer->stop();
     LinkController::LineSettings port;
     port.port = QString::fromStdString(sim.devicePath());
-    Form1->link->OpenRelaisBoxCommunictionPortClick(port);
+    form.link->OpenRelaisBoxCommunictionPortClick(port);
 
-    TSequencer &seq = *Sequencer;
+    TSequencer &seq = windows.sequencer();
     QStringList items;
     for (int i = 0; i < steps; ++i) {
         StepData &s = seq.state.Steps[size_t(i)];
@@ -82,8 +83,7 @@ static void BM_RunnerOverhead(benchmark::State &state)
         state.counters["overhead_ms_per_step"] = overhead / steps;
         state.counters["overhead_pct"] = 100.0 * overhead / required;
     }
-    Form1->link->CloseRelaisBoxCommunictionPortClick();
-    ProgramEntry::destroyWindows();
+    form.link->CloseRelaisBoxCommunictionPortClick();
 }
 BENCHMARK(BM_RunnerOverhead)->Arg(200)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 

@@ -1,20 +1,23 @@
 // The main window's calls that show the calculator and the example graphs.
-#include "CalculatorWindows.h"
+#include "CalculationForm.h"
+#include "GraphExampleForm.h"
 #include "MainForm.h"
+#include "ProgramWindows.h"
 
 void TForm1::BitBtn4Click()
 {
-    if (!Calculationform) return;
-    Calculationform->show();
-    Calculationform->move(pos());
-    Calculationform->resize(size());
-    Calculationform->raise();
-    Calculationform->activateWindow();
+    TCalculationform &calc = m_windows.calculator();
+    calc.show();
+    calc.move(pos());
+    calc.resize(size());
+    calc.raise();
+    calc.activateWindow();
 }
 
 void TForm1::dspVersionInfo2DblClick()
 {
-    if (state.nUserLevel != 3 || !GraphExample) return;
-    GraphExample->show();
-    GraphExample->Button1Click();
+    if (state.nUserLevel != 3) return;
+    TGraphExample &graphs = m_windows.graphs();
+    graphs.show();
+    graphs.Button1Click();
 }

@@ -15,7 +15,6 @@
 #include <QSpinBox>
 #include <QTimer>
 
-TLoggers *Loggers = nullptr;
 
 
 TLoggers::TLoggers(TForm1 &form, TProgressForm &progress)
@@ -24,7 +23,7 @@ TLoggers::TLoggers(TForm1 &form, TProgressForm &progress)
       m_tables(Ctl::require<TFileListBox>(&form, QStringLiteral("TableFileListBox"))),
       m_replayUnits(form.link->replayUnits())
 {
-    Loggers = this;
+    connect(form.LogfileTimer, &QTimer::timeout, this, &TLoggers::LogfileTimerTimer);
     connect(&m_replayUnits, &LiveUnits::informationSetCompleted, this, &TLoggers::replayedSetCompleted);
 
     connect(group.LogCheckBox, &QCheckBox::toggled, this, &TLoggers::LogCheckBoxClick);
@@ -32,21 +31,11 @@ TLoggers::TLoggers(TForm1 &form, TProgressForm &progress)
     connect(group.btnOpenLogfile, &QPushButton::clicked, this, &TLoggers::btnOpenLogfileClick);
     connect(group.btnBrouwse, &QPushButton::clicked, this, &TLoggers::btnBrouwseClick);
     connect(group.Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-
-    MainHooks &mh = MainHooks::instance();
-    mh.logfileTimerTimer = [this] { LogfileTimerTimer(); };
-    mh.startFolderMonitors = [this] { startFolderMonitors(); };
-    mh.stopFolderMonitors = [this] { stopFolderMonitors(); };
 }
 
 TLoggers::~TLoggers()
 {
     stopFolderMonitors();
-    MainHooks &mh = MainHooks::instance();
-    mh.logfileTimerTimer = nullptr;
-    mh.startFolderMonitors = nullptr;
-    mh.stopFolderMonitors = nullptr;
-    if (Loggers == this) Loggers = nullptr;
 }
 
 // ---------------------------------------------------------------- data logger

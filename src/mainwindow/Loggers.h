@@ -2,7 +2,7 @@
 // The main window's logging work put together: the data logger behind the logging timer and
 // behind each set a replay completes, the remote-logger replay behind "read external logfile"
 // with its own record and display, and the two folder monitors. Created after the windows it
-// joins; undoes its hooks when destroyed.
+// joins; stops the monitors when destroyed.
 #include "DataLogger.h"
 #include "FolderMonitor.h"
 #include "RemoteReplay.h"
@@ -73,4 +73,3 @@ private:
     std::unique_ptr<TDirMonitorThread> m_logMonitor, m_tableMonitor;
 };
 
-extern TLoggers *Loggers;

@@ -1,12 +1,14 @@
 #include "MainForm.h"
 #include "Colors.h"
-#include "CalculatorWindows.h"
+#include "CalculationForm.h"
 #include "Controls.h"
 #include "DefaultTable.h"
 #include "DialogService.h"
 #include "IniFile.h"
 #include "MainFormUi.h"
 #include "MessageWindow.h"
+#include "ProgramWindows.h"
+#include "Loggers.h"
 #include "NamedControls.h"
 #include "Platform.h"
 #include "SettingsPages.h"
@@ -31,15 +33,6 @@
 #include <QTabWidget>
 #include <QTimer>
 
-TForm1 *Form1 = nullptr;
-TRS232 *RS232 = nullptr;
-
-MainHooks &MainHooks::instance()
-{
-    static MainHooks hooks;
-    return hooks;
-}
-
 namespace {
 QTimer *makeTimer(QObject *parent, const char *name, int ms)
 {
@@ -51,9 +44,9 @@ QTimer *makeTimer(QObject *parent, const char *name, int ms)
 
 }
 
-TForm1::TForm1(int userLevel, QWidget *parent) : QWidget(parent)
+TForm1::TForm1(ProgramWindows &windows, int userLevel, MainSeams *seams)
+    : m_windows(windows), m_seams(seams ? *seams : m_noSeams)
 {
-    Form1 = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("HXQ Pro"));
     resize(1207, 683);
@@ -78,12 +71,11 @@ TForm1::TForm1(int userLevel, QWidget *parent) : QWidget(parent)
     MainFormUi::build(this);
     ui.resolve(this);
     buildSettingsPages();
-    if (auto lines = MainHooks::instance().defaultTableLines)
-        ctl<QPlainTextEdit>(QStringLiteral("DefaultTableMemo"))->setPlainText(lines().join(QLatin1Char('\n')));
+    const QStringList table = m_seams.defaultTableLines ? m_seams.defaultTableLines() : DefaultTable::lines();
+    ctl<QPlainTextEdit>(QStringLiteral("DefaultTableMemo"))->setPlainText(table.join(QLatin1Char('\n')));
     wireControls();
     wireNavigation();
     buildSettingsMemory();
-    FormCreate();
 }
 
 TForm1::~TForm1()
@@ -94,7 +86,6 @@ TForm1::~TForm1()
     lh.compareSettingFieldsWithImage = nullptr;
     lh.memoryCellStored = nullptr;
     lh.memoryCellRefused = nullptr;
-    if (Form1 == this) Form1 = nullptr;
 }
 
 QWidget *TForm1::ctl(const QString &name)
@@ -127,45 +118,32 @@ void TForm1::buildSettingsPages()
     parents.network = ctl(QStringLiteral("PanelNetwork"));
     parents.tables = ctl(QStringLiteral("GroupBox10"));
     parents.tableList = ctl<TFileListBox>(QStringLiteral("TableFileListBox"));
-    SettingsPages::Host host{state, DialogService::instance(), [] { return static_cast<MessageView *>(Form3); },
-                             [](const StandardSpeeds &speeds) {
-                                 if (!Calculationform) return;
+    SettingsPages::Host host{state, DialogService::instance(), [this] { return static_cast<MessageView *>(&m_windows.messages()); },
+                             [this](const StandardSpeeds &speeds) {
+                                 TCalculationform &calc = m_windows.calculator();
                                  for (size_t k = 0; k < speeds.size(); ++k)
-                                     for (size_t i = 0; i < 2; ++i) Calculationform->StandardSpeedText[k][i] = speeds[k][i];
+                                     for (size_t i = 0; i < 2; ++i) calc.StandardSpeedText[k][i] = speeds[k][i];
                              },
                              this};
     settingsPages = new SettingsPages(parents, std::move(host), this);
+}
 
-    // The hooks reach the pages of the window that is current; a hook set before (a test's) stays.
-    MainHooks &h = MainHooks::instance();
-    auto pages = [] { return Form1 ? Form1->settingsPages : nullptr; };
-    if (!h.defaultTableLines) h.defaultTableLines = [] { return DefaultTable::lines(); };
-    if (!h.buildSettingFieldTables)
-        h.buildSettingFieldTables = [pages] {
-            if (auto *p = pages()) p->buildSettingFieldTables();
-        };
-    if (!h.clearSettingFields)
-        h.clearSettingFields = [pages] {
-            if (auto *p = pages()) p->ClearSettingFields();
-        };
-    if (!h.readSettingsFromFile)
-        h.readSettingsFromFile = [pages](const QString &path) {
-            if (auto *p = pages()) p->ReadSettingsFromFile(path);
-        };
-    if (!h.colorSettingFields)
-        h.colorSettingFields = [pages](quint32 colour) {
-            if (auto *p = pages()) p->ColorSettingFields(colour);
-        };
-    if (!h.tempSettingEdit)
-        h.tempSettingEdit = [pages](int r, int c) -> QWidget * {
-            auto *p = pages();
-            return p ? p->tempSettingEdit(r, c) : nullptr;
-        };
-    if (!h.ventilatorSettingEdit)
-        h.ventilatorSettingEdit = [pages](int r, int c) -> QWidget * {
-            auto *p = pages();
-            return p ? p->ventilatorSettingEdit(r, c) : nullptr;
-        };
+void TForm1::readSettingsTable(const QString &path)
+{
+    if (m_seams.readSettingsFromFile) m_seams.readSettingsFromFile(path);
+    else settingsPages->ReadSettingsFromFile(path);
+}
+
+void TForm1::startFolderMonitors()
+{
+    if (m_seams.startFolderMonitors) m_seams.startFolderMonitors();
+    else m_windows.loggers().startFolderMonitors();
+}
+
+void TForm1::stopFolderMonitors()
+{
+    if (m_seams.stopFolderMonitors) m_seams.stopFolderMonitors();
+    else if (m_windows.built()) m_windows.loggers().stopFolderMonitors();
 }
 
 void TForm1::wireControls()
@@ -174,9 +152,6 @@ void TForm1::wireControls()
     connect(StartupTimer, &QTimer::timeout, this, &TForm1::StartupTimerTimer);
     connect(CloseTimer, &QTimer::timeout, this, &TForm1::CloseTimerTimer);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    connect(LogfileTimer, &QTimer::timeout, this, [] {
-        if (auto h = MainHooks::instance().logfileTimerTimer) h();
-    });
 
     connect(ui.CheckBox1, &QCheckBox::toggled, this, [this](bool on) { link->setPollSwitch(on); });
     connect(link, &LinkController::pollSwitchChanged, this, &TForm1::CheckBox1Click);
@@ -277,8 +252,7 @@ void TForm1::FormCreate()
 
     if (state.nIniVersion == 0) {
         Startup::writeFirstStart(state.setingsIniPath());
-        if (auto h = MainHooks::instance().updateLaunch) h(*this);
-        else UpdateLauncher::run(state.sUpdateDir, state.nUserLevel, state.nIniVersion, this);
+        launchUpdate();
         m_terminated = true;
         QCoreApplication::exit(0);
         return;
@@ -302,9 +276,8 @@ void TForm1::FormCreate()
 
 void TForm1::showCommBoxMessage(const QString &text, bool alsoTraffic)
 {
-    if (!RS232) return;
     if (alsoTraffic) link->comMemo().add(text);
-    RS232->showInstruction(text);
+    m_windows.commBox().showInstruction(text);
 }
 
 void TForm1::connectCommBox(TRS232 &box)
@@ -315,14 +288,12 @@ void TForm1::connectCommBox(TRS232 &box)
     c.button2Click = [this] { Button2Click(); };
     c.btnResetHXQClick = [this] { btnResetHXQClick(); };
     c.setConnectionStatus = [this](const QString &t) { setConnectionStatus(t); };
-    c.reportFound = [](const QStringList &lines) {
-        if (Form3) Form3->report(MessageState::Done, lines);
-    };
+    c.reportFound = [this](const QStringList &lines) { m_windows.messages().report(MessageState::Done, lines); };
 }
 
 void TForm1::waitWhileCommBoxVisible()
 {
-    while (RS232 && RS232->isVisible()) {
+    while (m_windows.commBox().isVisible()) {
         QCoreApplication::processEvents();
         SleepForXTime(25);
     }
@@ -330,23 +301,22 @@ void TForm1::waitWhileCommBoxVisible()
 
 void TForm1::StartupTimerTimer()
 {
-    MainHooks &hooks = MainHooks::instance();
     state.nInfoCounter = 2;
     state.nAliveCounter = 0;
     StartupTimer->stop();
     state.bWriteAborted = false;
 
-    if (hooks.buildSettingFieldTables) hooks.buildSettingFieldTables();
-    if (hooks.ventilatorSettingEdit) {
-        for (int c = 0; c < 6; ++c)
-            if (QWidget *w = hooks.ventilatorSettingEdit(0, c)) w->hide();
-        for (int r = 1; r <= 2; ++r)
-            for (int c = 2; c <= 4; ++c)
-                if (QWidget *w = hooks.ventilatorSettingEdit(r, c)) w->hide();
-    }
+    if (m_seams.buildSettingFieldTables) m_seams.buildSettingFieldTables();
+    else settingsPages->buildSettingFieldTables();
+    for (int c = 0; c < 6; ++c)
+        if (QWidget *w = settingsPages->ventilatorSettingEdit(0, c)) w->hide();
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 2; c <= 4; ++c)
+            if (QWidget *w = settingsPages->ventilatorSettingEdit(r, c)) w->hide();
     for (const char *n : {"Edit140", "Edit141", "Edit142"}) setVisible(QLatin1String(n), true);
-    if (hooks.clearSettingFields) hooks.clearSettingFields();
-    if (hooks.readSettingsFromFile) hooks.readSettingsFromFile(state.sSettingsDir + QStringLiteral("StandardTabel.hxqp"));
+    if (m_seams.clearSettingFields) m_seams.clearSettingFields();
+    else settingsPages->ClearSettingFields();
+    readSettingsTable(state.sSettingsDir + QStringLiteral("StandardTabel.hxqp"));
 
     layoutForLevel();
 
@@ -362,7 +332,8 @@ void TForm1::StartupTimerTimer()
     centrePanels();
 
     const QString port = Startup::readComport(state.setingsIniPath());
-    if (RS232) RS232->dspCurrentComport->setText(port);
+    TRS232 &box = m_windows.commBox();
+    box.dspCurrentComport->setText(port);
     setText(QStringLiteral("dspCurrentComportUser"), port);
 
     if (port == SetingsIni::NoComport) {
@@ -372,14 +343,8 @@ void TForm1::StartupTimerTimer()
         waitWhileCommBoxVisible();
     } else {
         setText(QStringLiteral("dspCurrentComportUser"), port);
-        if (RS232) {
-            RS232->dspComport->setEditText(port);
-            RS232->OpenRelaisBoxCommunictionPortClick();
-        } else {
-            LinkController::LineSettings s;
-            s.port = port;
-            link->OpenRelaisBoxCommunictionPortClick(s);
-        }
+        box.dspComport->setEditText(port);
+        box.OpenRelaisBoxCommunictionPortClick();
         if (link->portState() != LinkController::PortState::Open) {
             showCommBoxMessage(QStringLiteral("Could not open communication on the slected communication port!\r\nSelect a different "
                                               "communication port and hit the button \"Use selected port\" or press the button \"Auto "
@@ -388,11 +353,9 @@ void TForm1::StartupTimerTimer()
             waitWhileCommBoxVisible();
         }
     }
-    if (RS232) {
-        const QString saved = Startup::readComport(state.setingsIniPath());
-        RS232->FillComportList(saved.startsWith(QLatin1Char('/')) ? QStringList{saved} : QStringList{});
-    }
-    if (hooks.startFolderMonitors) hooks.startFolderMonitors();
+    const QString saved = Startup::readComport(state.setingsIniPath());
+    box.FillComportList(saved.startsWith(QLatin1Char('/')) ? QStringList{saved} : QStringList{});
+    startFolderMonitors();
     layoutForHxqPro();
     LogfileTimer->start();
     Timer1->start();
@@ -404,24 +367,23 @@ void TForm1::layoutForLevel()
     if (level < 1 || level > 3) return;
     static const char *captions[] = {"Customer mode", "Expert mode", "Welcome developper"};
     setWindowTitle(QLatin1String(captions[level - 1]));
-    MainHooks &hooks = MainHooks::instance();
-    if (level == 1 && hooks.tempSettingEdit && hooks.ventilatorSettingEdit) {
+    const SettingsPages &pages = *settingsPages;
+    if (level == 1) {
         for (int r = 0; r <= 8; ++r) {
             for (int c = 0; c <= 8; ++c)
-                if (QWidget *w = hooks.tempSettingEdit(r, c)) w->setEnabled(false);
+                if (QWidget *w = pages.tempSettingEdit(r, c)) w->setEnabled(false);
             for (int c = 0; c <= 6; ++c)
-                if (QWidget *w = hooks.ventilatorSettingEdit(r, c)) w->setEnabled(false);
+                if (QWidget *w = pages.ventilatorSettingEdit(r, c)) w->setEnabled(false);
         }
     }
-    if (RS232) RS232->fitToUserLevel(level);
+    m_windows.commBox().fitToUserLevel(level);
     setVisible(QStringLiteral("PanelNetwork"), true);
     if (level == 3) {
-        if (hooks.tempSettingEdit && hooks.ventilatorSettingEdit)
-            for (int r = 0; r <= 9; ++r) {
-                if (QWidget *w = hooks.tempSettingEdit(r, 4)) w->show();
-                if (QWidget *w = hooks.ventilatorSettingEdit(r, 5)) w->show();
-                if (QWidget *w = hooks.tempSettingEdit(r, 5)) w->move(404, w->y());
-            }
+        for (int r = 0; r <= 9; ++r) {
+            if (QWidget *w = pages.tempSettingEdit(r, 4)) w->show();
+            if (QWidget *w = pages.ventilatorSettingEdit(r, 5)) w->show();
+            if (QWidget *w = pages.tempSettingEdit(r, 5)) w->move(404, w->y());
+        }
         // Developer columns: water deadband and minimum speed titles; the delta title moves along.
         for (const char *n : {"Shape18", "StaticText76", "StaticText81", "StaticText82", "Shape13", "StaticText63",
                               "StaticText64", "StaticText65"})
@@ -448,14 +410,11 @@ void TForm1::layoutForHxqPro()
     for (const char *n : {"GBHeat", "GBRef", "Panel14"}) setVisible(QLatin1String(n), false);
     QWidget *e = ctl(QStringLiteral("Edit140"));
     e->setGeometry(172, e->y(), 501, e->height());
-    MainHooks &hooks = MainHooks::instance();
     for (int r = 0; r <= 9; ++r) {
-        if (hooks.ventilatorSettingEdit)
-            for (int c : {0, 1})
-                if (QWidget *w = hooks.ventilatorSettingEdit(r, c)) w->show();
-        if (hooks.tempSettingEdit)
-            for (int c : {6, 7})
-                if (QWidget *w = hooks.tempSettingEdit(r, c)) w->show();
+        for (int c : {0, 1})
+            if (QWidget *w = settingsPages->ventilatorSettingEdit(r, c)) w->show();
+        for (int c : {6, 7})
+            if (QWidget *w = settingsPages->tempSettingEdit(r, c)) w->show();
     }
     for (const char *n : {"Shape2", "Shape3", "Shape23", "StaticText47", "StaticText52", "StaticText67", "StaticText48",
                           "StaticText53", "StaticText86", "StaticText73", "StaticText83", "StaticText74", "StaticText84",
@@ -524,7 +483,7 @@ void TForm1::closeEvent(QCloseEvent *e)
 void TForm1::FormClose()
 {
     m_closing = true;
-    if (RS232) RS232->hide();
+    if (m_windows.built()) m_windows.commBox().hide();
     CloseTimer->start();
 }
 
@@ -534,7 +493,7 @@ void TForm1::CloseTimerTimer()
     state.bStopReadingLoggerFile = true;
     sequencerFlags.bCancel = true;
     state.bWriteAborted = true;
-    if (auto h = MainHooks::instance().stopFolderMonitors) h();
+    stopFolderMonitors();
     link->CloseRelaisBoxCommunictionPortClick();
     Timer1->stop();
     LogfileTimer->stop();
@@ -561,10 +520,11 @@ void TForm1::CheckBox1Click()
 
 void TForm1::CheckBox2Click()
 {
+    const bool on = ctl<QCheckBox>(QStringLiteral("CheckBox2"))->isChecked();
+    m_settingsMemory->setAutoRead(on);
     const QString path = state.setingsIniPath();
     if (!QFile::exists(path)) return;
-    IniFile(path).writeString(SetingsIni::Section, SetingsIni::KeyAutoReadEEProm,
-                              ctl<QCheckBox>(QStringLiteral("CheckBox2"))->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    IniFile(path).writeString(SetingsIni::Section, SetingsIni::KeyAutoReadEEProm, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 quint32 TForm1::windowColour() { return Ctl::windowColour(); }
@@ -575,10 +535,15 @@ void TForm1::setConnectionStatus(const QString &text)
     ui.dspConnectionStatus->setText(text);
 }
 
+int TForm1::launchUpdate()
+{
+    if (m_seams.updateLaunch) return m_seams.updateLaunch(*this);
+    return UpdateLauncher::run(state.sUpdateDir, state.nUserLevel, state.nIniVersion, this);
+}
+
 void TForm1::UpgradeButtonClick()
 {
     setVisible(QStringLiteral("UpgradeButton"), false);
-    if (auto h = MainHooks::instance().updateLaunch) h(*this);
-    else UpdateLauncher::run(state.sUpdateDir, state.nUserLevel, state.nIniVersion, this);
+    launchUpdate();
     setVisible(QStringLiteral("UpgradeButton"), true);
 }

@@ -4,7 +4,7 @@
 #include "LinkController.h"
 #include "LiveDisplay.h"
 #include "MainControls.h"
-#include "MainHooks.h"
+#include "MainSeams.h"
 #include "NamedControls.h"
 #include "MainState.h"
 #include "PollCycle.h"
@@ -19,6 +19,7 @@
 
 class QCheckBox;
 class QMenu;
+class ProgramWindows;
 class QTimer;
 class SettingsPages;
 class TRS232;
@@ -29,12 +30,15 @@ public:
     using HXQPLUSUNITS = ::HXQPLUSUNITS;
     using HXQPLUSINFO = ::HXQPLUSINFO;
 
-    // Runs FormCreate before it returns; other windows do not exist yet.
-    explicit TForm1(int userLevel, QWidget *parent = nullptr);
+    // Builds the window; FormCreate is run by the caller next, before the other windows are
+    // built. seams (tests only) must outlive the window.
+    TForm1(ProgramWindows &windows, int userLevel, MainSeams *seams = nullptr);
     ~TForm1() override;
 
     MainState state;
     SequencerFlags sequencerFlags;
+    // The program's other windows (they exist once FormCreate has run).
+    ProgramWindows &windows() const { return m_windows; }
     LinkController *link = nullptr;
     std::unique_ptr<UnitCommands> commands;   // mode, reset and terminal commands
     PollCycle poll{*this};
@@ -79,7 +83,7 @@ public:
     // --- poll tick and switches
     void Timer1Timer() { poll.tick(); }
     void CheckBox1Click();
-    void CheckBox2Click();
+    void CheckBox2Click();   // auto-read switch: the settings memory's, and saved in setings.ini
     // --- live display and variant layout
     void InfoClick();
     // A replayed unit as the replay shows it (the live display is left as it was).
@@ -87,6 +91,11 @@ public:
     void applyVariantLayout(HXQPLUSUNITS &unit);
     void ModeBoxClick();
     void bFlagIgnoreErrorsClick(QCheckBox *source);
+    // Error messages not shown over the window (the five "ignore errors" boxes show it).
+    bool ignoreErrors() const { return m_ignoreErrors; }
+    void setIgnoreErrors(bool on);
+    // --- settings pages
+    void readSettingsTable(const QString &path);
     // --- commands
     void btnModeStbyClick();
     void btnHeatingClick();
@@ -169,6 +178,13 @@ private:
     void showErrorPanels(const HXQPLUSUNITS &u);
     void showRowHighlight(const HXQPLUSUNITS &u);
 
+    void startFolderMonitors();
+    void stopFolderMonitors();
+    int launchUpdate();
+
+    ProgramWindows &m_windows;
+    MainSeams m_noSeams;
+    MainSeams &m_seams;
     std::unique_ptr<SettingsMemoryHost> m_memoryHost;
     std::unique_ptr<SettingsMemory> m_settingsMemory;
     QHash<QString, QPointer<QWidget>> m_controls;
@@ -176,7 +192,5 @@ private:
     bool m_terminated = false;
     bool m_shutDown = false;
     bool m_closing = false;
+    bool m_ignoreErrors = false;
 };
-
-extern TForm1 *Form1;
-extern TRS232 *RS232;

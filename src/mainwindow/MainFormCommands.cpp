@@ -7,6 +7,8 @@
 #include "MainForm.h"
 #include "MainFormUi.h"
 #include "NamedControls.h"
+#include "ProgramWindows.h"
+#include "SettingsPages.h"
 #include "UnitCommands.h"
 #include "SequencerWindow.h"
 #include "TRS232.h"
@@ -26,7 +28,8 @@ void TForm1::sendFrame(const QString &frame) { link->SendFrame(Frame::fromText(f
 void TForm1::scheduleSettingsRead()
 {
     QTimer::singleShot(0, this, [this] {
-        if (auto h = MainHooks::instance().readSettings) h();
+        if (m_seams.readSettings) m_seams.readSettings();
+        else m_settingsMemory->readSettings();
         poll.settingsReadDone();
     });
 }
@@ -60,13 +63,12 @@ void TForm1::setCommandButtons(Buttons b)
 }
 
 namespace {
-void sequencerStatus(const QString &text, quint32 colour)
+void sequencerStatus(TSequencer &sequencer, const QString &text, quint32 colour)
 {
-    if (!Sequencer) return;
-    Sequencer->dspConnectionStatus->setText(text);
-    Ctl::setColor(Sequencer->dspConnectionStatus, colour);
-    Ctl::setFontColor(Sequencer->dspConnectionStatus, colour == Clr::Lime ? Clr::Black : Clr::White);
-    Ctl::setColor(Sequencer->dspConnectionStatusPanel, colour);
+    sequencer.dspConnectionStatus->setText(text);
+    Ctl::setColor(sequencer.dspConnectionStatus, colour);
+    Ctl::setFontColor(sequencer.dspConnectionStatus, colour == Clr::Lime ? Clr::Black : Clr::White);
+    Ctl::setColor(sequencer.dspConnectionStatusPanel, colour);
 }
 }
 
@@ -75,7 +77,7 @@ void TForm1::showConnected()
     setConnectionStatus(Status::Connected);
     Ctl::setColor(ui.dspConnectionStatus, Clr::Lime);
     Ctl::setColor(ui.dspConnectionStatusPanel, Clr::Lime);
-    sequencerStatus(Status::Connected, Clr::Lime);
+    sequencerStatus(m_windows.sequencer(), Status::Connected, Clr::Lime);
 }
 
 void TForm1::showDisconnected()
@@ -84,8 +86,8 @@ void TForm1::showDisconnected()
     setConnectionStatus(Status::Disconnected);
     Ctl::setColor(ui.dspConnectionStatus, Clr::Red);
     Ctl::setColor(ui.dspConnectionStatusPanel, Clr::Red);
-    sequencerStatus(Status::Disconnected, Clr::Red);
-    if (auto h = MainHooks::instance().colorSettingFields) h(windowColour());
+    sequencerStatus(m_windows.sequencer(), Status::Disconnected, Clr::Red);
+    settingsPages->ColorSettingFields(windowColour());
     ui.btnCancelWriteToEEProm->setEnabled(false);
     for (QWidget *w : {ui.dspErrorPanel, ui.dspErrorPanel2, ui.dspErrorPanel3, ui.dspErrorPanel4}) w->setVisible(false);
     for (QWidget *w : {ui.HP0, ui.HP1, ui.HP2, ui.CM0, ui.CM1, ui.CM2}) w->setVisible(false);
@@ -115,5 +117,5 @@ void TForm1::sendTerminal(const QString &body) { commands->terminal(body); }
 
 void TForm1::Button2Click()
 {
-    sendTerminal(RS232 ? RS232->SerialCommandEdit->text() : QString());
+    sendTerminal(m_windows.commBox().SerialCommandEdit->text());
 }

@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "DisplayFormat.h"
 #include "MainForm.h"
+#include "SettingsPages.h"
 #include <QCheckBox>
 #include <cmath>
 
@@ -110,7 +111,7 @@ void TForm1::showErrorPanels(const HXQPLUSUNITS &u)
     QWidget *const panels[] = {ui.dspErrorPanel, ui.dspErrorPanel2, ui.dspErrorPanel3, ui.dspErrorPanel4};
     QWidget *const centres[] = {ui.Error1Center, ui.Error2Center, ui.Error3Center, ui.Error4Center};
     int shown = -1;
-    if (!ui.bFlagIgnoreErrors->isChecked()) {
+    if (!m_ignoreErrors) {
         const HXQPLUSINFO &i = u.UnitInfo;
         if (i.bActivatorTypeError == 1) shown = 0;
         else if (i.bWaterSensorError == 1) shown = 1;
@@ -130,8 +131,7 @@ void TForm1::showErrorPanels(const HXQPLUSUNITS &u)
 
 void TForm1::showRowHighlight(const HXQPLUSUNITS &u)
 {
-    const MainHooks &h = MainHooks::instance();
-    if (!h.tempSettingEdit || !h.ventilatorSettingEdit) return;
+    const SettingsPages &pages = *settingsPages;
     // The rows that the DIP switches select are grey, the others white: each label is painted
     // once with its colour, so an unchanged row repaints nothing.
     const double t = std::trunc(double(u.fTemperatureDipswitch));
@@ -141,9 +141,9 @@ void TForm1::showRowHighlight(const HXQPLUSUNITS &u)
         if (w) Ctl::setColor(w, c);
     };
     for (int r = 0; r <= 9; ++r) {
-        paint(h.tempSettingEdit(r, 8), r == tempRow ? Clr::MidGrey : Clr::White);
-        paint(h.ventilatorSettingEdit(r, 6), r == ventRow ? Clr::MidGrey : Clr::White);
-        paint(h.ventilatorSettingEdit(r, 7), r == ventRow ? Clr::MidGrey : Clr::White);
+        paint(pages.tempSettingEdit(r, 8), r == tempRow ? Clr::MidGrey : Clr::White);
+        paint(pages.ventilatorSettingEdit(r, 6), r == ventRow ? Clr::MidGrey : Clr::White);
+        paint(pages.ventilatorSettingEdit(r, 7), r == ventRow ? Clr::MidGrey : Clr::White);
     }
     auto rowColour = [&](int r) { return r == ventRow ? Clr::MidGrey : Clr::White; };
     SettingPageControls &sp = settingPage();
@@ -208,10 +208,12 @@ void TForm1::showUnit(const HXQPLUSUNITS &u, const LiveDisplay &display)
     for (QWidget *w : {c.btnCooling1, c.btnCooling2, c.btnCooling3}) w->setEnabled(refresh);
 }
 
-void TForm1::bFlagIgnoreErrorsClick(QCheckBox *source)
+void TForm1::bFlagIgnoreErrorsClick(QCheckBox *source) { setIgnoreErrors(source->isChecked()); }
+
+void TForm1::setIgnoreErrors(bool on)
 {
-    const bool on = source->isChecked();
+    m_ignoreErrors = on;
     for (const char *n : {"bFlagIgnoreErrors", "bFlagIgnoreErrors2", "bFlagIgnoreErrors3", "bFlagIgnoreErrors4",
                           "bFlagIgnoreErrors5"})
-        if (auto *cb = ctl<QCheckBox>(QLatin1String(n)); cb != source) cb->setChecked(on);
+        ctl<QCheckBox>(QLatin1String(n))->setChecked(on);
 }

@@ -5,7 +5,8 @@
 #include "MainForm.h"
 #include "SequencerWindow.h"
 #include "ShellService.h"
-#include "SmallWindows.h"
+#include "ProgramWindows.h"
+#include "TimeLineWindow.h"
 #include "TRS232.h"
 #include <QAction>
 #include <QCursor>
@@ -92,16 +93,15 @@ void TForm1::test1Click(const QString &path)
 
 void TForm1::btnOpenCommunicationBoxClick()
 {
-    if (RS232)
-        RS232->showInstruction(QStringLiteral("Select a communication port and hit the button \"Use selected port\" or press "
+    m_windows.commBox().showInstruction(QStringLiteral("Select a communication port and hit the button \"Use selected port\" or press "
                                               "the button \"Auto find HXQ PRO\".\r\nPress the cancel button to cancel."));
 }
 
 void TForm1::btnOpenWindowsDeviceManagementClick()
 {
-    if (!RS232) return;
-    RS232->hide();   // it would stay on top of the device window
-    RS232->BitBtn2Click();
+    TRS232 &box = m_windows.commBox();
+    box.hide();   // it would stay on top of the device window
+    box.BitBtn2Click();
 }
 
 void TForm1::BitBtn3Click()
@@ -111,15 +111,15 @@ void TForm1::BitBtn3Click()
 
 void TForm1::dspConnectionStatusDblClick()
 {
-    if (!Sequencer) return;
-    Sequencer->show();
-    placeOver(Sequencer, this);
-    Sequencer->ReadSettingsFileClick();
+    TSequencer &sequencer = m_windows.sequencer();
+    sequencer.show();
+    placeOver(&sequencer, this);
+    sequencer.ReadSettingsFileClick();
 }
 
 void TForm1::dspRoomTemeratureDblClick()
 {
-    if (!TimeLine) return;
-    placeOver(TimeLine, this);
-    TimeLine->show();
+    TTimeLine &timeLine = m_windows.timeLine();
+    placeOver(&timeLine, this);
+    timeLine.show();
 }

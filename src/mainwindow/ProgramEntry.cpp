@@ -1,17 +1,11 @@
 #include "ProgramEntry.h"
-#include "CalculatorWindows.h"
 #include "DialogService.h"
-#include "Loggers.h"
 #include "MainForm.h"
-#include "MainHooks.h"
-#include "MessageWindow.h"
 #include "Platform.h"
-#include "SequencerGlue.h"
+#include "ProgramWindows.h"
 #include "ShutdownSignals.h"
-#include "SmallWindows.h"
 #include "Splash.h"
 #include "StartupLogic.h"
-#include "TRS232.h"
 #include <QApplication>
 #include <QThread>
 
@@ -25,46 +19,6 @@ bool acquireInstance(Platform::InstanceLock &lock)
     return false;
 }
 
-void createOtherWindows()
-{
-    RS232 = new TRS232(*Form1->link);
-    Form1->connectCommBox(*RS232);
-    Form3 = new TForm3(Form1);
-    SequencerGlue::create();
-    ProgressForm = new TProgressForm(Form1->state.bStopReadingLoggerFile);
-    Calculationform = new TCalculationform;
-    // Speeds under "Activator settings": the main window's ventilator-profile fields; the
-    // standard texts while those fields do not exist.
-    Calculationform->setActivatorSettingText([](int row, int column) {
-        if (const auto &field = MainHooks::instance().ventilatorSettingEdit)
-            if (QWidget *w = field(row, column)) return Ctl::text(w);
-        return Calculationform->StandardSpeedText[column][row - 5];
-    });
-    GraphExample = new TGraphExample;
-    TimeLine = new TTimeLine(Form1->state, Form1->link->live());
-    TimeLine->move(Form1->geometry().center() - TimeLine->rect().center());
-    new TLoggers(*Form1, *ProgressForm);
-}
-
-void destroyWindows()
-{
-    delete Loggers;
-    delete TimeLine;
-    TimeLine = nullptr;
-    delete GraphExample;
-    GraphExample = nullptr;
-    delete Calculationform;
-    Calculationform = nullptr;
-    delete ProgressForm;
-    ProgressForm = nullptr;
-    SequencerGlue::destroy();
-    delete Form3;
-    Form3 = nullptr;
-    delete RS232;
-    RS232 = nullptr;
-    delete Form1;
-}
-
 int run(int argc, char **argv)
 {
     ShutdownSignals::catchEarly();   // a signal during the pause waits for the first event loop
@@ -73,9 +27,10 @@ int run(int argc, char **argv)
     // SIGTERM / SIGINT: the main window's own close. Before the window exists the program ends
     // at its next step; a box that waits is ended with the loop it runs.
     bool stopRequested = false;
-    ShutdownSignals stopSignals([&stopRequested] {
-        if (Form1) {
-            Form1->FormClose();
+    ProgramWindows windows;
+    ShutdownSignals stopSignals([&stopRequested, &windows] {
+        if (TForm1 *form = windows.mainWindow()) {
+            form->FormClose();
             return;
         }
         stopRequested = true;
@@ -97,15 +52,14 @@ int run(int argc, char **argv)
     QApplication::processEvents();   // a signal caught during the splash
     if (stopRequested) return 0;
 
-    new TForm1(level);
-    createOtherWindows();
+    windows.build(level);
+    TForm1 &form = windows.main();
     // A signal while a start-up box waited may have run the whole shut-down already.
-    if (!Form1->applicationTerminated() && !Form1->shutDownDone()) {
-        Form1->show();
+    if (!form.applicationTerminated() && !form.shutDownDone()) {
+        form.show();
         QApplication::exec();
-        if (!Form1->shutDownDone()) Form1->CloseTimerTimer();
+        if (!form.shutDownDone()) form.CloseTimerTimer();
     }
-    destroyWindows();
     return 0;
 }
 }

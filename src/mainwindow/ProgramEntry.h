@@ -7,10 +7,6 @@ namespace ProgramEntry {
 // Takes the single-instance lock; when another instance holds it (or it cannot be taken)
 // shows "Program Already running" / "Sharing error" and returns false.
 bool acquireInstance(Platform::InstanceLock &lock);
-// Creates the windows after the main window, in their order, and wires them to it.
-void createOtherWindows();
-// Destroys every window in reverse order of creation.
-void destroyWindows();
 // The whole program: pause, lock, level, splash, windows, message loop. Returns the exit code.
 int run(int argc, char **argv);
 }

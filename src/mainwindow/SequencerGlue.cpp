@@ -3,6 +3,8 @@
 #include "Controls.h"
 #include "IniFile.h"
 #include "MainForm.h"
+#include "ProgramWindows.h"
+#include "SettingsPages.h"
 #include "SequencerWindow.h"
 #include "Sleep.h"
 #include "TRS232.h"
@@ -19,7 +21,7 @@ const QString ChecksumAccessWordDefault = QStringLiteral("wrex");
 
 class MainSequencerHost final : public SequencerHost {
 public:
-    explicit MainSequencerHost(TForm1 &form) : m_form(form) {}
+    explicit MainSequencerHost(ProgramWindows &windows) : m_form(windows.main()), m_windows(windows) {}
 
     MainState &mainState() override { return m_form.state; }
     LiveUnits &liveUnits() override { return m_form.link->live(); }
@@ -27,12 +29,9 @@ public:
     void sendTerminal(const QString &body) override
     {
         // As typed into the communication box's terminal: the text stays there.
-        if (!RS232) {
-            m_form.sendTerminal(body);
-            return;
-        }
-        RS232->SerialCommandEdit->setText(body);
-        RS232->Button2Click();
+        TRS232 &box = m_windows.commBox();
+        box.SerialCommandEdit->setText(body);
+        box.Button2Click();
     }
     bool pollSwitch() const override { return m_form.state.bPollSwitch; }
     void setPollSwitch(bool on) override { m_form.link->setPollSwitch(on); }
@@ -45,20 +44,15 @@ public:
     QString baseDir() const override { return m_form.state.sBaseDir; }
     SettingsMemory *settingsMemory() override { return m_form.settingsMemory(); }
 
-    void readSettingsFromFile(const QString &path) override
-    {
-        if (MainHooks::instance().readSettingsFromFile)
-            MainHooks::instance().readSettingsFromFile(path);
-    }
+    void readSettingsFromFile(const QString &path) override { m_form.readSettingsTable(path); }
     QString countdownText() const override { return m_form.ui.StaticText2->text(); }
     void resetController() override { m_form.btnResetHXQClick(); }
     void closePort() override { m_form.link->CloseRelaisBoxCommunictionPortClick(); }
     void openPort() override
     {
-        if (RS232 && m_form.link->portState() != LinkController::PortState::Open)
-            RS232->OpenRelaisBoxCommunictionPortClick();
+        if (m_form.link->portState() != LinkController::PortState::Open) m_windows.commBox().OpenRelaisBoxCommunictionPortClick();
     }
-    QString portName() const override { return RS232 ? RS232->dspComport->currentText() : m_form.state.sComPortPath; }
+    QString portName() const override { return m_windows.commBox().dspComport->currentText(); }
     QString checksumAccessWord() const override
     {
         return IniFile(m_form.state.setingsIniPath()).readString(SetingsIni::Section, ChecksumAccessWordKey, ChecksumAccessWordDefault);
@@ -66,36 +60,27 @@ public:
 
 private:
     TForm1 &m_form;
+    ProgramWindows &m_windows;
 };
-
-std::unique_ptr<MainSequencerHost> host;
 }
 
 namespace SequencerGlue {
 
-TSequencer *create()
+std::unique_ptr<SequencerHost> makeHost(ProgramWindows &windows) { return std::make_unique<MainSequencerHost>(windows); }
+
+void connect(TForm1 &form, TSequencer &sequencer)
 {
-    host = std::make_unique<MainSequencerHost>(*Form1);
-    Sequencer = new TSequencer(*host);
-    SequencerFlags &flags = Form1->sequencerFlags;
-    flags.testRunActive = [] { return Sequencer && Sequencer->runner.testing(); };
-    flags.setTimeoutText = [](const QString &t) {
-        if (Sequencer) Sequencer->TimeoutText->setText(t);
-    };
-    flags.windowShown = [] { return Sequencer && Sequencer->isVisible(); };
-    return Sequencer;
+    SequencerFlags &flags = form.sequencerFlags;
+    flags.testRunActive = [&sequencer] { return sequencer.runner.testing(); };
+    flags.setTimeoutText = [&sequencer](const QString &t) { sequencer.TimeoutText->setText(t); };
+    flags.windowShown = [&sequencer] { return sequencer.isVisible(); };
 }
 
-void destroy()
+void disconnect(TForm1 &form)
 {
-    if (Form1) {
-        Form1->sequencerFlags.testRunActive = nullptr;
-        Form1->sequencerFlags.setTimeoutText = nullptr;
-        Form1->sequencerFlags.windowShown = nullptr;
-    }
-    delete Sequencer;
-    Sequencer = nullptr;
-    host.reset();
+    form.sequencerFlags.testRunActive = nullptr;
+    form.sequencerFlags.setTimeoutText = nullptr;
+    form.sequencerFlags.windowShown = nullptr;
 }
 
 }

@@ -5,6 +5,7 @@
 #include "DialogService.h"
 #include "LinkMemoryHost.h"
 #include "MessageWindow.h"
+#include "ProgramWindows.h"
 #include "SequencerWindow.h"
 #include "SettingsPages.h"
 #include "SettingWidgets.h"
@@ -14,32 +15,11 @@
 #include <QTabWidget>
 #include <QTimer>
 
-namespace {
-// The message window before it exists (only while the windows are being built).
-class NoMessages : public MessageView {
-public:
-    void clearReport() override {}
-    void setState(MessageState) override {}
-    void addLine(const QString &) override {}
-    QStringList reportLines() const override { return {}; }
-    void showReport() override {}
-    void hideReport() override {}
-    bool reportShown() const override { return false; }
-    bool exitPressed() const override { return false; }
-    void setExitPressed(bool) override {}
-};
-}
-
 class MainMemoryHost : public LinkMemoryHost {
 public:
     explicit MainMemoryHost(TForm1 &form) : LinkMemoryHost(*form.link), m_form(form) {}
 
-    MessageView &messages() override
-    {
-        if (Form3) return *Form3;
-        static NoMessages none;
-        return none;
-    }
+    MessageView &messages() override { return m_form.windows().messages(); }
     int shownPage() const override { return m_form.ui.PageControl2->currentIndex(); }
     void showPage(int page) override
     {
@@ -61,7 +41,7 @@ public:
     void setWaitBoxVisible(bool on) override { m_form.ui.StaticText2->setVisible(on); }
     void setSequencerMessage(const QStringList &lines) override
     {
-        if (Sequencer) Sequencer->Message->setPlainText(lines.join(QLatin1Char('\n')));
+        m_form.windows().sequencer().Message->setPlainText(lines.join(QLatin1Char('\n')));
     }
 
 private:
@@ -108,12 +88,6 @@ void TForm1::buildSettingsMemory()
     settingsPages->nMyNetworkGroupID->installEventFilter(new GroupKeyFilter(this));
     connect(StatisticsTimer, &QTimer::timeout, this, [&m] { m.enduranceTick(); });
     connect(ui.PageControl2, &QTabWidget::currentChanged, this, &TForm1::PageControl2Change);
-
-    MainHooks &h = MainHooks::instance();
-    if (!h.readSettings)
-        h.readSettings = [] {
-            if (Form1 && Form1->settingsMemory()) Form1->settingsMemory()->readSettings();
-        };
 }
 
 void TForm1::PageControl2Change()

@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "MainForm.h"
 #include "MainFormUi.h"
+#include "SettingsPages.h"
 #include <QCheckBox>
 #include <QTabWidget>
 
@@ -54,10 +55,10 @@ void TForm1::applyVariantLayout(HXQPLUSUNITS &unit)
     HXQPLUSINFO &i = unit.UnitInfo;
     if (i.nDeviceType == i.nShownDeviceType) return;
     i.nShownDeviceType = i.nDeviceType;
-    if (ctl<QCheckBox>(QStringLiteral("CheckBox2"))->isChecked()) state.bAutoReadEEPromRequest = true;
+    if (m_settingsMemory->autoRead()) state.bAutoReadEEPromRequest = true;
     if (i.nDeviceType < 0 || i.nDeviceType > 5) return;
     const Variant &v = kVariants[i.nDeviceType];
-    const MainHooks &hooks = MainHooks::instance();
+    const SettingsPages &pages = *settingsPages;
 
     ctl<QTabWidget>(QStringLiteral("PageControl2"))->setTabText(0, QLatin1String(v.tab));
     setText(QStringLiteral("GroupBox16"), QLatin1String(v.frame));
@@ -83,11 +84,9 @@ void TForm1::applyVariantLayout(HXQPLUSUNITS &unit)
 
     auto column = [&](std::initializer_list<const char *> names, bool temp, std::initializer_list<int> cols, bool on) {
         for (const char *n : names) setVisible(QLatin1String(n), on);
-        const auto &edit = temp ? hooks.tempSettingEdit : hooks.ventilatorSettingEdit;
-        if (!edit) return;
         for (int r = 0; r <= 9; ++r)
             for (int c : cols)
-                if (QWidget *w = edit(r, c)) w->setVisible(on);
+                if (QWidget *w = temp ? pages.tempSettingEdit(r, c) : pages.ventilatorSettingEdit(r, c)) w->setVisible(on);
     };
     column({"Shape22", "StaticText70", "StaticText77"}, true, {0}, v.colTset);
     column({"Shape21", "StaticText71", "StaticText78"}, true, {1}, v.colTmod);
@@ -119,7 +118,7 @@ void TForm1::applyVariantLayout(HXQPLUSUNITS &unit)
         if (v.setpointItem) items << QStringLiteral("Temperature Setpoint");
         analog->setItems(items);
     }
-    if (v.table && hooks.readSettingsFromFile) hooks.readSettingsFromFile(state.sSettingsDir + QLatin1String(v.table));
+    if (v.table) readSettingsTable(state.sSettingsDir + QLatin1String(v.table));
 }
 
 void TForm1::ModeBoxClick()

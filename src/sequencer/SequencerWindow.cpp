@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-TSequencer *Sequencer = nullptr;
 
 namespace {
 constexpr quint32 Background = Clr::SequencerGrey, Maroon = Clr::Maroon;

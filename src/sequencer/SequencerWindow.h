@@ -158,4 +158,3 @@ private:
     int m_logLines = 0;           // lines added to SequenceLog since it was cleared
 };
 
-extern TSequencer *Sequencer;

@@ -7,7 +7,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-TForm3 *Form3 = nullptr;
 
 TForm3::TForm3(QWidget *centreOn)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |

@@ -40,4 +40,3 @@ private:
     bool m_placed = false;
 };
 
-extern TForm3 *Form3;

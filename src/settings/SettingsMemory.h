@@ -75,6 +75,10 @@ public:
     // From the start of a write's sending to its end (the question before it not included);
     // the window shows it by disabling the pages.
     bool writeRunning() const { return m_writeRunning; }
+    // Read the memory by itself when a unit is laid out (a new variant found); the switch
+    // "auto read" shows it.
+    bool autoRead() const { return m_autoRead; }
+    void setAutoRead(bool on) { m_autoRead = on; }
 
     // --- writes
     enum class WriteOutcome {
@@ -172,6 +176,7 @@ private:
 
     Operation m_running = Operation::None;
     bool m_writeRunning = false;
+    bool m_autoRead = false;
     bool m_progRowRequest = false;   // the next temperature or ventilator page writes row 9 only
     bool m_cancelled = false;
     bool m_ackMissing = false;

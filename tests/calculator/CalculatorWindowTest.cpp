@@ -1,7 +1,8 @@
 // The calculator and example graph windows: what the user's actions do through the controls,
 // the charts drawn, the cross-hair read-out and printing.
-#include "CalculatorWindows.h"
+#include "CalculationForm.h"
 #include "ChartView.h"
+#include "GraphExampleForm.h"
 #include "Numbers.h"
 #include "PdfText.h"
 #include "TestSupport.h"

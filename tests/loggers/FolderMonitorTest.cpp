@@ -87,24 +87,24 @@ TEST_F(Monitors, ChangeInALogSubfolderRereadsBothLists)
 {
     auto w = start(3);
     // Files that the lists have not read yet.
-    TestSupport::writeFile(Form1->state.sLogfilesDir + "2013_05_17_RIDEDI_Logdata.xls", "");
-    TestSupport::writeFile(Form1->state.sSettingsDir + "mine.hxqp", "");
-    QDir(Form1->state.sLogfilesDir).mkpath("archive");
-    Loggers->startFolderMonitors();
-    ASSERT_NE(Loggers->LogDirMonitor(), nullptr);
-    ASSERT_NE(Loggers->TableDirMonitor(), nullptr);
-    auto *tables = Form1->findChild<TFileListBox *>("TableFileListBox");
-    ASSERT_EQ(Loggers->group.LogFileListBox->count(), 0);
+    TestSupport::writeFile(form().state.sLogfilesDir + "2013_05_17_RIDEDI_Logdata.xls", "");
+    TestSupport::writeFile(form().state.sSettingsDir + "mine.hxqp", "");
+    QDir(form().state.sLogfilesDir).mkpath("archive");
+    loggers().startFolderMonitors();
+    ASSERT_NE(loggers().LogDirMonitor(), nullptr);
+    ASSERT_NE(loggers().TableDirMonitor(), nullptr);
+    auto *tables = form().findChild<TFileListBox *>("TableFileListBox");
+    ASSERT_EQ(loggers().group.LogFileListBox->count(), 0);
 
-    TestSupport::writeFile(Form1->state.sLogfilesDir + "archive/old.xls", "");
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return Loggers->group.LogFileListBox->count() == 1; }));
-    EXPECT_EQ(Loggers->group.LogFileListBox->item(0)->text(), "2013_05_17_RIDEDI_Logdata.xls");
+    TestSupport::writeFile(form().state.sLogfilesDir + "archive/old.xls", "");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return loggers().group.LogFileListBox->count() == 1; }));
+    EXPECT_EQ(loggers().group.LogFileListBox->item(0)->text(), "2013_05_17_RIDEDI_Logdata.xls");
     EXPECT_FALSE(tables->findItems("mine.hxqp", Qt::MatchExactly).isEmpty());
 
     // The close timer's stop joins both monitors.
     QElapsedTimer t;
     t.start();
-    Loggers->stopFolderMonitors();
+    loggers().stopFolderMonitors();
     EXPECT_LT(t.elapsed(), TDirMonitorThread::WaitMs);
-    EXPECT_EQ(Loggers->LogDirMonitor(), nullptr);
+    EXPECT_EQ(loggers().LogDirMonitor(), nullptr);
 }

@@ -39,16 +39,16 @@ protected:
         w = start(3);
         LinkController::LineSettings s;
         s.port = QString::fromStdString(sim.devicePath());
-        ASSERT_TRUE(Form1->link->OpenRelaisBoxCommunictionPortClick(s));
+        ASSERT_TRUE(form().link->OpenRelaisBoxCommunictionPortClick(s));
     }
     // Poll ticks until the display shows the unit.
     void connect()
     {
-        Form1->state.nInfoCounter = 5;   // the next tick asks for information
-        Form1->Timer1Timer();
-        ASSERT_TRUE(TestSupport::waitUntil([] { return Form1->state.nInfoCounter == 1; }, 5000));
-        Form1->Timer1Timer();   // "CONNECTED"
-        Form1->Timer1Timer();   // the display refresh of the connected unit
+        form().state.nInfoCounter = 5;   // the next tick asks for information
+        form().Timer1Timer();
+        ASSERT_TRUE(TestSupport::waitUntil([] { return form().state.nInfoCounter == 1; }, 5000));
+        form().Timer1Timer();   // "CONNECTED"
+        form().Timer1Timer();   // the display refresh of the connected unit
         ASSERT_EQ(text("dspRoomTemerature"), "19.5");
     }
     hxqsim::Simulator sim;
@@ -61,12 +61,12 @@ TEST_F(LiveLog, DailyLogOfALiveRunOpensAsASheet)
 {
     connect();
     // The logging timer, at a short period, writes three lines.
-    const QString daily = Form1->state.sLogfilesDir + QDate::currentDate().toString("yyyy_MM_dd") + "_RIDEDI_Logdata.xls";
-    Form1->LogfileTimer->setInterval(50);
-    Form1->LogfileTimer->start();
+    const QString daily = form().state.sLogfilesDir + QDate::currentDate().toString("yyyy_MM_dd") + "_RIDEDI_Logdata.xls";
+    form().LogfileTimer->setInterval(50);
+    form().LogfileTimer->start();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return readSheet(daily).size() >= 4; }, 5000));
-    Form1->LogfileTimer->stop();
-    EXPECT_EQ(Loggers->group.dspLogfile->text(), QFileInfo(daily).fileName());
+    form().LogfileTimer->stop();
+    EXPECT_EQ(loggers().group.dspLogfile->text(), QFileInfo(daily).fileName());
 
     const QList<QStringList> rows = readSheet(daily);
     const QByteArray raw = TestSupport::readFile(daily);
@@ -103,10 +103,10 @@ TEST_F(LiveLog, DailyLogOfALiveRunOpensAsASheet)
 TEST_F(LiveLog, WhatTheControllerSentReplaysIntoADayLog)
 {
     connect();
-    Form1->state.nInfoCounter = 5;
-    Form1->Timer1Timer();
-    ASSERT_TRUE(TestSupport::waitUntil([] { return Form1->state.nInfoCounter == 1; }, 5000));
-    Form1->link->CloseRelaisBoxCommunictionPortClick();
+    form().state.nInfoCounter = 5;
+    form().Timer1Timer();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return form().state.nInfoCounter == 1; }, 5000));
+    form().link->CloseRelaisBoxCommunictionPortClick();
 
     // The recording: every frame the controller sent, one a line.
     QByteArray recording;
@@ -119,9 +119,9 @@ TEST_F(LiveLog, WhatTheControllerSentReplaysIntoADayLog)
     ASSERT_EQ(sets, 2);
     TestSupport::writeFile(folder.file("remote.log"), recording);
     TestSupport::dialogs().pushFile(folder.file("remote.log"));
-    ASSERT_EQ(Loggers->Button1Click(), RemoteReplay::Result::Ended);
+    ASSERT_EQ(loggers().Button1Click(), RemoteReplay::Result::Ended);
 
-    const QList<QStringList> rows = readSheet(Form1->state.sLogfilesDir + LogLine::replayFileName(0));
+    const QList<QStringList> rows = readSheet(form().state.sLogfilesDir + LogLine::replayFileName(0));
     ASSERT_EQ(rows.size(), 1 + sets);
     EXPECT_EQ(rows[1][0], "Day_000");
     EXPECT_EQ(rows[1][1], "00:00:10");
@@ -147,23 +147,23 @@ TEST_F(LiveLog, AReplayNeverReachesTheLiveLogWhileTheControllerIsPolled)
         }
     TestSupport::writeFile(folder.file("remote.log"), recording);
 
-    const QString daily = Form1->state.sLogfilesDir + QDate::currentDate().toString("yyyy_MM_dd") + "_RIDEDI_Logdata.xls";
+    const QString daily = form().state.sLogfilesDir + QDate::currentDate().toString("yyyy_MM_dd") + "_RIDEDI_Logdata.xls";
     int replayedSets = 0;
-    QObject::connect(&Form1->link->replayUnits(), &LiveUnits::informationSetCompleted, [&] {
-        if (++replayedSets % 250 == 0) Loggers->LogfileTimerTimer();   // a logging tick during the import
+    QObject::connect(&form().link->replayUnits(), &LiveUnits::informationSetCompleted, [&] {
+        if (++replayedSets % 250 == 0) loggers().LogfileTimerTimer();   // a logging tick during the import
     });
     QList<bool> pollChanges;
-    QObject::connect(Form1->link, &LinkController::pollSwitchChanged, [&](bool on) { pollChanges << on; });
-    Form1->Timer1->start();   // the poll goes on meanwhile
+    QObject::connect(form().link, &LinkController::pollSwitchChanged, [&](bool on) { pollChanges << on; });
+    form().Timer1->start();   // the poll goes on meanwhile
     TestSupport::dialogs().pushFile(folder.file("remote.log"));
-    ASSERT_EQ(Loggers->Button1Click(), RemoteReplay::Result::Ended);
+    ASSERT_EQ(loggers().Button1Click(), RemoteReplay::Result::Ended);
     EXPECT_EQ(replayedSets, 2000);
-    EXPECT_TRUE(Form1->state.bPollSwitch);
+    EXPECT_TRUE(form().state.bPollSwitch);
     EXPECT_TRUE(pollChanges.isEmpty());
     // The first live line after the import.
-    Form1->Timer1Timer();
-    Loggers->LogfileTimerTimer();
-    Form1->Timer1->stop();
+    form().Timer1Timer();
+    loggers().LogfileTimerTimer();
+    form().Timer1->stop();
 
     const QList<QStringList> live = readSheet(daily);
     ASSERT_GE(live.size(), 1 + 8 + 1);   // the header, a line every 250 sets, the line after
@@ -173,7 +173,7 @@ TEST_F(LiveLog, AReplayNeverReachesTheLiveLogWhileTheControllerIsPolled)
         EXPECT_EQ(live[r][header.indexOf("dspMyNetworkID")], "5") << r;
         EXPECT_EQ(live[r][header.indexOf("CO2")], "412.4") << r;
     }
-    const QList<QStringList> replayed = readSheet(Form1->state.sLogfilesDir + LogLine::replayFileName(0));
+    const QList<QStringList> replayed = readSheet(form().state.sLogfilesDir + LogLine::replayFileName(0));
     ASSERT_EQ(replayed.size(), 1 + 2000);
     for (int r : {1, 1000, 2000}) {
         EXPECT_EQ(replayed[r][header.indexOf("dspRoomTemerature")], "23.5") << r;
@@ -181,6 +181,6 @@ TEST_F(LiveLog, AReplayNeverReachesTheLiveLogWhileTheControllerIsPolled)
         EXPECT_EQ(replayed[r][header.indexOf("CO2")], "777.8") << r;
     }
     // The live unit's record holds no replayed value.
-    EXPECT_FLOAT_EQ(Form1->link->live().unit(5).UnitInfo.fRoomTemperature, 19.5f);
-    EXPECT_FLOAT_EQ(Form1->link->live().unit(9).UnitInfo.fRoomTemperature, 0);
+    EXPECT_FLOAT_EQ(form().link->live().unit(5).UnitInfo.fRoomTemperature, 19.5f);
+    EXPECT_FLOAT_EQ(form().link->live().unit(9).UnitInfo.fRoomTemperature, 0);
 }

@@ -5,7 +5,6 @@
 #include "LogLine.h"
 #include "LogfilesGroup.h"
 #include "Loggers.h"
-#include "SmallWindows.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
@@ -72,18 +71,18 @@ protected:
     {
         MainWindowTest::SetUp();
         w = start(3);
-        ASSERT_NE(Loggers, nullptr);
+        ASSERT_TRUE(MwTest::windows().built());
         // At the end of every replayed set, after its line was written.
-        QObject::connect(&Form1->link->replayUnits(), &LiveUnits::informationSetCompleted, [this] {
-            duringSet.push_back({Loggers->group.Button1->isEnabled(), Form1->state.bPollSwitch});
-            Loggers->LogfileTimerTimer();   // a live tick while the replay runs
+        QObject::connect(&form().link->replayUnits(), &LiveUnits::informationSetCompleted, [this] {
+            duringSet.push_back({loggers().group.Button1->isEnabled(), form().state.bPollSwitch});
+            loggers().LogfileTimerTimer();   // a live tick while the replay runs
             if (onSet) onSet();
         });
         connect();
     }
     void connect()
     {
-        QObject::connect(Form1->link, &LinkController::pollSwitchChanged, [this](bool on) { pollChanges << on; });
+        QObject::connect(form().link, &LinkController::pollSwitchChanged, [this](bool on) { pollChanges << on; });
     }
     QString recording(const QByteArray &bytes)
     {
@@ -94,11 +93,11 @@ protected:
     RemoteReplay::Result import(const QString &path)
     {
         TestSupport::dialogs().pushFile(path);
-        return Loggers->Button1Click();
+        return loggers().Button1Click();
     }
     QList<QByteArray> logLines(int day)
     {
-        QList<QByteArray> l = TestSupport::readFile(Form1->state.sLogfilesDir + LogLine::replayFileName(day)).split('\r');
+        QList<QByteArray> l = TestSupport::readFile(form().state.sLogfilesDir + LogLine::replayFileName(day)).split('\r');
         l.removeLast();
         return l;
     }
@@ -112,14 +111,14 @@ protected:
 
 TEST_F(Replay, RecordingBecomesTheFirstFreeDayLog)
 {
-    TestSupport::writeFile(Form1->state.sLogfilesDir + LogLine::replayFileName(0), "kept");
+    TestSupport::writeFile(form().state.sLogfilesDir + LogLine::replayFileName(0), "kept");
     // Split frames, CR LF, a status frame, text outside frames and two units.
     QByteArray rec = "remote logger 1.0\r\n" + infoSet(1, 21.5, 20.4, 800);
     rec += "<HXQ001PCU999ZSTA055" + QByteArray("0") + ">\r\n";
     QByteArray second = infoSet(7, 18.0, 17.2, 1200, "");
     second.insert(40, "\r\n");
     rec += second + "\r\n" + infoSet(1, 22.0, 21.1, 950) + "<HXQ001PCU999ZINF0";   // unfinished at the end
-    TimeLine->TrackValues->setChecked(true);
+    timeLine().TrackValues->setChecked(true);
 
     EXPECT_EQ(import(recording(rec)), RemoteReplay::Result::Ended);
 
@@ -137,7 +136,7 @@ TEST_F(Replay, RecordingBecomesTheFirstFreeDayLog)
         EXPECT_EQ(field(k + 1, "dspHeatingSetpoint"), setpoints[k]);
         EXPECT_EQ(field(k + 1, "dspMyNetworkID"), ids[k]);
     }
-    EXPECT_EQ(TestSupport::readFile(Form1->state.sLogfilesDir + LogLine::replayFileName(0)), "kept");
+    EXPECT_EQ(TestSupport::readFile(form().state.sLogfilesDir + LogLine::replayFileName(0)), "kept");
 
     // The button disabled for the whole replay and enabled again; the poll left as it was; the
     // live ticks meanwhile wrote live lines, never a replayed value.
@@ -147,10 +146,10 @@ TEST_F(Replay, RecordingBecomesTheFirstFreeDayLog)
         EXPECT_TRUE(s.poll);
     }
     EXPECT_TRUE(pollChanges.isEmpty());
-    EXPECT_TRUE(Loggers->group.Button1->isEnabled());
-    const QStringList daily = QDir(Form1->state.sLogfilesDir).entryList({"20*"});
+    EXPECT_TRUE(loggers().group.Button1->isEnabled());
+    const QStringList daily = QDir(form().state.sLogfilesDir).entryList({"20*"});
     ASSERT_EQ(daily.size(), 1);
-    const QList<QByteArray> live = TestSupport::readFile(Form1->state.sLogfilesDir + daily[0]).split('\r');
+    const QList<QByteArray> live = TestSupport::readFile(form().state.sLogfilesDir + daily[0]).split('\r');
     ASSERT_EQ(live.size(), 5);   // header, three lines, the end
     for (int k = 1; k <= 3; ++k) {
         const QStringList f = QString::fromLatin1(live[k]).split('\t');
@@ -158,15 +157,15 @@ TEST_F(Replay, RecordingBecomesTheFirstFreeDayLog)
         EXPECT_EQ(f[titles.indexOf("dspMyNetworkID")], "0") << k;
     }
 
-    EXPECT_FALSE(Loggers->replay.running());
-    EXPECT_TRUE(ProgressForm->isHidden());
-    EXPECT_EQ(ProgressForm->StaticText1->text(), "Reading file : Day 001 00:00:30");
-    EXPECT_EQ(ProgressForm->gaugePosition(), rec.size());
-    EXPECT_EQ(Loggers->group.LogFileListBox->count(), 3);   // with the daily log of the live ticks
+    EXPECT_FALSE(loggers().replay.running());
+    EXPECT_TRUE(progress().isHidden());
+    EXPECT_EQ(progress().StaticText1->text(), "Reading file : Day 001 00:00:30");
+    EXPECT_EQ(progress().gaugePosition(), rec.size());
+    EXPECT_EQ(loggers().group.LogFileListBox->count(), 3);   // with the daily log of the live ticks
     // The time line took no replayed value.
     for (int k = 2870; k < 2880; ++k) {
-        EXPECT_FLOAT_EQ(TimeLine->store().value(TimeLineStore::TRoom, k), 0) << k;
-        EXPECT_FLOAT_EQ(TimeLine->store().value(TimeLineStore::Rpm, k), 0) << k;
+        EXPECT_FLOAT_EQ(timeLine().store().value(TimeLineStore::TRoom, k), 0) << k;
+        EXPECT_FLOAT_EQ(timeLine().store().value(TimeLineStore::Rpm, k), 0) << k;
     }
 }
 
@@ -179,7 +178,7 @@ TEST_F(Replay, FramesOf16To18CharactersAreDroppedQuietly)
     ASSERT_EQ(l.size(), 2);
     const QStringList titles = QString::fromLatin1(LogLine::header()).split('\t');
     EXPECT_EQ(QString::fromLatin1(l[1]).split('\t')[titles.indexOf("dspHeatingSetpoint")], "21.5");
-    EXPECT_TRUE(Form1->link->comInfo().lines().isEmpty()) << Form1->link->comInfo().last().toStdString();
+    EXPECT_TRUE(form().link->comInfo().lines().isEmpty()) << form().link->comInfo().last().toStdString();
 }
 
 TEST_F(Replay, StopEndsTheImportAfterTheCurrentCharacter)
@@ -187,14 +186,14 @@ TEST_F(Replay, StopEndsTheImportAfterTheCurrentCharacter)
     QByteArray rec;
     for (int k = 0; k < 5; ++k) rec += infoSet(1, 20 + k, 20, 500);
     onSet = [this] {
-        if (duringSet.size() == 2) ProgressForm->Stop->click();
+        if (duringSet.size() == 2) progress().Stop->click();
     };
     EXPECT_EQ(import(recording(rec)), RemoteReplay::Result::Stopped);
     EXPECT_EQ(logLines(0).size(), 3);
-    EXPECT_FALSE(Loggers->replay.running());
-    EXPECT_TRUE(ProgressForm->isHidden());
-    EXPECT_EQ(Loggers->group.LogFileListBox->count(), 2);   // with the daily log of the live ticks
-    EXPECT_TRUE(Form1->state.bPollSwitch);
+    EXPECT_FALSE(loggers().replay.running());
+    EXPECT_TRUE(progress().isHidden());
+    EXPECT_EQ(loggers().group.LogFileListBox->count(), 2);   // with the daily log of the live ticks
+    EXPECT_TRUE(form().state.bPollSwitch);
 }
 
 TEST_F(Replay, NothingToReplay)
@@ -202,12 +201,12 @@ TEST_F(Replay, NothingToReplay)
     // No INF frame: the window shows and hides, the gauge runs, nothing is written.
     const QByteArray rec = "<HXQ001PCU999ZSTA0550>\r\nnoise\r\n";
     QList<bool> shown;
-    QObject::connect(ProgressForm->CGauge1, &QProgressBar::valueChanged, [&] { shown << ProgressForm->isVisible(); });
+    QObject::connect(progress().CGauge1, &QProgressBar::valueChanged, [&] { shown << progress().isVisible(); });
     EXPECT_EQ(import(recording(rec)), RemoteReplay::Result::Ended);
     EXPECT_TRUE(shown.contains(true));
-    EXPECT_EQ(ProgressForm->gaugePosition(), rec.size());
-    EXPECT_TRUE(ProgressForm->isHidden());
-    EXPECT_TRUE(QDir(Form1->state.sLogfilesDir).isEmpty());
+    EXPECT_EQ(progress().gaugePosition(), rec.size());
+    EXPECT_TRUE(progress().isHidden());
+    EXPECT_TRUE(QDir(form().state.sLogfilesDir).isEmpty());
     // A cancelled dialog or a name that is no file: nothing at all.
     EXPECT_EQ(import(QString()), RemoteReplay::Result::NoFile);
     EXPECT_EQ(import(folder.file("missing.txt")), RemoteReplay::Result::NoFile);
@@ -226,17 +225,17 @@ TEST_F(Replay, GaugeIsPaintedWithTheNextEventPass)
             return false;
         }
     } counter;
-    ProgressForm->setGaugeMaximum(1000);
-    ProgressForm->show();
+    progress().setGaugeMaximum(1000);
+    progress().show();
     QApplication::processEvents();
-    ProgressForm->CGauge1->installEventFilter(&counter);
+    progress().CGauge1->installEventFilter(&counter);
     for (int pos : {100, 500, 900}) {
         counter.paints = 0;
-        ProgressForm->setGaugePosition(pos);
+        progress().setGaugePosition(pos);
         EXPECT_EQ(counter.paints, 0);
-        EXPECT_EQ(ProgressForm->CGauge1->value(), pos);
+        EXPECT_EQ(progress().CGauge1->value(), pos);
         QApplication::processEvents();
         EXPECT_GE(counter.paints, 1) << pos;
     }
-    ProgressForm->hide();
+    progress().hide();
 }

@@ -4,7 +4,6 @@
 #include "Colors.h"
 #include "DateTimeFormat.h"
 #include "PdfText.h"
-#include "SmallWindows.h"
 #include "TimeLineStore.h"
 #include <QCheckBox>
 #include <QPrinterInfo>
@@ -47,11 +46,11 @@ protected:
     {
         MainWindowTest::SetUp();
         w = start(3);
-        TimeLine->setClock([this] { return now; });
-        Form1->link->live().current().UnitInfo.fAvgRoomTemperature = 21.5f;
-        Form1->link->live().current().UnitInfo.nVentilatorSpeed = 1100;
+        timeLine().setClock([this] { return now; });
+        form().link->live().current().UnitInfo.fAvgRoomTemperature = 21.5f;
+        form().link->live().current().UnitInfo.nVentilatorSpeed = 1100;
     }
-    double lastPoint(int s) { return (TimeLine->graph(s)->data()->constEnd() - 1)->value; }
+    double lastPoint(int s) { return (timeLine().graph(s)->data()->constEnd() - 1)->value; }
     QDateTime now{QDate(2013, 5, 17), QTime(10, 0)};
     std::unique_ptr<Windows> w;
 };
@@ -59,8 +58,8 @@ protected:
 
 TEST_F(TimeLineWin, ChartTextsAndSeries)
 {
-    QCustomPlot *p = TimeLine->Grafiek;
-    EXPECT_EQ(TimeLine->windowTitle(), "TimeLine");
+    QCustomPlot *p = timeLine().Grafiek;
+    EXPECT_EQ(timeLine().windowTitle(), "TimeLine");
     auto *title = qobject_cast<QCPTextElement *>(p->plotLayout()->element(0, 0));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), "HXQ PRO measurements of the past 8h.");
@@ -76,63 +75,63 @@ TEST_F(TimeLineWin, ChartTextsAndSeries)
         EXPECT_EQ(p->graph(s)->pen().width(), 2);
         EXPECT_EQ(p->graph(s)->data()->size(), 3000);
     }
-    EXPECT_FALSE(TimeLine->TrackValues->isChecked());
-    EXPECT_FALSE(TimeLine->Timer1->isActive());
+    EXPECT_FALSE(timeLine().TrackValues->isChecked());
+    EXPECT_FALSE(timeLine().Timer1->isActive());
 }
 
 TEST_F(TimeLineWin, TrackingStepsAtOnceAndOnlyWhileConnected)
 {
-    Form1->setConnectionStatus("CONNECTED");
-    QTest::mouseClick(TimeLine->TrackValues, Qt::LeftButton);
-    EXPECT_TRUE(TimeLine->Timer1->isActive());
-    EXPECT_EQ(TimeLine->Timer1->interval(), 10000);
-    EXPECT_EQ(TimeLine->graph(0)->data()->size(), 2880);
+    form().setConnectionStatus("CONNECTED");
+    QTest::mouseClick(timeLine().TrackValues, Qt::LeftButton);
+    EXPECT_TRUE(timeLine().Timer1->isActive());
+    EXPECT_EQ(timeLine().Timer1->interval(), 10000);
+    EXPECT_EQ(timeLine().graph(0)->data()->size(), 2880);
     EXPECT_EQ(lastPoint(0), 0.0);
     now = now.addSecs(10);
-    TimeLine->Timer1Timer();
+    timeLine().Timer1Timer();
     EXPECT_EQ(lastPoint(0), 21.5);
     EXPECT_EQ(lastPoint(2), 1100.0);   // the fan speed on the same axis
-    EXPECT_GE(TimeLine->Grafiek->yAxis->range().upper, 1100.0);
+    EXPECT_GE(timeLine().Grafiek->yAxis->range().upper, 1100.0);
     // Unticking stops the timer after one last step.
-    Form1->link->live().current().UnitInfo.fAvgRoomTemperature = 19;
-    QTest::mouseClick(TimeLine->TrackValues, Qt::LeftButton);
-    EXPECT_FALSE(TimeLine->Timer1->isActive());
-    EXPECT_EQ(TimeLine->store().value(TimeLineStore::TRoom, 2878), 21.5f);
+    form().link->live().current().UnitInfo.fAvgRoomTemperature = 19;
+    QTest::mouseClick(timeLine().TrackValues, Qt::LeftButton);
+    EXPECT_FALSE(timeLine().Timer1->isActive());
+    EXPECT_EQ(timeLine().store().value(TimeLineStore::TRoom, 2878), 21.5f);
     // Link down: the chart stays as it was.
-    Form1->setConnectionStatus("DISCONNECTED");
-    Form1->link->live().current().UnitInfo.fAvgRoomTemperature = 30;
-    TimeLine->Timer1Timer();
-    TimeLine->Timer1Timer();
+    form().setConnectionStatus("DISCONNECTED");
+    form().link->live().current().UnitInfo.fAvgRoomTemperature = 30;
+    timeLine().Timer1Timer();
+    timeLine().Timer1Timer();
     EXPECT_EQ(lastPoint(0), 21.5);
 }
 
 TEST_F(TimeLineWin, LegendCheckBoxHidesASeries)
 {
-    TimeLine->resize(818, 623);
-    TimeLine->show();
-    TimeLine->Grafiek->replot();
-    QCPAbstractLegendItem *item = TimeLine->Grafiek->legend->item(1);
+    timeLine().resize(818, 623);
+    timeLine().show();
+    timeLine().Grafiek->replot();
+    QCPAbstractLegendItem *item = timeLine().Grafiek->legend->item(1);
     const QPoint at = item->outerRect().center();
-    QTest::mouseClick(TimeLine->Grafiek, Qt::LeftButton, {}, at);
-    EXPECT_FALSE(TimeLine->graph(1)->visible());
-    QTest::mouseClick(TimeLine->Grafiek, Qt::LeftButton, {}, at);
-    EXPECT_TRUE(TimeLine->graph(1)->visible());
-    TimeLine->hide();
+    QTest::mouseClick(timeLine().Grafiek, Qt::LeftButton, {}, at);
+    EXPECT_FALSE(timeLine().graph(1)->visible());
+    QTest::mouseClick(timeLine().Grafiek, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(timeLine().graph(1)->visible());
+    timeLine().hide();
 }
 
 TEST_F(TimeLineWin, PrintsReadablyOnALandscapePageWithoutPrinter)
 {
     if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed";
-    Form1->setConnectionStatus("CONNECTED");
-    TimeLine->Timer1Timer();
+    form().setConnectionStatus("CONNECTED");
+    timeLine().Timer1Timer();
     now = now.addSecs(10);
-    TimeLine->Timer1Timer();
+    timeLine().Timer1Timer();
     const QString pdf = folder.file("timeline.pdf");
     TestSupport::dialogs().pushFile(pdf);
-    EXPECT_EQ(TimeLine->BitBtn6Click(), pdf);
+    EXPECT_EQ(timeLine().BitBtn6Click(), pdf);
     EXPECT_TRUE(TestSupport::readableChart(pdf, "HXQ PRO measurements of the past 8h.",
                                            {"Time", "Temperatur in C, RPM in tr/min", "02:00:10", "06:00:10", "1000",
                                             "T Room", "T Water", "RPM activator", "T Setpoint"}));
     // No file chosen: nothing printed.
-    EXPECT_EQ(TimeLine->BitBtn6Click(), QString());
+    EXPECT_EQ(timeLine().BitBtn6Click(), QString());
 }

@@ -33,8 +33,8 @@ protected:
     {
         MainWindowTest::SetUp();
         w = start(3);
-        box = RS232;
-        Form1->state.bCommandCompleted = true;   // no poll exchange running
+        box = &commBox();
+        form().state.bCommandCompleted = true;   // no poll exchange running
     }
     void TearDown() override
     {
@@ -60,7 +60,7 @@ protected:
         box->ListBox1->clear();
         box->ListBox1->addItems(entries);
     }
-    QString savedPort() { return IniFile(Form1->state.setingsIniPath()).readString("Communication", "Comport"); }
+    QString savedPort() { return IniFile(form().state.setingsIniPath()).readString("Communication", "Comport"); }
     QStringList messages()
     {
         QStringList m;
@@ -86,8 +86,8 @@ TEST_F(CommBox, SearchFindsTheControllerOnTheSecondPort)
     box->FindRIDEDI->click();
 
     EXPECT_TRUE(dialogs().requests.isEmpty()) << messages().join('\n').toStdString();
-    EXPECT_EQ(Form1->link->portState(), LinkController::PortState::Open);
-    EXPECT_EQ(Form1->state.sComPortPath, unit);
+    EXPECT_EQ(form().link->portState(), LinkController::PortState::Open);
+    EXPECT_EQ(form().state.sComPortPath, unit);
     EXPECT_EQ(box->ListBox1->currentRow(), 2);
     EXPECT_EQ(savedPort(), unit);
     EXPECT_EQ(box->dspCurrentComport->text(), unit);
@@ -100,31 +100,31 @@ TEST_F(CommBox, SearchFindsTheControllerOnTheSecondPort)
     EXPECT_GE(sim(1).countReceived("INF"), 1u);
     EXPECT_EQ(sim(2).transcriptSize(), 0u);
     // Reported in the message window on light green; the box is as before the search.
-    EXPECT_TRUE(Form3->isVisible());
-    EXPECT_EQ(Form3->Memo1->toPlainText(),
+    EXPECT_TRUE(MwTest::messages().isVisible());
+    EXPECT_EQ(MwTest::messages().Memo1->toPlainText(),
               "Comport opened and HXQ PRO unit found.\nRS232 settings are changed!\nComportnumber : " + unit);
-    EXPECT_EQ(Form3->memoColour(), Clr::LightGreen);
-    EXPECT_TRUE(Form1->state.bPollSwitch);
+    EXPECT_EQ(MwTest::messages().memoColour(), Clr::LightGreen);
+    EXPECT_TRUE(form().state.bPollSwitch);
     EXPECT_TRUE(box->FindRIDEDI->isEnabled() && box->btnDebug->isEnabled() && box->ListBox1->isEnabled());
-    Form3->hide();
+    MwTest::messages().hide();
 }
 
 TEST_F(CommBox, SearchOverNothingOrOnlySilentPortsFindsNothing)
 {
-    Form1->link->setPollSwitch(false);
+    form().link->setPollSwitch(false);
     list({});
     box->FindRIDEDIClick();
     EXPECT_EQ(messages(), QStringList({"Attention!|There is no HXQ PRO found!\nPlease check your connections or try again."}));
-    EXPECT_FALSE(Form1->state.bPollSwitch);
+    EXPECT_FALSE(form().state.bPollSwitch);
 
     dialogs().clear();
-    Form1->link->setPollSwitch(true);
+    form().link->setPollSwitch(true);
     list({device("silent", false)});
     box->FindRIDEDIClick();
     EXPECT_EQ(messages(), QStringList({"Attention!|There is no HXQ PRO found!\nPlease check your connections or try again."}));
-    EXPECT_EQ(Form1->link->portState(), LinkController::PortState::Closed);
+    EXPECT_EQ(form().link->portState(), LinkController::PortState::Closed);
     EXPECT_EQ(sim(0).countReceived("INF"), 3u);
-    EXPECT_TRUE(Form1->state.bPollSwitch);
+    EXPECT_TRUE(form().state.bPollSwitch);
     EXPECT_EQ(savedPort(), "NONE SELECTED");
 }
 
@@ -137,10 +137,10 @@ TEST_F(CommBox, SearchPassesOverAPortThatAnswersOnlyNoise)
     box->FindRIDEDIClick();
 
     EXPECT_TRUE(dialogs().requests.isEmpty()) << messages().join('\n').toStdString();
-    EXPECT_EQ(Form1->state.sComPortPath, unit);
+    EXPECT_EQ(form().state.sComPortPath, unit);
     EXPECT_EQ(savedPort(), unit);
     EXPECT_EQ(sim(0).countReceived("INF"), 3u) << "all three probes on the noisy port";
-    Form3->hide();
+    MwTest::messages().hide();
 }
 
 TEST_F(CommBox, CancelDuringAProbeClosesThePortAndTellsNothing)
@@ -161,12 +161,12 @@ TEST_F(CommBox, CancelDuringAProbeClosesThePortAndTellsNothing)
     EXPECT_TRUE(dialogs().requests.isEmpty()) << messages().join('\n').toStdString();
     EXPECT_FALSE(box->isVisible());
     EXPECT_EQ(box->bCancelSearch, 1);
-    EXPECT_EQ(Form1->link->portState(), LinkController::PortState::Closed);
+    EXPECT_EQ(form().link->portState(), LinkController::PortState::Closed);
     EXPECT_EQ(sim(0).countReceived("INF"), 1u);
     EXPECT_EQ(sim(1).transcriptSize(), 0u);
-    EXPECT_TRUE(Form1->state.bPollSwitch);
+    EXPECT_TRUE(form().state.bPollSwitch);
     EXPECT_TRUE(box->FindRIDEDI->isEnabled() && box->btnDebug->isEnabled() && box->ListBox1->isEnabled());
-    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_FALSE(MwTest::messages().isVisible());
 }
 
 TEST_F(CommBox, UseSelectedPortCountsOnlyRepliesOnTheNewPort)
@@ -194,7 +194,7 @@ TEST_F(CommBox, UseSelectedPortCountsOnlyRepliesOnTheNewPort)
         dialogs().clear();
         box->ListBox1->setCurrentRow(c.row);
         if (c.row == 1) {
-            ASSERT_GT(Form1->state.nAliveCounter, 0);
+            ASSERT_GT(form().state.nAliveCounter, 0);
         }
         box->btnDebug->click();
         EXPECT_EQ(messages(), QStringList({c.message})) << c.row;
@@ -209,7 +209,7 @@ TEST_F(CommBox, TerminalSendsTheTypedFrameOnEnterAndSendCommand)
     const QString unit = device("unit", true);
     box->dspComport->setEditText(unit);
     box->OpenRelaisBoxCommunictionPort->click();
-    ASSERT_EQ(Form1->link->portState(), LinkController::PortState::Open);
+    ASSERT_EQ(form().link->portState(), LinkController::PortState::Open);
     box->show();
 
     box->SerialCommandEdit->setText("PCU999HXQ005ASTA");
@@ -227,22 +227,22 @@ TEST_F(CommBox, TerminalSendsTheTypedFrameOnEnterAndSendCommand)
     EXPECT_TRUE(frames[0].accepted && frames[1].accepted);
     EXPECT_TRUE(dialogs().requests.isEmpty());   // Enter pressed no button of the box
     EXPECT_TRUE(box->ComMemo->toPlainText().contains(QString::fromStdString(frames[1].frame)));
-    EXPECT_TRUE(Form1->state.bPollSwitch);
+    EXPECT_TRUE(form().state.bPollSwitch);
 }
 
 TEST_F(CommBox, EnduranceSwitchRunsTheTimerAndCounts)
 {
-    EnduranceTest &e = Form1->link->endurance();
+    EnduranceTest &e = form().link->endurance();
     box->CheckBox2->click();
     EXPECT_TRUE(e.running());
-    EXPECT_TRUE(Form1->StatisticsTimer->isActive());
-    EXPECT_EQ(Form1->StatisticsTimer->interval(), 35000);
+    EXPECT_TRUE(form().StatisticsTimer->isActive());
+    EXPECT_EQ(form().StatisticsTimer->interval(), 35000);
     for (bool ok : {true, true, false}) e.countComparison(ok);
     EXPECT_EQ(box->StaticText10->text(), "2");
     EXPECT_EQ(box->StaticText11->text(), "1");
 
     box->CheckBox2->click();   // off: no more counting, the counts stay
-    EXPECT_FALSE(Form1->StatisticsTimer->isActive());
+    EXPECT_FALSE(form().StatisticsTimer->isActive());
     e.countComparison(false);
     EXPECT_EQ(box->StaticText11->text(), "1");
 
@@ -250,11 +250,11 @@ TEST_F(CommBox, EnduranceSwitchRunsTheTimerAndCounts)
     e.countComparison(true);
     EXPECT_EQ(box->StaticText10->text(), "3");
     // A dead link stops it.
-    Form1->state.nAliveCounter = 0;
-    Form1->Timer1Timer();
+    form().state.nAliveCounter = 0;
+    form().Timer1Timer();
     EXPECT_FALSE(box->CheckBox2->isChecked());
     EXPECT_FALSE(e.running());
-    EXPECT_FALSE(Form1->StatisticsTimer->isActive());
+    EXPECT_FALSE(form().StatisticsTimer->isActive());
     EXPECT_EQ(box->StaticText10->text(), "3");
 }
 
@@ -286,7 +286,7 @@ TEST_F(CommBox, CaptionsAndStartTexts)
 TEST_F(CommBox, ShownWithTheSavedPortAndTheSortedList)
 {
     const QString unit = device("unit", true);
-    ASSERT_TRUE(IniFile(Form1->state.setingsIniPath()).writeString("Communication", "Comport", unit));
+    ASSERT_TRUE(IniFile(form().state.setingsIniPath()).writeString("Communication", "Comport", unit));
     box->show();
     EXPECT_EQ(box->dspCurrentComport->text(), unit);
     EXPECT_EQ(text("dspCurrentComportUser"), unit);
@@ -317,18 +317,18 @@ TEST_F(CommBox, ClicksAndDoubleClicks)
     QTest::mouseClick(box->StaticText9, Qt::LeftButton);
     EXPECT_EQ(infos, 1);
     QTest::mouseClick(box->StaticText8, Qt::LeftButton);
-    EXPECT_EQ(Form1->link->comMemo().last(), QString::fromStdString(frameWithChecksum("PCU999HXQ999ZRST")));
+    EXPECT_EQ(form().link->comMemo().last(), QString::fromStdString(frameWithChecksum("PCU999HXQ999ZRST")));
 
-    Form1->link->comInfo().add("information");
+    form().link->comInfo().add("information");
     QTest::mouseDClick(box->ComMemo->viewport(), Qt::LeftButton);
-    EXPECT_EQ(Form1->link->comMemo().count(), 0);
-    EXPECT_EQ(Form1->link->comInfo().joined(), "information");
+    EXPECT_EQ(form().link->comMemo().count(), 0);
+    EXPECT_EQ(form().link->comInfo().joined(), "information");
     QTest::mouseDClick(box->ComInfo->viewport(), Qt::LeftButton);
-    EXPECT_EQ(Form1->link->comInfo().count(), 0);
-    Form1->link->comMemo().add("traffic");
-    Form1->link->comInfo().add("information");
+    EXPECT_EQ(form().link->comInfo().count(), 0);
+    form().link->comMemo().add("traffic");
+    form().link->comInfo().add("information");
     box->BitBtn1->click();
-    EXPECT_EQ(Form1->link->comMemo().count() + Form1->link->comInfo().count(), 0);
+    EXPECT_EQ(form().link->comMemo().count() + form().link->comInfo().count(), 0);
 
     box->fitToUserLevel(1);
     for (int i = 1; i <= 5; ++i) QTest::mouseDClick(box->StaticText5, Qt::LeftButton);

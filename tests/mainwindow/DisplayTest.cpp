@@ -44,22 +44,22 @@ protected:
     {
         MainWindowTest::SetUp();
         w = start(3);
-        Form1->setConnectionStatus("CONNECTED");
+        form().setConnectionStatus("CONNECTED");
         unit().UnitInfo.nDeviceType = 1;
         unit().UnitInfo.nShownDeviceType = 1;
     }
-    HXQPLUSUNITS &unit() { return Form1->link->live().current(); }
+    HXQPLUSUNITS &unit() { return form().link->live().current(); }
     std::unique_ptr<Windows> w;
 };
 
 TEST_F(Display, DisconnectedChangesNothing)
 {
-    Form1->setConnectionStatus("DISCONNECTED");
+    form().setConnectionStatus("DISCONNECTED");
     unit().fSetpointTemp = 21.5f;
-    Form1->bBlinkPhase = 1;
-    Form1->InfoClick();
+    form().bBlinkPhase = 1;
+    form().InfoClick();
     EXPECT_EQ(text("dspSetpointTemp"), "0");
-    EXPECT_EQ(Form1->bBlinkPhase, 1);
+    EXPECT_EQ(form().bBlinkPhase, 1);
 }
 
 TEST_F(Display, ValuesTemperaturesAndSensors)
@@ -85,7 +85,7 @@ TEST_F(Display, ValuesTemperaturesAndSensors)
     u.fTInletMin = 30.f;
     u.fInletDeadband = 1.5f;
     i.nVentilatorSpeed = 850;
-    Form1->InfoClick();
+    form().InfoClick();
     EXPECT_EQ(text("dspSetpointTemp"), "21.3");
     EXPECT_EQ(color("dspRoomTemerature"), 0x00FF00u);
     EXPECT_EQ(text("dspRoomTemerature"), "22.5");
@@ -109,7 +109,7 @@ TEST_F(Display, ValuesTemperaturesAndSensors)
     EXPECT_FALSE(visible("dspWindowContact"));
     // Window contact open: the yellow note covers the speed.
     i.nWindowContact = 0;
-    Form1->InfoClick();
+    form().InfoClick();
     EXPECT_TRUE(visible("dspWindowContact"));
     EXPECT_FALSE(visible("dspVentilatorSpeed"));
 }
@@ -123,18 +123,26 @@ TEST_F(Display, ErrorPanelPriorityAndIgnore)
     };
     for (const auto &c : cases) {
         i.bActivatorTypeError = c.act, i.bWaterSensorError = c.water, i.bRoomSensorError = c.room, i.bActivatorOutputError = c.out;
-        Form1->InfoClick();
+        form().InfoClick();
         for (const char *p : {"dspErrorPanel", "dspErrorPanel2", "dspErrorPanel3", "dspErrorPanel4"})
             EXPECT_EQ(visible(p), c.shown && QByteArray(p) == c.shown) << p;
     }
     i.bWaterSensorError = 1;
-    Form1->InfoClick();
+    form().InfoClick();
     // Ticking the box on the panel ticks all five; the next refresh hides every panel.
-    Form1->ctl<QCheckBox>("bFlagIgnoreErrors4")->click();
+    form().ctl<QCheckBox>("bFlagIgnoreErrors4")->click();
     for (const char *b : {"bFlagIgnoreErrors", "bFlagIgnoreErrors2", "bFlagIgnoreErrors3", "bFlagIgnoreErrors5"})
-        EXPECT_TRUE(Form1->ctl<QCheckBox>(b)->isChecked()) << b;
-    Form1->InfoClick();
+        EXPECT_TRUE(form().ctl<QCheckBox>(b)->isChecked()) << b;
+    EXPECT_TRUE(form().ignoreErrors());
+    form().InfoClick();
     EXPECT_FALSE(visible("dspErrorPanel2"));
+    // Unticking any box unticks all five and the panel comes back.
+    form().ctl<QCheckBox>("bFlagIgnoreErrors")->click();
+    for (const char *b : {"bFlagIgnoreErrors2", "bFlagIgnoreErrors3", "bFlagIgnoreErrors4", "bFlagIgnoreErrors5"})
+        EXPECT_FALSE(form().ctl<QCheckBox>(b)->isChecked()) << b;
+    EXPECT_FALSE(form().ignoreErrors());
+    form().InfoClick();
+    EXPECT_TRUE(visible("dspErrorPanel2"));
 }
 
 TEST_F(Display, VentilatorTypesAndRefreshButtons)
@@ -147,15 +155,15 @@ TEST_F(Display, VentilatorTypesAndRefreshButtons)
     };
     for (const auto &c : cases) {
         i.nVentilatorDipswitch = c.dip;
-        Form1->InfoClick();
+        form().InfoClick();
         EXPECT_EQ(text("sdpVentilatorTypeSelected"), c.type);
         EXPECT_EQ(text("dspPWMCoolingStand1"), c.buttons ? "60" : "DISABLED");
         EXPECT_EQ(enabled("btnCooling2"), c.buttons) << c.dip;
     }
     // During a replay the refresh buttons are off.
     i.nVentilatorDipswitch = 3;
-    Form1->setConnectionStatus("READINGFILE");
-    Form1->InfoClick();
+    form().setConnectionStatus("READINGFILE");
+    form().InfoClick();
     EXPECT_FALSE(enabled("btnCooling1"));
 }
 
@@ -169,22 +177,22 @@ TEST_F(Display, ModeShapesAndBlink)
         return s;
     };
     i.nOperatingMode = 4;
-    Form1->InfoClick();
+    form().InfoClick();
     EXPECT_EQ(shapes(), "100000");
     EXPECT_EQ(color("HP0"), 0x0000FFu);
     u.bComfortStateActive = 2;   // only 1 counts as active
-    Form1->InfoClick();
+    form().InfoClick();
     EXPECT_EQ(shapes(), "100000");
     EXPECT_EQ(color("HP1"), 0x000093u);
     u.bComfortStateActive = 1;
-    Form1->InfoClick();
+    form().InfoClick();
     EXPECT_EQ(shapes(), "110000");
     i.nOperatingMode = 8;
-    Form1->InfoClick();
+    form().InfoClick();
     EXPECT_EQ(shapes(), "000111");
     EXPECT_EQ(color("CM2"), 0xDBCB02u);
     i.nOperatingMode = 9;   // unknown: visibility kept, base colours
-    Form1->InfoClick();
+    form().InfoClick();
     EXPECT_EQ(shapes(), "000111");
     EXPECT_EQ(color("CM0"), 0x800000u);
     // Boost queued: the three heating shapes alternate.
@@ -192,17 +200,17 @@ TEST_F(Display, ModeShapesAndBlink)
     i.nBoostStatus = 14;
     QList<quint32> seen;
     for (int k = 0; k < 3; ++k) {
-        Form1->InfoClick();
+        form().InfoClick();
         seen << color("HP2");
     }
     EXPECT_EQ(shapes(), "111000");
     EXPECT_NE(seen[0], seen[1]);
     EXPECT_EQ(seen[0], seen[2]);
     i.nBoostStatus = 13;
-    Form1->InfoClick();
+    form().InfoClick();
     EXPECT_EQ(color("HP1"), 0x0000FFu);
     i.nOperatingMode = 1;
-    Form1->InfoClick();
+    form().InfoClick();
     EXPECT_EQ(shapes(), "000000");
 }
 
@@ -210,19 +218,19 @@ TEST_F(Display, ConnectorConfiguration)
 {
     auto &i = unit().UnitInfo;
     i.nConnectorConfig = 3;
-    Form1->InfoClick();
+    form().InfoClick();
     EXPECT_EQ(text("dspConnectorPins"), "FET Outputs");
     EXPECT_TRUE(visible("dspOutput11"));
     i.bOutput1 = 1;
-    Form1->InfoClick();
+    form().InfoClick();
     EXPECT_EQ(text("dspOutput11"), "ON");
     EXPECT_EQ(color("dspOutput11"), 0x00FFFFu);
     EXPECT_EQ(color("dspOutput22"), 0xE4E4E4u);
     i.nConnectorConfig = 9;   // unknown: everything stays
-    Form1->InfoClick();
+    form().InfoClick();
     EXPECT_EQ(text("dspConnectorPins"), "FET Outputs");
     i.nConnectorConfig = 1;
-    Form1->InfoClick();
+    form().InfoClick();
     EXPECT_EQ(text("dspConnectorPins"), "Inputs");
     EXPECT_FALSE(visible("dspOutput11"));
 }
@@ -233,12 +241,12 @@ TEST_F(Display, DeadLinkBlanksTheDisplays)
     u.fSetpointTemp = 21.f;
     u.UnitInfo.bWaterSensorError = 1;
     u.UnitInfo.nOperatingMode = 5;
-    Form1->InfoClick();
+    form().InfoClick();
     ASSERT_EQ(text("dspSetpointTemp"), "21.0");
-    Form1->state.nAliveCounter = 1;
-    Form1->state.nUserLevel = 1;
-    Form1->Timer1Timer();
-    EXPECT_EQ(Form1->connectionStatus(), "DISCONNECTED");
+    form().state.nAliveCounter = 1;
+    form().state.nUserLevel = 1;
+    form().Timer1Timer();
+    EXPECT_EQ(form().connectionStatus(), "DISCONNECTED");
     EXPECT_EQ(color("dspConnectionStatus"), 0x0000FFu);
     EXPECT_EQ(text("dspSetpointTemp"), "0");
     EXPECT_EQ(text("dspTestresult"), "0");
@@ -252,32 +260,32 @@ TEST_F(Display, DeadLinkBlanksTheDisplays)
 
 TEST_F(Display, SequencerMirrorsTheLinkState)
 {
-    Form1->state.nAliveCounter = 5;
-    Form1->Timer1Timer();
-    EXPECT_EQ(Sequencer->dspConnectionStatus->text(), "CONNECTED");
-    EXPECT_EQ(Ctl::color(Sequencer->dspConnectionStatusPanel), 0x00FF00u);
+    form().state.nAliveCounter = 5;
+    form().Timer1Timer();
+    EXPECT_EQ(sequencer().dspConnectionStatus->text(), "CONNECTED");
+    EXPECT_EQ(Ctl::color(sequencer().dspConnectionStatusPanel), 0x00FF00u);
     EXPECT_EQ(color("dspConnectionStatus"), 0x00FF00u);
-    Form1->state.nAliveCounter = 1;
-    Form1->Timer1Timer();
-    EXPECT_EQ(Sequencer->dspConnectionStatus->text(), "DISCONNECTED");
-    EXPECT_EQ(Ctl::color(Sequencer->dspConnectionStatusPanel), 0x0000FFu);
+    form().state.nAliveCounter = 1;
+    form().Timer1Timer();
+    EXPECT_EQ(sequencer().dspConnectionStatus->text(), "DISCONNECTED");
+    EXPECT_EQ(Ctl::color(sequencer().dspConnectionStatusPanel), 0x0000FFu);
 }
 
 TEST_F(Display, TickStartsTheSettingsReadOutsideItself)
 {
     QStringList order;
-    MainHooks::instance().readSettings = [&] {
-        order << QString("read, Timer1 %1").arg(Form1->Timer1->isActive() ? "on" : "off");
+    seams().readSettings = [&] {
+        order << QString("read, Timer1 %1").arg(form().Timer1->isActive() ? "on" : "off");
     };
-    QObject::connect(&Form1->link->comMemo(), &TextLog::lineAdded, [&](const QString &l) { order << l.mid(14, 3); });
-    Form1->Timer1->start();
-    Form1->state.nInfoCounter = 6;
-    Form1->state.nAliveCounter = 5;
-    Form1->Timer1Timer();
+    QObject::connect(&form().link->comMemo(), &TextLog::lineAdded, [&](const QString &l) { order << l.mid(14, 3); });
+    form().Timer1->start();
+    form().state.nInfoCounter = 6;
+    form().state.nAliveCounter = 5;
+    form().Timer1Timer();
     EXPECT_TRUE(order.isEmpty());
     TestSupport::waitUntil([&] { return order.size() >= 2; }, 1000);
     EXPECT_EQ(order, QStringList({"read, Timer1 on", "INF"}));
-    EXPECT_EQ(Form1->state.nInfoCounter, 0);
+    EXPECT_EQ(form().state.nInfoCounter, 0);
 }
 
 TEST_F(Display, SettingPagesFollowTheUnit)
@@ -288,7 +296,7 @@ TEST_F(Display, SettingPagesFollowTheUnit)
     // DIP switches: temperature row 3 (3.7 truncated), ventilator row 2 and the note over it.
     u.fTemperatureDipswitch = 3.7f;
     u.UnitInfo.nVentilatorDipswitch = 2;
-    Form1->InfoClick();
+    form().InfoClick();
     for (int r = 0; r < 10; ++r) {
         EXPECT_EQ(rowColour(pages.temp[r][8]), r == 3 ? 0x808080u : 0xFFFFFFu) << r;
         EXPECT_EQ(rowColour(pages.vent[r][6]), r == 2 ? 0x808080u : 0xFFFFFFu) << r;
@@ -298,35 +306,35 @@ TEST_F(Display, SettingPagesFollowTheUnit)
     EXPECT_EQ(color("Edit142"), 0xFFFFFFu);
     EXPECT_EQ(color("Edit140"), 0xFFFFFFu);
     u.fTemperatureDipswitch = 12.f;   // outside the rows: none grey
-    Form1->InfoClick();
+    form().InfoClick();
     for (int r = 0; r < 10; ++r) EXPECT_EQ(rowColour(pages.temp[r][8]), 0xFFFFFFu) << r;
 
     // The AutoTSet setting: firmware above 1.3 at the developer level only.
     const struct { float version; int level; bool enabled; } cases[] = {{1.3f, 3, false}, {1.4f, 3, true}, {1.4f, 2, false}};
     for (const auto &c : cases) {
         u.UnitInfo.fVersionInfo = c.version;
-        Form1->state.nUserLevel = c.level;
-        Form1->InfoClick();
+        form().state.nUserLevel = c.level;
+        form().InfoClick();
         EXPECT_EQ(enabled("bAutoTSetEnabled"), c.enabled) << c.version << " " << c.level;
     }
 
     // The network group field keeps its colour only while status bit 4 is set.
-    Ctl::setColor(Form1->ctl("nMyNetworkGroupID"), 0xAFB9ED);
+    Ctl::setColor(form().ctl("nMyNetworkGroupID"), 0xAFB9ED);
     u.UnitInfo.bStatusBit4 = 1;
-    Form1->InfoClick();
+    form().InfoClick();
     EXPECT_EQ(color("nMyNetworkGroupID"), 0xAFB9EDu);
     u.UnitInfo.bStatusBit4 = 0;
-    Form1->InfoClick();
+    form().InfoClick();
     EXPECT_EQ(color("nMyNetworkGroupID"), TForm1::windowColour());
 
     // Connector configuration 2 puts "2" back into the pipe-system field on every refresh.
     u.UnitInfo.nConnectorConfig = 2;
-    Form1->ctl<QLineEdit>("nPipeSystem")->setText("4");
-    Form1->InfoClick();
+    form().ctl<QLineEdit>("nPipeSystem")->setText("4");
+    form().InfoClick();
     EXPECT_EQ(text("nPipeSystem"), "2");
     EXPECT_TRUE(enabled("nPipeSystem"));
     u.UnitInfo.nConnectorConfig = 4;
-    Form1->InfoClick();
+    form().InfoClick();
     EXPECT_FALSE(enabled("nPipeSystem"));
 }
 

@@ -19,7 +19,7 @@ class WatchingShell : public RecordingShell {
 public:
     qint64 startProgram(const QString &program, const QStringList &args, const QString &workDir, bool detached) override
     {
-        portOpenAtStart = Form1->link->portState() == LinkController::PortState::Open;
+        portOpenAtStart = form().link->portState() == LinkController::PortState::Open;
         resetsBeforeStart = sim ? int(sim->countReceived("RST")) : -1;
         return RecordingShell::startProgram(program, args, workDir, detached);
     }
@@ -47,10 +47,10 @@ protected:
     void open(int level)
     {
         w = start(level);
-        Form1->state.bCommandCompleted = true;   // no poll exchange running
-        RS232->dspComport->setEditText(port);
-        RS232->OpenRelaisBoxCommunictionPortClick();
-        ASSERT_EQ(Form1->link->portState(), LinkController::PortState::Open);
+        form().state.bCommandCompleted = true;   // no poll exchange running
+        commBox().dspComport->setEditText(port);
+        commBox().OpenRelaisBoxCommunictionPortClick();
+        ASSERT_EQ(form().link->portState(), LinkController::PortState::Open);
     }
     // The stand-in tool: writes its arguments (one a line) and its folder beside itself, then
     // runs the given shell line (exec'd, so that ending it ends the tool).
@@ -84,7 +84,7 @@ TEST_F(Firmware, ToolGetsTheHexFileAndPortAsArgumentsInTheStartFolder)
     dialogs().pushFile(hex);
     ShellService::setInstance(nullptr);   // the real shell starts the stand-in
 
-    RS232->hexClick();
+    commBox().hexClick();
 
     EXPECT_EQ(TestSupport::readFile(folder.file("tool-args.txt")),
               (hex + "\n/" + port + "\n/b38400\n/ontop\n").toUtf8());
@@ -95,7 +95,7 @@ TEST_F(Firmware, ToolGetsTheHexFileAndPortAsArgumentsInTheStartFolder)
               "[OPTIONS]\r\nbaud=19200\r\n[FILES]\r\nHexFile=" + hex.toUtf8() + "\r\nEEFile=x\r\n");
     // Disconnected at the developer level: no reset; the port is open again afterwards.
     EXPECT_EQ(sim.countReceived("RST"), 0u);
-    EXPECT_EQ(Form1->link->portState(), LinkController::PortState::Open);
+    EXPECT_EQ(form().link->portState(), LinkController::PortState::Open);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return sim.programConnected(); }, 2000));
     EXPECT_TRUE(dialogs().texts("message").isEmpty());
 }
@@ -114,9 +114,9 @@ TEST_F(Firmware, ResetOnlyWhenConnectedAndNothingBelowDeveloperLevelWithoutIt)
         WatchingShell watch;
         watch.sim = &sim;
         ShellService::setInstance(&watch);
-        Form1->setConnectionStatus(c.connected ? "CONNECTED" : "DISCONNECTED");
+        form().setConnectionStatus(c.connected ? "CONNECTED" : "DISCONNECTED");
 
-        RS232->hexClick();
+        commBox().hexClick();
 
         ShellService::setInstance(&shell());
         if (!c.runs) {
@@ -136,7 +136,7 @@ TEST_F(Firmware, ResetOnlyWhenConnectedAndNothingBelowDeveloperLevelWithoutIt)
             EXPECT_EQ(watch.resetsBeforeStart, c.resets);
             EXPECT_FALSE(watch.portOpenAtStart);
             EXPECT_EQ(hexEntry(), folder.file("Velmo_HXQ_PRO.hex"));
-            EXPECT_EQ(Form1->link->portState(), LinkController::PortState::Open);
+            EXPECT_EQ(form().link->portState(), LinkController::PortState::Open);
         }
         EXPECT_TRUE(dialogs().requests.isEmpty());
         w.reset();
@@ -149,20 +149,20 @@ TEST_F(Firmware, ChosenFileIsKeptAndNoFileMeansNothing)
     const QString hex = folder.file("unit.hex");
     TestSupport::writeFile(hex, ":00000001FF\r\n");
 
-    RS232->hexClick();   // cancelled before any file was chosen: nothing at all
+    commBox().hexClick();   // cancelled before any file was chosen: nothing at all
     EXPECT_EQ(dialogs().requests.size(), 1);
     EXPECT_EQ(dialogs().requests[0].type, "open");
     EXPECT_TRUE(shell().requests.isEmpty());
     EXPECT_FALSE(QFile::exists(folder.file("tinybld.ini")));
-    EXPECT_EQ(Form1->link->portState(), LinkController::PortState::Open);
+    EXPECT_EQ(form().link->portState(), LinkController::PortState::Open);
 
     dialogs().pushFile(hex);
-    RS232->hexClick();
-    RS232->hexClick();   // cancelled: the file chosen before is used again
+    commBox().hexClick();
+    commBox().hexClick();   // cancelled: the file chosen before is used again
     ASSERT_EQ(shell().requests.size(), 6);
     EXPECT_EQ(shell().requests[0].args.first(), hex);
     EXPECT_EQ(shell().requests[3].args.first(), hex);
-    EXPECT_EQ(RS232->firmware().dialogFile(), hex);
+    EXPECT_EQ(commBox().firmware().dialogFile(), hex);
 }
 
 TEST_F(Firmware, ToolThatCannotStartIsToldAndThePortReopened)
@@ -170,12 +170,12 @@ TEST_F(Firmware, ToolThatCannotStartIsToldAndThePortReopened)
     open(3);
     TestSupport::writeFile(folder.file("Velmo_HXQ_PRO.hex"), ":00000001FF\r\n");
     ShellService::setInstance(nullptr);   // no tool in the start folder
-    RS232->hexClick();
+    commBox().hexClick();
     EXPECT_EQ(dialogs().texts("message"),
               QStringList({"Could not start the bootloader tool " + folder.file("tinybldwin")
                            + "!\nThe firmware was not written."}));
     EXPECT_EQ(dialogs().requests.last().caption, "Attention!");
-    EXPECT_EQ(Form1->link->portState(), LinkController::PortState::Open);
+    EXPECT_EQ(form().link->portState(), LinkController::PortState::Open);
 }
 
 TEST_F(Firmware, ToolEndsItselfOrIsEndedAtTheLimit)
@@ -188,18 +188,18 @@ TEST_F(Firmware, ToolEndsItselfOrIsEndedAtTheLimit)
     stubTool("exec sleep 0.3");
     QElapsedTimer t;
     t.start();
-    RS232->hexClick();
+    commBox().hexClick();
     EXPECT_LT(t.elapsed(), 10000);
-    EXPECT_EQ(Form1->link->portState(), LinkController::PortState::Open);
+    EXPECT_EQ(form().link->portState(), LinkController::PortState::Open);
 
     // A tool that would run on is ended at the limit (shortened here).
     stubTool("exec sleep 60");
-    RS232->firmware().setToolLimitMs(300);
+    commBox().firmware().setToolLimitMs(300);
     t.restart();
-    RS232->hexClick();
+    commBox().hexClick();
     EXPECT_LT(t.elapsed(), 20000);
     const pid_t pid = QString::fromUtf8(TestSupport::readFile(folder.file("tool-pid.txt"))).trimmed().toInt();
     ASSERT_GT(pid, 0);
     EXPECT_NE(::kill(pid, 0), 0);   // gone
-    EXPECT_EQ(Form1->link->portState(), LinkController::PortState::Open);
+    EXPECT_EQ(form().link->portState(), LinkController::PortState::Open);
 }

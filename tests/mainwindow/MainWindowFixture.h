@@ -1,12 +1,17 @@
 #pragma once
 // A start folder with the companion files and a main window with its companion windows.
-#include "CalculatorWindows.h"
+#include "CalculationForm.h"
 #include "Controls.h"
+#include "GraphExampleForm.h"
+#include "Loggers.h"
 #include "MainForm.h"
-#include "MainHooks.h"
-#include "ProgramEntry.h"
+#include "MessageWindow.h"
+#include "ProgramWindows.h"
+#include "ProgressWindow.h"
+#include "SequencerWindow.h"
 #include "SettingsPages.h"
 #include "TestSupport.h"
+#include "TimeLineWindow.h"
 #include "TRS232.h"
 #include <QComboBox>
 #include <QDir>
@@ -31,16 +36,57 @@ inline void setingsIni(const TestSupport::StartFolder &f, const QByteArray &body
     TestSupport::writeFile(f.file("inifiles/setings.ini"), "[Communication]\r\n" + body);
 }
 
+// Builds the windows as the program entry does; timers stay off unless a test starts them.
+// One set at a time; the functions below reach the windows of the set that exists.
+class Windows {
+public:
+    explicit Windows(int level, MainSeams initial = {}) : seams(std::move(initial))
+    {
+        current() = this;
+        windows.build(level, &seams);
+        form().StartupTimer->stop();
+        windows.calculator().StartupTimer->stop();
+    }
+    ~Windows()
+    {
+        form().Timer1->stop();
+        form().LogfileTimer->stop();
+        form().link->CloseRelaisBoxCommunictionPortClick();
+        current() = nullptr;
+    }
+    TForm1 &form() { return windows.main(); }
+    static Windows *&current()
+    {
+        static Windows *w = nullptr;
+        return w;
+    }
+    // The window's test seams: set before a call to stand in for it.
+    MainSeams seams;
+    ProgramWindows windows;
+};
+
+inline ProgramWindows &windows() { return Windows::current()->windows; }
+inline TForm1 &form() { return windows().main(); }
+inline TRS232 &commBox() { return windows().commBox(); }
+inline TForm3 &messages() { return windows().messages(); }
+inline TSequencer &sequencer() { return windows().sequencer(); }
+inline TProgressForm &progress() { return windows().progress(); }
+inline TCalculationform &calculator() { return windows().calculator(); }
+inline TGraphExample &graphs() { return windows().graphs(); }
+inline TTimeLine &timeLine() { return windows().timeLine(); }
+inline TLoggers &loggers() { return windows().loggers(); }
+inline MainSeams &seams() { return Windows::current()->seams; }
+
 // Closes the communication box as soon as it is shown (as a user would); reports whether it was.
 class BoxCloser {
 public:
     explicit BoxCloser(std::function<void()> whileShown = {}) : m_whileShown(std::move(whileShown))
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (RS232 && RS232->isVisible()) {
+            if (Windows::current() && commBox().isVisible()) {
                 shown = true;
                 if (m_whileShown) m_whileShown();
-                RS232->hide();
+                commBox().hide();
             }
         });
         m_timer.start(20);
@@ -51,35 +97,15 @@ private:
     std::function<void()> m_whileShown;
 };
 
-// Builds the windows as the program entry does; timers stay off unless a test starts them.
-class Windows {
-public:
-    explicit Windows(int level)
-    {
-        new TForm1(level);
-        ProgramEntry::createOtherWindows();
-        Form1->StartupTimer->stop();
-        Calculationform->StartupTimer->stop();
-    }
-    ~Windows()
-    {
-        Form1->Timer1->stop();
-        Form1->LogfileTimer->stop();
-        Form1->link->CloseRelaisBoxCommunictionPortClick();
-        ProgramEntry::destroyWindows();
-    }
-    TForm1 &form() { return *Form1; }
-};
-
 // The setting fields of the window's own pages; table reads are recorded instead of made.
 struct SettingPages {
     SettingPages()
     {
         for (int r = 0; r < 10; ++r) {
-            for (int c = 0; c < 9; ++c) temp[r][c] = Form1->settingsPages->tempSettingEdit(r, c);
-            for (int c = 0; c < 8; ++c) vent[r][c] = Form1->settingsPages->ventilatorSettingEdit(r, c);
+            for (int c = 0; c < 9; ++c) temp[r][c] = form().settingsPages->tempSettingEdit(r, c);
+            for (int c = 0; c < 8; ++c) vent[r][c] = form().settingsPages->ventilatorSettingEdit(r, c);
         }
-        MainHooks::instance().readSettingsFromFile = [this](const QString &p) { tables << QFileInfo(p).fileName(); };
+        seams().readSettingsFromFile = [this](const QString &p) { tables << QFileInfo(p).fileName(); };
     }
     QWidget *temp[10][9];
     QWidget *vent[10][8];
@@ -92,20 +118,19 @@ protected:
     {
         TestSupport::dialogs().clear();
         TestSupport::shell().requests.clear();
-        MainHooks::instance() = MainHooks();
     }
-    void TearDown() override { MainHooks::instance() = MainHooks(); }
     // A normal start folder: companion files, VER=1 and a port that does not exist.
-    std::unique_ptr<Windows> start(int level = 3, const QByteArray &ini = "VER=1\r\nComport=NONE SELECTED\r\n")
+    std::unique_ptr<Windows> start(int level = 3, const QByteArray &ini = "VER=1\r\nComport=NONE SELECTED\r\n",
+                                   MainSeams seams = {})
     {
         companionFiles(folder);
         setingsIni(folder, ini);
-        return std::make_unique<Windows>(level);
+        return std::make_unique<Windows>(level, std::move(seams));
     }
-    QString text(const char *name) { return Ctl::text(Form1->ctl(QLatin1String(name))); }
-    quint32 color(const char *name) { return Ctl::color(Form1->ctl(QLatin1String(name))); }
-    bool visible(const char *name) { return !Form1->ctl(QLatin1String(name))->isHidden(); }
-    bool enabled(const char *name) { return Form1->ctl(QLatin1String(name))->isEnabled(); }
+    QString text(const char *name) { return Ctl::text(form().ctl(QLatin1String(name))); }
+    quint32 color(const char *name) { return Ctl::color(form().ctl(QLatin1String(name))); }
+    bool visible(const char *name) { return !form().ctl(QLatin1String(name))->isHidden(); }
+    bool enabled(const char *name) { return form().ctl(QLatin1String(name))->isEnabled(); }
 
     TestSupport::StartFolder folder;
 };

@@ -15,10 +15,10 @@ TEST_F(NamedControls, EveryNameTheWindowUsesIsOneControl)
     QStringList own = MainControls::names();
     own << MainControls::liveFieldNames() << MainFormUi::boostLabels() << MainFormUi::boostDisplays();
     for (const QString &n : own)
-        EXPECT_EQ(Form1->findChildren<QWidget *>(n).size(), 1) << n.toStdString();
+        EXPECT_EQ(form().findChildren<QWidget *>(n).size(), 1) << n.toStdString();
     // The settings pages' controls that the window names exist as well.
     for (const QString &n : SettingPageControls::allNames())
-        EXPECT_EQ(Form1->findChildren<QWidget *>(n).size(), 1) << n.toStdString();
+        EXPECT_EQ(form().findChildren<QWidget *>(n).size(), 1) << n.toStdString();
 }
 
 TEST_F(NamedControls, EveryLayoutAndRefreshFindsItsControls)
@@ -30,9 +30,9 @@ TEST_F(NamedControls, EveryLayoutAndRefreshFindsItsControls)
     for (int level : {1, 2, 3}) {
         Windows w(level);
         BoxCloser closer;
-        Form1->StartupTimerTimer();
-        Form1->setConnectionStatus(Status::Connected);
-        HXQPLUSUNITS &u = Form1->link->live().current();
+        form().StartupTimerTimer();
+        form().setConnectionStatus(Status::Connected);
+        HXQPLUSUNITS &u = form().link->live().current();
         for (int type = 0; type <= 5; ++type)
             for (int connector = 1; connector <= 4; ++connector)
                 for (int mode : {1, 4, 5, 6, 15}) {
@@ -40,13 +40,13 @@ TEST_F(NamedControls, EveryLayoutAndRefreshFindsItsControls)
                     u.UnitInfo.nConnectorConfig = connector;
                     u.UnitInfo.nOperatingMode = mode;
                     u.UnitInfo.bRoomSensorError = connector == 2;
-                    Form1->InfoClick();
+                    form().InfoClick();
                 }
-        Form1->ctl<TRadioGroup>("ModeBox")->setItemIndex(1);
-        Form1->ctl<QCheckBox>("bFlagIgnoreErrors5")->click();
-        Form1->resize(1100, 760);
-        Form1->showDisconnected();
-        Form1->Timer1Timer();
+        form().ctl<TRadioGroup>("ModeBox")->setItemIndex(1);
+        form().ctl<QCheckBox>("bFlagIgnoreErrors5")->click();
+        form().resize(1100, 760);
+        form().showDisconnected();
+        form().Timer1Timer();
     }
 }
 

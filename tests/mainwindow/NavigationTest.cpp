@@ -3,7 +3,6 @@
 #include "MainWindowFixture.h"
 #include "SequencerWindow.h"
 #include "SerialPortsWindow.h"
-#include "SmallWindows.h"
 #include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -21,7 +20,7 @@ protected:
     {
         MainWindowTest::SetUp();
         w = start(3);
-        manuals = Form1->ctl<TFileListBox>("UserManualListBox");
+        manuals = form().ctl<TFileListBox>("UserManualListBox");
     }
     void addManuals(const QStringList &names)
     {
@@ -31,7 +30,7 @@ protected:
     QStringList popupItems()
     {
         QStringList items;
-        for (QAction *a : Form1->HelpPopup->actions()) items << a->text();
+        for (QAction *a : form().HelpPopup->actions()) items << a->text();
         return items;
     }
     QStringList opened()
@@ -48,14 +47,14 @@ protected:
 
 TEST_F(Navigation, NoManuals)
 {
-    Form1->ctl<QPushButton>("BitBtn2")->click();
-    Form1->ctl<QPushButton>("btnOpenUsermanual")->click();
+    form().ctl<QPushButton>("BitBtn2")->click();
+    form().ctl<QPushButton>("btnOpenUsermanual")->click();
     ASSERT_EQ(dialogs().requests.size(), 2);
     EXPECT_EQ(dialogs().requests[0].text, "There is no manual available!");
     EXPECT_EQ(dialogs().requests[1].text, "No manual selected!\nFirst select a manual!");
     for (const DialogRequest &r : dialogs().requests) EXPECT_EQ(r.caption, "Attention!!!");
     EXPECT_TRUE(popupItems().isEmpty());
-    EXPECT_FALSE(Form1->HelpPopup->isVisible());
+    EXPECT_FALSE(form().HelpPopup->isVisible());
     EXPECT_TRUE(shell().requests.isEmpty());
 }
 
@@ -65,27 +64,27 @@ TEST_F(Navigation, ManualsFromTheListAndThePopup)
     ASSERT_EQ(manuals->count(), 3);
 
     manuals->setCurrentRow(2);
-    Form1->ctl<QPushButton>("btnOpenUsermanual")->click();
+    form().ctl<QPushButton>("btnOpenUsermanual")->click();
     EXPECT_EQ(opened(), QStringList({folder.file("usermanuals/c-users.pdf")}));
 
     // Before the first build the popup's one item opens the first manual.
     shell().requests.clear();
     ASSERT_EQ(popupItems(), QStringList({"test"}));
-    Form1->HelpPopup->actions().first()->trigger();
+    form().HelpPopup->actions().first()->trigger();
     EXPECT_EQ(opened(), QStringList({folder.file("usermanuals/a-install.pdf")}));
 
     shell().requests.clear();
-    Form1->ctl<QPushButton>("BitBtn2")->click();
+    form().ctl<QPushButton>("BitBtn2")->click();
     EXPECT_EQ(popupItems(), QStringList({"a-install.pdf", "b-service.pdf", "c-users.pdf"}));
-    Form1->HelpPopup->hide();
-    Form1->HelpPopup->actions()[1]->trigger();
+    form().HelpPopup->hide();
+    form().HelpPopup->actions()[1]->trigger();
     EXPECT_EQ(manuals->currentItem()->text(), "b-service.pdf");
     EXPECT_EQ(opened(), QStringList({folder.file("usermanuals/b-service.pdf")}));
 
     // The folder changed after the popup was built: an item still opens its own manual.
     shell().requests.clear();
     addManuals({"0-quick.pdf"});
-    Form1->HelpPopup->actions()[1]->trigger();
+    form().HelpPopup->actions()[1]->trigger();
     EXPECT_EQ(manuals->currentItem()->text(), "b-service.pdf");
     EXPECT_EQ(opened(), QStringList({folder.file("usermanuals/b-service.pdf")}));
     EXPECT_TRUE(dialogs().requests.isEmpty());
@@ -94,33 +93,33 @@ TEST_F(Navigation, ManualsFromTheListAndThePopup)
 TEST_F(Navigation, CommunicationBoxDeviceManagementAndSettingsFile)
 {
     for (const char *button : {"BitBtn1", "btnOpenCommunicationBox"}) {
-        RS232->MessageMemo->setPlainText("old");
-        Form1->ctl<QPushButton>(button)->click();
-        EXPECT_TRUE(RS232->isVisible()) << button;
-        EXPECT_EQ(RS232->MessageMemo->toPlainText(),
+        commBox().MessageMemo->setPlainText("old");
+        form().ctl<QPushButton>(button)->click();
+        EXPECT_TRUE(commBox().isVisible()) << button;
+        EXPECT_EQ(commBox().MessageMemo->toPlainText(),
                   "Select a communication port and hit the button \"Use selected port\" or press the button \"Auto find "
                   "HXQ PRO\".\nPress the cancel button to cancel.")
             << button;
     }
 
-    Form1->ctl<QPushButton>("btnOpenWindowsDeviceManagement")->click();
-    EXPECT_FALSE(RS232->isVisible());
-    EXPECT_TRUE(RS232->DeviceWindow->isVisible());
-    RS232->DeviceWindow->hide();
+    form().ctl<QPushButton>("btnOpenWindowsDeviceManagement")->click();
+    EXPECT_FALSE(commBox().isVisible());
+    EXPECT_TRUE(commBox().DeviceWindow->isVisible());
+    commBox().DeviceWindow->hide();
 
-    Form1->ctl<QPushButton>("BitBtn3")->click();
-    EXPECT_EQ(opened(), QStringList({Form1->state.setingsIniPath()}));
+    form().ctl<QPushButton>("BitBtn3")->click();
+    EXPECT_EQ(opened(), QStringList({form().state.setingsIniPath()}));
 }
 
 TEST_F(Navigation, WindowsLaidOverTheMainWindow)
 {
-    Form1->setGeometry(40, 50, 1100, 700);
-    auto over = [](QWidget *x) { return x->isVisible() && x->pos() == Form1->pos() && x->size() == Form1->size(); };
+    form().setGeometry(40, 50, 1100, 700);
+    auto over = [](QWidget *x) { return x->isVisible() && x->pos() == form().pos() && x->size() == form().size(); };
 
-    QTest::mouseDClick(Form1->ctl("dspConnectionStatus"), Qt::LeftButton);
-    EXPECT_TRUE(over(Sequencer));
-    QTest::mouseDClick(Form1->ctl("dspRoomTemerature"), Qt::LeftButton);
-    EXPECT_TRUE(over(TimeLine));
-    Sequencer->hide();
-    TimeLine->hide();
+    QTest::mouseDClick(form().ctl("dspConnectionStatus"), Qt::LeftButton);
+    EXPECT_TRUE(over(&sequencer()));
+    QTest::mouseDClick(form().ctl("dspRoomTemerature"), Qt::LeftButton);
+    EXPECT_TRUE(over(&timeLine()));
+    sequencer().hide();
+    timeLine().hide();
 }

@@ -2,7 +2,7 @@
 // layout under Xvfb): mainwindow_pageshots <folder> [user level, default 3].
 #include "DialogService.h"
 #include "MainForm.h"
-#include "ProgramEntry.h"
+#include "ProgramWindows.h"
 #include "Splash.h"
 #include "TRS232.h"
 #include <QApplication>
@@ -37,23 +37,24 @@ int main(int argc, char **argv)
     splash.grab().save(out + "/splash.png");
 
     const int level = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
-    new TForm1(level);
-    ProgramEntry::createOtherWindows();
-    Form1->StartupTimer->stop();
-    Form1->show();
+    ProgramWindows windows;
+    windows.build(level);
+    TForm1 &form = windows.main();
+    form.StartupTimer->stop();
+    form.show();
     // The start-up (setting fields, default table, level layout); no port is saved, so the
     // communication box asks for one: close it as a user would.
     QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (RS232 && RS232->isVisible()) RS232->hide();
+    QObject::connect(&closer, &QTimer::timeout, [&windows] {
+        if (windows.commBox().isVisible()) windows.commBox().hide();
     });
     closer.start(20);
-    Form1->StartupTimerTimer();
+    form.StartupTimerTimer();
     closer.stop();
-    Form1->Timer1->stop();
-    Form1->LogfileTimer->stop();
-    Form1->setConnectionStatus("CONNECTED");
-    auto &u = Form1->link->live().current();
+    form.Timer1->stop();
+    form.LogfileTimer->stop();
+    form.setConnectionStatus("CONNECTED");
+    auto &u = form.link->live().current();
     u.UnitInfo.nDeviceType = 1;
     u.UnitInfo.fVersionInfo = 2.2f;
     u.UnitInfo.fRoomTemperature = 19.5f;
@@ -70,51 +71,51 @@ int main(int argc, char **argv)
     u.UnitInfo.cNetworkGroup = '1';
     u.fSetpointTemp = 21.0f;
     u.nPWMComfort = 60;
-    Form1->InfoClick();
-    auto *tabs = Form1->findChild<QTabWidget *>("PageControl2");
-    QWidget *settingsPanel = Form1->findChild<QWidget *>("SettingsPanel");
+    form.InfoClick();
+    auto *tabs = form.findChild<QTabWidget *>("PageControl2");
+    QWidget *settingsPanel = form.findChild<QWidget *>("SettingsPanel");
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
         // Over the settings pages the settings panel is shown at the bottom of the window.
-        settingsPanel->move((Form1->width() - settingsPanel->width()) / 2 + 5, 604);
+        settingsPanel->move((form.width() - settingsPanel->width()) / 2 + 5, 604);
         settingsPanel->setVisible(i >= 2 && i <= 4);
         settingsPanel->raise();
         QApplication::processEvents();
-        Form1->grab().save(QString("%1/page%2.png").arg(out).arg(i));
+        form.grab().save(QString("%1/page%2.png").arg(out).arg(i));
     }
     settingsPanel->hide();
     u.UnitInfo.nDeviceType = 4;
     u.UnitInfo.nOperatingMode = 7;
     tabs->setCurrentIndex(0);
-    Form1->InfoClick();
+    form.InfoClick();
     QApplication::processEvents();
-    Form1->grab().save(out + "/solmara.png");
+    form.grab().save(out + "/solmara.png");
     tabs->setCurrentIndex(1);
     QApplication::processEvents();
-    Form1->grab().save(out + "/solmara-info.png");
+    form.grab().save(out + "/solmara-info.png");
     u.UnitInfo.nDeviceType = 3;
-    Form1->InfoClick();
+    form.InfoClick();
     QApplication::processEvents();
-    Form1->grab().save(out + "/thermostat-info.png");
+    form.grab().save(out + "/thermostat-info.png");
     tabs->setCurrentIndex(0);
     QApplication::processEvents();
-    Form1->grab().save(out + "/thermostat.png");
+    form.grab().save(out + "/thermostat.png");
     u.UnitInfo.bRoomSensorError = 1;
-    Form1->InfoClick();
+    form.InfoClick();
     QApplication::processEvents();
-    Form1->grab().save(out + "/errorpanel.png");
+    form.grab().save(out + "/errorpanel.png");
     // The communication box at the developer level with some traffic, and at the customer level
     // with the start-up's instruction.
-    RS232->fitToUserLevel(3);
-    RS232->show();
-    Form1->link->comMemo().add("<PCU999HXQ999ZINF114>");
-    Form1->link->comMemo().add("HXQ001101INF001002.2077");
-    Form1->link->comInfo().add("2013/04/30 10:12:01 : HXQ PRO ready");
+    windows.commBox().fitToUserLevel(3);
+    windows.commBox().show();
+    form.link->comMemo().add("<PCU999HXQ999ZINF114>");
+    form.link->comMemo().add("HXQ001101INF001002.2077");
+    form.link->comInfo().add("2013/04/30 10:12:01 : HXQ PRO ready");
     QApplication::processEvents();
-    RS232->grab().save(out + "/commbox.png");
-    RS232->hide();
+    windows.commBox().grab().save(out + "/commbox.png");
+    windows.commBox().hide();
     {
-        TRS232 customer(*Form1->link);
+        TRS232 customer(*form.link);
         customer.fitToUserLevel(1);
         customer.MessageMemo->setPlainText("There is no communication port selected.\r\nSelect a communication port and hit the "
                                            "button \"Use selected port\" or press the button \"Auto find HXQ PRO\".\r\n"
@@ -123,6 +124,5 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         customer.grab().save(out + "/commbox-customer.png");
     }
-    ProgramEntry::destroyWindows();
     return 0;
 }

@@ -19,20 +19,20 @@ protected:
         w = start(1);
         LinkController::LineSettings s;
         s.port = QString::fromStdString(sim.devicePath());
-        ASSERT_TRUE(Form1->link->OpenRelaisBoxCommunictionPortClick(s));
-        Form1->state.nInfoCounter = 2;   // as the start-up leaves it
-        Form1->state.nAliveCounter = 0;
-        QObject::connect(Form1->link, &LinkController::frameParsed, [this] { ++parsed; });
+        ASSERT_TRUE(form().link->OpenRelaisBoxCommunictionPortClick(s));
+        form().state.nInfoCounter = 2;   // as the start-up leaves it
+        form().state.nAliveCounter = 0;
+        QObject::connect(form().link, &LinkController::frameParsed, [this] { ++parsed; });
     }
     // One tick; returns the codes of what the controller received during it, after the
     // controller has answered it (unless silent) and every answer has been parsed.
     QString tick()
     {
         const size_t mark = sim.transcriptSize();
-        const int sentBefore = Form1->link->comMemo().count();
+        const int sentBefore = form().link->comMemo().count();
         const int parsedBefore = parsed;
-        Form1->Timer1Timer();
-        const bool sentSomething = Form1->link->comMemo().count() > sentBefore;
+        form().Timer1Timer();
+        const bool sentSomething = form().link->comMemo().count() > sentBefore;
         auto replies = [&] {   // answers on the line since the tick began
             int n = 0;
             const auto all = sim.transcript();
@@ -87,8 +87,8 @@ TEST_F(PollSim, RequestsFromTheTranscript)
     ASSERT_GE(frames.size(), 2u);
     EXPECT_EQ(frames[0].frame, "<PCU999HXQ999ZNDI176>");
     EXPECT_EQ(frames[1].frame, "<PCU999HXQ999ZINF114>");
-    EXPECT_EQ(Form1->connectionStatus(), "CONNECTED");
-    EXPECT_EQ(Form1->link->live().currentId(), 5);
+    EXPECT_EQ(form().connectionStatus(), "CONNECTED");
+    EXPECT_EQ(form().link->live().currentId(), 5);
     EXPECT_EQ(text("dspMyNetworkGroupID"), "A");
     EXPECT_EQ(text("dspRoomTemerature"), "21.0");
 }
@@ -96,32 +96,32 @@ TEST_F(PollSim, RequestsFromTheTranscript)
 TEST_F(PollSim, DisconnectedOnTheTenthSilentTick)
 {
     for (int i = 0; i < 4; ++i) tick();   // the fourth tick's information set is the last reply
-    ASSERT_EQ(Form1->state.nAliveCounter, 10);
+    ASSERT_EQ(form().state.nAliveCounter, 10);
     setSilent(true);
     for (int i = 1; i <= 9; ++i) {
         tick();
-        EXPECT_EQ(Form1->connectionStatus(), "CONNECTED") << i;
+        EXPECT_EQ(form().connectionStatus(), "CONNECTED") << i;
     }
     tick();
-    EXPECT_EQ(Form1->connectionStatus(), "DISCONNECTED");
+    EXPECT_EQ(form().connectionStatus(), "DISCONNECTED");
     EXPECT_EQ(color("dspConnectionStatus"), 0x0000FFu);
     EXPECT_EQ(text("dspRoomTemerature"), "0");
-    EXPECT_EQ(Form1->link->live().current().UnitInfo.nNetworkID, 0);
+    EXPECT_EQ(form().link->live().current().UnitInfo.nNetworkID, 0);
     // Back on the line: the next status step asks for the network information.
     setSilent(false);
     QStringList got;
     for (int i = 0; i < 6; ++i) got << tick();
     EXPECT_TRUE(got.contains("NDI")) << got.join('|').toStdString();
-    EXPECT_EQ(Form1->connectionStatus(), "CONNECTED");
+    EXPECT_EQ(form().connectionStatus(), "CONNECTED");
 }
 
 TEST_F(PollSim, ModeFrameReachesTheUnit)
 {
     for (int i = 0; i < 5; ++i) tick();
-    ASSERT_EQ(Form1->link->live().currentId(), 5);
+    ASSERT_EQ(form().link->live().currentId(), 5);
     const size_t mark = sim.transcriptSize();
-    Form1->state.bCommandCompleted = true;
-    Form1->btnHeatingBoostClick();
+    form().state.bCommandCompleted = true;
+    form().btnHeatingBoostClick();
     TestSupport::waitUntil([&] { return sim.countReceived("MHB", mark) > 0; }, 2000);
     const auto frames = sim.received(mark);
     ASSERT_FALSE(frames.empty());
@@ -129,7 +129,7 @@ TEST_F(PollSim, ModeFrameReachesTheUnit)
     // The unit's next information set (sixth tick) carries the mode; the refresh of the
     // tick after it shows it.
     for (int i = 0; i < 7; ++i) tick();
-    EXPECT_EQ(Form1->link->live().current().UnitInfo.nOperatingMode, 5);
+    EXPECT_EQ(form().link->live().current().UnitInfo.nOperatingMode, 5);
     EXPECT_TRUE(visible("HP2"));
 }
 
@@ -140,10 +140,10 @@ TEST_F(PollSim, CutFramesBetweenTheRepliesAreDroppedQuietly)
     QStringList got;
     for (int i = 0; i < 10; ++i) got << tick();
     EXPECT_EQ(got, QStringList({"NDI", "", "", "INF", "", "NDI", "", "", "INF", ""}));
-    EXPECT_EQ(Form1->connectionStatus(), "CONNECTED");
-    EXPECT_EQ(Form1->link->live().currentId(), 5);
+    EXPECT_EQ(form().connectionStatus(), "CONNECTED");
+    EXPECT_EQ(form().link->live().currentId(), 5);
     EXPECT_EQ(text("dspRoomTemerature"), "21.0");
-    EXPECT_TRUE(Form1->link->comInfo().lines().isEmpty()) << Form1->link->comInfo().last().toStdString();
+    EXPECT_TRUE(form().link->comInfo().lines().isEmpty()) << form().link->comInfo().last().toStdString();
     EXPECT_GE(parsed, 2 * 2 * 99);   // two information sets, each frame with its cut copy
 }
 
@@ -153,11 +153,11 @@ TEST_F(PollSim, NoiseAloneNeverShowsConnected)
     sim.setNoise(true, 11);
     for (int i = 0; i < 12; ++i) {
         tick();
-        EXPECT_EQ(Form1->connectionStatus(), "DISCONNECTED") << i;
+        EXPECT_EQ(form().connectionStatus(), "DISCONNECTED") << i;
         TestSupport::waitUntil([] { return false; }, 250);
     }
     EXPECT_GT(parsed, 5) << "noise reached the parser";
-    EXPECT_EQ(Form1->state.nAliveCounter, 0);
+    EXPECT_EQ(form().state.nAliveCounter, 0);
     // The program asked, and asked nothing else.
     for (const auto &e : sim.received()) EXPECT_TRUE(e.code() == "NDI" || e.code() == "INF" || e.code() == "STA") << e.frame;
 }
@@ -165,14 +165,14 @@ TEST_F(PollSim, NoiseAloneNeverShowsConnected)
 TEST_F(PollSim, AGarbledAutologReportIsNotSwitchedOff)
 {
     for (int i = 0; i < 4; ++i) tick();   // the information set: version 2.2 known
-    ASSERT_EQ(Form1->state.nInfoCounter, 1);
+    ASSERT_EQ(form().state.nInfoCounter, 1);
     const std::string body = "HXQ005PCU999AINF0861";
     char bad[4];
     std::snprintf(bad, sizeof bad, "%03u", unsigned(quint8(hxqsim::checksum(body) + 1)));
     const int before = parsed;
     sim.sendRaw("<" + body + bad + ">");
     ASSERT_TRUE(TestSupport::waitUntil([&] { return parsed > before; }, 3000));
-    EXPECT_EQ(Form1->link->comInfo().lines().value(0), "error : CRC bad");
+    EXPECT_EQ(form().link->comInfo().lines().value(0), "error : CRC bad");
     const size_t mark = sim.transcriptSize();
     for (int i = 0; i < 6; ++i) tick();   // past the autolog check, to the next information request
     EXPECT_EQ(sim.countReceived("AL0", mark), 0u);

@@ -1,5 +1,4 @@
 // The settings pages inside the main window: start-up, user levels, variants, link loss.
-#include "CalculatorWindows.h"
 #include "Cp1252.h"
 #include "DefaultTable.h"
 #include "MainWindowFixture.h"
@@ -14,9 +13,9 @@ namespace {
 void startUp()
 {
     BoxCloser closer;
-    Form1->StartupTimerTimer();
-    Form1->Timer1->stop();
-    Form1->LogfileTimer->stop();
+    form().StartupTimerTimer();
+    form().Timer1->stop();
+    form().LogfileTimer->stop();
 }
 }
 
@@ -31,16 +30,16 @@ TEST_F(SettingsPagesInWindow, StartUpLoadsTheDefaultTableAndLaysOutTheLevel)
                   Cp1252::encode(DefaultTable::lines().join("\r\n") + "\r\n"));
         EXPECT_EQ(text("Edit0"), "24.0");
         EXPECT_EQ(text("Edit80"), "255");
-        EXPECT_TRUE(Form1->settingsPages->bHeatingEnabled->isChecked());
-        EXPECT_EQ(Calculationform->StandardSpeedText[1][0], "90");
-        EXPECT_EQ(Calculationform->StandardSpeedText[5][1], "50");
+        EXPECT_TRUE(form().settingsPages->bHeatingEnabled->isChecked());
+        EXPECT_EQ(calculator().StandardSpeedText[1][0], "90");
+        EXPECT_EQ(calculator().StandardSpeedText[5][1], "50");
         for (const char *n : {"Edit0", "Edit71", "TempRowLabel8", "Edit86", "VentRowLabel8"}) EXPECT_EQ(enabled(n), c.rowsEnabled) << n;
         for (const char *n : {"Edit72", "Edit79", "Edit134", "Edit139"}) EXPECT_TRUE(enabled(n)) << n;
         for (const char *n : {"Edit4", "Edit91", "Shape18", "Shape13", "bFrostProtectionEnabled", "panelfrosttemp", "StaticText131"})
             EXPECT_EQ(visible(n), c.developer) << n;
-        EXPECT_EQ(Form1->ctl("Edit5")->x(), c.developer ? 404 : 348);
-        EXPECT_EQ(Form1->ctl("Shape17")->x(), c.developer ? 402 : 346);
-        EXPECT_EQ(Form1->ctl("GroupBox9")->height(), c.developer ? 198 : 102);
+        EXPECT_EQ(form().ctl("Edit5")->x(), c.developer ? 404 : 348);
+        EXPECT_EQ(form().ctl("Shape17")->x(), c.developer ? 402 : 346);
+        EXPECT_EQ(form().ctl("GroupBox9")->height(), c.developer ? 198 : 102);
         EXPECT_TRUE(visible("Edit140"));
         EXPECT_FALSE(visible("Edit84"));   // row 0 stays under its note
     }
@@ -51,20 +50,20 @@ TEST_F(SettingsPagesInWindow, VariantTablesAndLinkLoss)
     auto w = start(3);
     startUp();
     TestSupport::writeFile(folder.file("settings/solmaro2_h.HXQP"), "[TEMPPROFILE0]\r\nTSET=30.0\r\n[COMMONSETTINGS]\r\nHEATINGENABLED=1\r\n");
-    Form1->setConnectionStatus(Status::Connected);
-    HXQPLUSINFO &info = Form1->link->live().current().UnitInfo;
+    form().setConnectionStatus(Status::Connected);
+    HXQPLUSINFO &info = form().link->live().current().UnitInfo;
     info.nDeviceType = 2;
-    Form1->InfoClick();
+    form().InfoClick();
     EXPECT_EQ(text("Edit0"), "30.0");
-    EXPECT_EQ(Form1->settingsPages->nAnalogInputMode->count(), 7);
+    EXPECT_EQ(form().settingsPages->nAnalogInputMode->count(), 7);
     EXPECT_TRUE(TestSupport::dialogs().texts("message").isEmpty());
 
     info.nDeviceType = 4;   // no such table: reported, the fields stay
-    Form1->InfoClick();
+    form().InfoClick();
     EXPECT_EQ(TestSupport::dialogs().texts("message"), QStringList{"Cannot open File"});
     EXPECT_EQ(text("Edit0"), "30.0");
 
-    Form1->showDisconnected();
+    form().showDisconnected();
     for (const char *n : {"Edit0", "Edit139", "nPipeSystem", "nMyNetworkID", "panelstartupmode"})
         EXPECT_EQ(color(n), TForm1::windowColour()) << n;
 }

@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override
     {
-        if (Sequencer) Sequencer->hide();
+        sequencer().hide();
         w.reset();
         MainWindowTest::TearDown();
     }
@@ -37,22 +37,22 @@ protected:
         w = start(level);
         {
             BoxCloser closer;
-            Form1->StartupTimerTimer();
+            form().StartupTimerTimer();
         }
-        Form1->Timer1->stop();
-        Form1->LogfileTimer->stop();
+        form().Timer1->stop();
+        form().LogfileTimer->stop();
         LinkController::LineSettings s;
         s.port = QString::fromStdString(sim.devicePath());
-        ASSERT_TRUE(Form1->link->OpenRelaisBoxCommunictionPortClick(s));
-        MainState &st = Form1->state;
-        Form1->link->live().setCurrent(5);
-        Form1->link->live().unit(5).UnitInfo.nNetworkID = 5;
-        Form1->link->live().unit(5).UnitInfo.cNetworkGroup = 'A';
+        ASSERT_TRUE(form().link->OpenRelaisBoxCommunictionPortClick(s));
+        MainState &st = form().state;
+        form().link->live().setCurrent(5);
+        form().link->live().unit(5).UnitInfo.nNetworkID = 5;
+        form().link->live().unit(5).UnitInfo.cNetworkGroup = 'A';
         st.bCommandCompleted = true;
-        Form1->settingsMemory()->setTimeScale(0.1);
+        form().settingsMemory()->setTimeScale(0.1);
         TestSupport::dialogs().clear();
     }
-    QPushButton *button(const char *name) { return Form1->ctl<QPushButton>(QLatin1String(name)); }
+    QPushButton *button(const char *name) { return form().ctl<QPushButton>(QLatin1String(name)); }
     std::vector<int> cellsWritten(size_t mark)
     {
         std::vector<int> a;
@@ -61,7 +61,7 @@ protected:
         a.erase(std::unique(a.begin(), a.end()), a.end());
         return a;
     }
-    bool idle() { return Form1->settingsMemory()->running() == SettingsMemory::Operation::None; }
+    bool idle() { return form().settingsMemory()->running() == SettingsMemory::Operation::None; }
 
     hxqsim::Simulator sim;
     int unit = 0;
@@ -75,7 +75,7 @@ TEST_F(MemoryWindow, WriteOfAllSettingsLocksThePagesAndEndsOnTheCommonPage)
     hxqsim::Memory m = sim.memory(unit);
     for (int a = 0; a <= 139; ++a) m[size_t(a)] = 0;
     sim.setMemory(unit, m);
-    QTabWidget *pages = Form1->ui.PageControl2;
+    QTabWidget *pages = form().ui.PageControl2;
     pages->setCurrentIndex(2);
     EXPECT_TRUE(visible("SettingsPanel"));
     pages->setCurrentIndex(0);
@@ -102,18 +102,18 @@ TEST_F(MemoryWindow, WriteOfAllSettingsLocksThePagesAndEndsOnTheCommonPage)
     EXPECT_TRUE(waitBoxSeen);
     EXPECT_EQ(cellsWritten(mark).size(), 140 + 54 + 17 + 1u);
     EXPECT_EQ(sim.memoryCell(unit, 0), 24);   // row 0 TSET of the default table
-    EXPECT_EQ(Form3->reportLines().value(0), "OK!");
-    EXPECT_TRUE(Form3->isVisible());
+    EXPECT_EQ(messages().reportLines().value(0), "OK!");
+    EXPECT_TRUE(messages().isVisible());
     EXPECT_EQ(pages->currentIndex(), 4);
     EXPECT_TRUE(pages->isEnabled());
     EXPECT_FALSE(enabled("btnCancelWriteToEEProm"));
     EXPECT_TRUE(enabled("btnReadEEPromSettings"));
     EXPECT_FALSE(visible("StaticText2"));
     EXPECT_TRUE(visible("SettingsPanel"));
-    EXPECT_EQ(Form1->ctl("SettingsPanel")->y(), 604);
-    EXPECT_TRUE(Form1->sequencerFlags.bEepromWriteDone);
-    EXPECT_EQ(Form1->link->live().unit(5).UnitInfo.nNetworkID, 5);
-    EXPECT_TRUE(Form1->state.bPollSwitch);
+    EXPECT_EQ(form().ctl("SettingsPanel")->y(), 604);
+    EXPECT_TRUE(form().sequencerFlags.bEepromWriteDone);
+    EXPECT_EQ(form().link->live().unit(5).UnitInfo.nNetworkID, 5);
+    EXPECT_TRUE(form().state.bPollSwitch);
 }
 
 TEST_F(MemoryWindow, TheAutomaticReadAfterAConnectionFillsTheFields)
@@ -122,14 +122,14 @@ TEST_F(MemoryWindow, TheAutomaticReadAfterAConnectionFillsTheFields)
     sim.setMemoryCell(unit, 0, 19);   // row 0 TSET 19.5
     sim.setMemoryCell(unit, 1, 5);
     sim.setMemoryCell(unit, 249, 4);
-    Form1->state.nAliveCounter = 10;
-    Form1->state.nInfoCounter = 6;   // the parser's 7 after the first information set, less the tick's step
+    form().state.nAliveCounter = 10;
+    form().state.nInfoCounter = 6;   // the parser's 7 after the first information set, less the tick's step
     const size_t mark = sim.transcriptSize();
-    Form1->Timer1Timer();
+    form().Timer1Timer();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return text("Edit0") == "19.5" && idle(); }, 10000));
     EXPECT_EQ(text("nPipeSystem"), "4");
     EXPECT_EQ(color("Edit0"), FieldColour::ReadOrEqual);
-    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_FALSE(messages().isVisible());
     // The poll goes on with the information request.
     EXPECT_TRUE(TestSupport::waitUntil([&] { return sim.countReceived("INF", mark) > 0; }));
     EXPECT_EQ(sim.received(mark).front().code(), "PEE");
@@ -148,25 +148,25 @@ TEST_F(MemoryWindow, CancelButtonStopsTheWrite)
     watch.start(10);
     button("btnWrtEeprom")->click();
     watch.stop();
-    EXPECT_EQ(Form3->reportLines(), QStringList({"Attention!", "Command was canceled by the user.", "Pleas try again!"}));
+    EXPECT_EQ(messages().reportLines(), QStringList({"Attention!", "Command was canceled by the user.", "Pleas try again!"}));
     EXPECT_EQ(color("Edit72"), FieldColour::Failed);
     EXPECT_EQ(sim.countReceived("PEE"), 0u);
     EXPECT_FALSE(enabled("btnCancelWriteToEEProm"));
-    EXPECT_TRUE(Form1->ui.PageControl2->isEnabled());
-    EXPECT_EQ(Form1->sequencerFlags.bCompareMismatch, 1);
+    EXPECT_TRUE(form().ui.PageControl2->isEnabled());
+    EXPECT_EQ(form().sequencerFlags.bCompareMismatch, 1);
 }
 
 TEST_F(MemoryWindow, EnduranceTimerWritesAndComparesWithoutAsking)
 {
     open(1);
-    EnduranceTest &e = Form1->link->endurance();
+    EnduranceTest &e = form().link->endurance();
     QObject::connect(&e, &EnduranceTest::countsChanged, [&e] { e.setRunning(false); });
-    Form1->StatisticsTimer->setInterval(50);
+    form().StatisticsTimer->setInterval(50);
     e.setRunning(true);
-    ASSERT_TRUE(Form1->StatisticsTimer->isActive());
+    ASSERT_TRUE(form().StatisticsTimer->isActive());
     EXPECT_TRUE(TestSupport::waitUntil([&] { return e.passes() == 1 && idle(); }, 20000));
-    EXPECT_FALSE(Form1->StatisticsTimer->isActive());
-    EXPECT_EQ(RS232->StaticText10->text(), "1");
+    EXPECT_FALSE(form().StatisticsTimer->isActive());
+    EXPECT_EQ(commBox().StaticText10->text(), "1");
     EXPECT_EQ(e.failures(), 0);
     EXPECT_TRUE(TestSupport::dialogs().requests.isEmpty());
     EXPECT_EQ(sim.countReceived("PEE"), 1u);
@@ -178,9 +178,9 @@ TEST_F(MemoryWindow, EnduranceTimerWritesAndComparesWithoutAsking)
 TEST_F(MemoryWindow, NetworkButtonsAndTheGroupKeyFilter)
 {
     open(3);
-    Form1->show();
-    Form1->ui.PageControl2->setCurrentIndex(4);
-    TSettingEdit *group = Form1->settingsPages->nMyNetworkGroupID;
+    form().show();
+    form().ui.PageControl2->setCurrentIndex(4);
+    TSettingEdit *group = form().settingsPages->nMyNetworkGroupID;
     const struct { Qt::Key key; Qt::KeyboardModifiers mods; const char *left; } keys[] = {
         {Qt::Key_B, Qt::NoModifier, "B"}, {Qt::Key_Z, Qt::NoModifier, ""}, {Qt::Key_7, Qt::NoModifier, "7"},
         {Qt::Key_7, Qt::KeypadModifier, ""}, {Qt::Key_Backspace, Qt::NoModifier, ""},
@@ -192,7 +192,7 @@ TEST_F(MemoryWindow, NetworkButtonsAndTheGroupKeyFilter)
     }
 
     group->setText("A");
-    Form1->settingsPages->nMyNetworkID->setText("5");
+    form().settingsPages->nMyNetworkID->setText("5");
     const size_t mark = sim.transcriptSize();
     button("btnWriteNetworkGroupID")->click();
     button("btnWriteNetworkID")->click();
@@ -208,31 +208,31 @@ TEST_F(MemoryWindow, WithTheSequencer)
 {
     open(1);
     // Its window shown: the write asks nothing, compares nothing and says it is done.
-    Sequencer->show();
+    sequencer().show();
     button("btnWrtEeprom")->click();
     EXPECT_TRUE(TestSupport::dialogs().requests.isEmpty());
     EXPECT_EQ(sim.countReceived("PEE"), 0u);
     EXPECT_EQ(cellsWritten(0).size(), 14 + 6 + 17 + 1u);
-    EXPECT_TRUE(Form1->sequencerFlags.bEepromWriteDone);
-    EXPECT_EQ(Form1->sequencerFlags.bCompareMismatch, 0);
+    EXPECT_TRUE(form().sequencerFlags.bEepromWriteDone);
+    EXPECT_EQ(form().sequencerFlags.bCompareMismatch, 0);
 
     // A run active (as the runner tells the link): the comparison reports into the sequencer's
     // memo, the message window stays hidden.
-    Form1->sequencerFlags.testRunActive = [] { return true; };
-    Form3->show();
+    form().sequencerFlags.testRunActive = [] { return true; };
+    messages().show();
     bool hidden = false, shownAgain = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!Form3->isVisible()) hidden = true;
+        if (!messages().isVisible()) hidden = true;
         else if (hidden) shownAgain = true;
     });
     watch.start(10);
     button("btnCompareEEProm")->click();
     watch.stop();
-    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_FALSE(messages().isVisible());
     EXPECT_FALSE(shownAgain);
-    const QStringList memo = Sequencer->Message->toPlainText().split('\n');
+    const QStringList memo = sequencer().Message->toPlainText().split('\n');
     EXPECT_EQ(memo.mid(0, 2), QStringList({"OK!", "There where NO differences found in the HXQ PRO EEPROM!"}));
-    EXPECT_EQ(Form1->sequencerFlags.bStepDone, 1);
-    EXPECT_EQ(Form1->sequencerFlags.bCompareMismatch, 0);
+    EXPECT_EQ(form().sequencerFlags.bStepDone, 1);
+    EXPECT_EQ(form().sequencerFlags.bCompareMismatch, 0);
 }

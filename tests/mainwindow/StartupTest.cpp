@@ -1,4 +1,5 @@
 #include "IniFile.h"
+#include "ProgramEntry.h"
 #include "MainWindowFixture.h"
 #include "Platform.h"
 #include "SequencerWindow.h"
@@ -69,12 +70,13 @@ TEST_F(Startups, FirstStartWritesIniRunsUpdateAndEnds)
 {
     companionFiles(folder);
     int launches = 0, versionAtLaunch = -1;
-    MainHooks::instance().updateLaunch = [&](TForm1 &f) {
+    MainSeams seams;
+    seams.updateLaunch = [&](TForm1 &f) {
         ++launches;
         versionAtLaunch = f.state.nIniVersion;
         return 0;
     };
-    Windows w(1);
+    Windows w(1, seams);
     EXPECT_EQ(launches, 1);
     EXPECT_EQ(versionAtLaunch, 0);
     EXPECT_TRUE(w.form().applicationTerminated());
@@ -91,8 +93,9 @@ TEST_F(Startups, VerZeroIsAFirstStartToo)
     companionFiles(folder);
     setingsIni(folder, "VER=0\r\n");
     int launches = 0;
-    MainHooks::instance().updateLaunch = [&](TForm1 &) { return ++launches, 0; };
-    Windows w(2);
+    MainSeams seams;
+    seams.updateLaunch = [&](TForm1 &) { return ++launches, 0; };
+    Windows w(2, seams);
     EXPECT_EQ(launches, 1);
     EXPECT_TRUE(w.form().applicationTerminated());
 }
@@ -111,8 +114,9 @@ TEST_F(Startups, MissingCompanionFileOpensDownloadPageAndEnds)
         TestSupport::writeFile(f.file("novafetch.so"), "old");
         shell().requests.clear();
         int launches = 0;
-        MainHooks::instance().updateLaunch = [&](TForm1 &) { return ++launches, 0; };
-        Windows w(c.level);
+        MainSeams seams;
+        seams.updateLaunch = [&](TForm1 &) { return ++launches, 0; };
+        Windows w(c.level, seams);
         EXPECT_TRUE(w.form().applicationTerminated());
         ASSERT_EQ(shell().requests.size(), 1);
         EXPECT_EQ(shell().requests[0].type, "url");
@@ -144,17 +148,20 @@ TEST_F(Startups, NonNumericIniValuesTakeDefaultsAndGoOn)
     setingsIni(folder, "VER=abc\r\nAUTOREADEEPROM=yes\r\n");
     const QByteArray before = TestSupport::readFile(folder.file("inifiles/setings.ini"));
     int launches = 0;
-    MainHooks::instance().updateLaunch = [&](TForm1 &) { return ++launches, 0; };
-    new TForm1(3);
-    EXPECT_FALSE(Form1->applicationTerminated());
-    EXPECT_TRUE(Form1->StartupTimer->isActive());
-    EXPECT_EQ(Form1->state.nIniVersion, 1);
+    MainSeams seams;
+    seams.updateLaunch = [&](TForm1 &) { return ++launches, 0; };
+    ProgramWindows windows;
+    windows.build(3, &seams);
+    TForm1 &form = windows.main();
+    EXPECT_FALSE(form.applicationTerminated());
+    EXPECT_TRUE(form.StartupTimer->isActive());
+    EXPECT_EQ(form.state.nIniVersion, 1);
     EXPECT_EQ(launches, 0);
-    EXPECT_FALSE(Form1->ctl<QCheckBox>("CheckBox2")->isChecked());
+    EXPECT_FALSE(form.ctl<QCheckBox>("CheckBox2")->isChecked());
     EXPECT_EQ(dialogs().texts("message"),
               QStringList({"'abc' is not a valid integer value", "'yes' is not a valid integer value"}));
     EXPECT_EQ(TestSupport::readFile(folder.file("inifiles/setings.ini")), before);
-    delete Form1;
+    form.StartupTimer->stop();
 }
 
 TEST_F(Startups, AutoReadFromIniTicksTheBox)
@@ -192,18 +199,18 @@ TEST_F(Startups, LevelLayouts)
         BoxCloser closer;
         w.form().StartupTimerTimer();
         EXPECT_EQ(w.form().windowTitle(), c.caption ? QString(c.caption) : computerCaption) << c.level;
-        EXPECT_EQ(RS232->width(), c.box) << c.level;
+        EXPECT_EQ(commBox().width(), c.box) << c.level;
         EXPECT_TRUE(w.form().Timer1->isActive());
         EXPECT_EQ(w.form().state.nInfoCounter, 2);
         if (c.level == 4) {
             // The first tick lays out the Solmara heating/refresh variant, then finds the link dead.
             QStringList tables;
-            MainHooks::instance().readSettingsFromFile = [&](const QString &p) { tables << QFileInfo(p).fileName(); };
+            seams().readSettingsFromFile = [&](const QString &p) { tables << QFileInfo(p).fileName(); };
             w.form().Timer1Timer();
             EXPECT_EQ(tables, QStringList{"Solmaro2_HC.hxqp"});
             EXPECT_EQ(w.form().ctl<QTabWidget>("PageControl2")->tabText(0), "SOLMARO HC");
             EXPECT_EQ(w.form().connectionStatus(), "DISCONNECTED");
-            MainHooks::instance().readSettingsFromFile = nullptr;
+            seams().readSettingsFromFile = nullptr;
         }
     }
 }
@@ -214,15 +221,15 @@ TEST_F(Startups, NoPortSavedShowsTheBoxAndWaits)
     setingsIni(folder, "VER=1\r\n");
     Windows w(3);
     QStringList order;
-    MainHooks::instance().buildSettingFieldTables = [&] { order << "tables"; };
-    MainHooks::instance().clearSettingFields = [&] { order << "clear"; };
-    MainHooks::instance().readSettingsFromFile = [&](const QString &p) { order << QFileInfo(p).fileName(); };
-    MainHooks::instance().startFolderMonitors = [&] { order << "monitors"; };
+    seams().buildSettingFieldTables = [&] { order << "tables"; };
+    seams().clearSettingFields = [&] { order << "clear"; };
+    seams().readSettingsFromFile = [&](const QString &p) { order << QFileInfo(p).fileName(); };
+    seams().startFolderMonitors = [&] { order << "monitors"; };
     bool timerWasOffWhileWaiting = false;
     QString instruction;
     BoxCloser closer([&] {
-        timerWasOffWhileWaiting = !Form1->Timer1->isActive();
-        instruction = RS232->MessageMemo->toPlainText();
+        timerWasOffWhileWaiting = !form().Timer1->isActive();
+        instruction = commBox().MessageMemo->toPlainText();
     });
     w.form().StartupTimerTimer();
     EXPECT_TRUE(closer.shown);
@@ -264,23 +271,23 @@ TEST_F(Startups, ShutDownThroughTheCloseTimer)
 {
     auto w = start(3);
     bool stopped = false;
-    MainHooks::instance().stopFolderMonitors = [&] { stopped = true; };
-    Form1->Timer1->start();
-    Form1->close();
-    EXPECT_TRUE(Form1->CloseTimer->isActive());
-    EXPECT_FALSE(Form1->shutDownDone());
-    ASSERT_TRUE(TestSupport::waitUntil([] { return Form1->shutDownDone(); }, 3000));
+    seams().stopFolderMonitors = [&] { stopped = true; };
+    form().Timer1->start();
+    form().close();
+    EXPECT_TRUE(form().CloseTimer->isActive());
+    EXPECT_FALSE(form().shutDownDone());
+    ASSERT_TRUE(TestSupport::waitUntil([] { return form().shutDownDone(); }, 3000));
     EXPECT_TRUE(stopped);
-    EXPECT_TRUE(Form1->state.bWriteAborted);
-    EXPECT_TRUE(Form1->state.bStopReadingLoggerFile);
-    EXPECT_TRUE(Form1->sequencerFlags.bCancel);
-    EXPECT_FALSE(Form1->Timer1->isActive());
+    EXPECT_TRUE(form().state.bWriteAborted);
+    EXPECT_TRUE(form().state.bStopReadingLoggerFile);
+    EXPECT_TRUE(form().sequencerFlags.bCancel);
+    EXPECT_FALSE(form().Timer1->isActive());
 }
 
 TEST_F(Startups, AutoReadBoxWritesOnlyAnExistingIni)
 {
     auto w = start(3);
-    auto *box = Form1->ctl<QCheckBox>("CheckBox2");
+    auto *box = form().ctl<QCheckBox>("CheckBox2");
     box->setChecked(true);
     EXPECT_EQ(IniFile(folder.file("inifiles/setings.ini")).readString("Communication", "AUTOREADEEPROM"), "1");
     box->setChecked(false);
@@ -315,8 +322,9 @@ TEST_F(Startups, DefaultTableIsRewrittenInTheTablesCodePage)
     // A second name for the old file: a table written in place would show through it.
     ASSERT_EQ(::link(QFile::encodeName(folder.file("settings/StandardTabel.hxqp")).constData(),
                      QFile::encodeName(folder.file("old.hxqp")).constData()), 0);
-    MainHooks::instance().defaultTableLines = [] { return QStringList{"[Temp]", "Unit=\u00BAC \u20AC"}; };
-    Windows w(1);
+    MainSeams seams;
+    seams.defaultTableLines = [] { return QStringList{"[Temp]", "Unit=\u00BAC \u20AC"}; };
+    Windows w(1, seams);
     EXPECT_EQ(TestSupport::readFile(folder.file("settings/StandardTabel.hxqp")), QByteArray("[Temp]\r\nUnit=\xBA" "C \x80\r\n"));
     EXPECT_EQ(TestSupport::readFile(folder.file("old.hxqp")), QByteArray("an older table, longer than the new one\r\n"));
     EXPECT_EQ(QDir(folder.file("settings")).entryList(QDir::Files), QStringList{"StandardTabel.hxqp"});
@@ -343,19 +351,19 @@ TEST_F(Startups, DefaultTableThatCannotBeWrittenIsReportedOnce)
 TEST_F(Startups, ResizedWindowCentresItsPanels)
 {
     auto w = start(3);
-    Form1->show();
+    form().show();
     QCoreApplication::processEvents();
-    const int frame = Form1->frameGeometry().width() - Form1->width();
-    Form1->resize(1200 - frame, 700);   // 1200 pixels wide with its frame
+    const int frame = form().frameGeometry().width() - form().width();
+    form().resize(1200 - frame, 700);   // 1200 pixels wide with its frame
     QCoreApplication::processEvents();
-    ASSERT_EQ(Form1->frameGeometry().width(), 1200);
-    EXPECT_EQ(Form1->ctl("PageControl2")->x(), 119);
-    EXPECT_EQ(Form1->ctl("PanelTop")->x(), 119);
-    EXPECT_EQ(Form1->ctl("SettingsPanel")->x(), (1200 - Form1->ctl("SettingsPanel")->width()) / 2);
-    EXPECT_EQ(Form1->ctl("PanelTabInfo")->x(), (961 - 951) / 2);
-    EXPECT_EQ(Form1->ctl("dspErrorPanel2")->width(), 1200 - frame);
-    EXPECT_EQ(Form1->ctl("Error2Center")->x(), (1200 - frame - Form1->ctl("Error2Center")->width()) / 2);
-    Form1->resize(1400 - frame, 700);   // wider: the pages move right, their tops stay
+    ASSERT_EQ(form().frameGeometry().width(), 1200);
+    EXPECT_EQ(form().ctl("PageControl2")->x(), 119);
+    EXPECT_EQ(form().ctl("PanelTop")->x(), 119);
+    EXPECT_EQ(form().ctl("SettingsPanel")->x(), (1200 - form().ctl("SettingsPanel")->width()) / 2);
+    EXPECT_EQ(form().ctl("PanelTabInfo")->x(), (961 - 951) / 2);
+    EXPECT_EQ(form().ctl("dspErrorPanel2")->width(), 1200 - frame);
+    EXPECT_EQ(form().ctl("Error2Center")->x(), (1200 - frame - form().ctl("Error2Center")->width()) / 2);
+    form().resize(1400 - frame, 700);   // wider: the pages move right, their tops stay
     QCoreApplication::processEvents();
-    EXPECT_EQ(Form1->ctl("PageControl2")->geometry(), QRect(219, 80, 961, 600));
+    EXPECT_EQ(form().ctl("PageControl2")->geometry(), QRect(219, 80, 961, 600));
 }

@@ -139,19 +139,17 @@ TEST_F(UpdateLaunch, SuccessfulUpdateEndsTheProcessAtOnce)
 TEST(UpdateButton, HiddenWhileTheLibraryRuns)
 {
     dialogs().clear();
-    MainHooks::instance() = MainHooks();
     TestSupport::StartFolder folder;
     companionFiles(folder);
     setingsIni(folder, "VER=1\r\nComport=NONE SELECTED\r\n");
     Windows w(1);
-    auto *button = Form1->ctl<QPushButton>("UpgradeButton");
+    auto *button = form().ctl<QPushButton>("UpgradeButton");
     bool hiddenDuringCall = false;
-    MainHooks::instance().updateLaunch = [&](TForm1 &) {
+    seams().updateLaunch = [&](TForm1 &) {
         hiddenDuringCall = button->isHidden();
         return 0;
     };
-    Form1->UpgradeButtonClick();
+    form().UpgradeButtonClick();
     EXPECT_TRUE(hiddenDuringCall);
     EXPECT_FALSE(button->isHidden());
-    MainHooks::instance() = MainHooks();
 }

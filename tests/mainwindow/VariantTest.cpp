@@ -13,10 +13,10 @@ TEST_F(Variants, LayoutPerDeviceType)
 {
     auto w = start(3);
     SettingPages pages;
-    Form1->setConnectionStatus("CONNECTED");
-    auto &info = Form1->link->live().current().UnitInfo;
-    auto *tabs = Form1->ctl<QTabWidget>("PageControl2");
-    auto *analog = Form1->ctl<TRadioGroup>("nAnalogInputMode");
+    form().setConnectionStatus("CONNECTED");
+    auto &info = form().link->live().current().UnitInfo;
+    auto *tabs = form().ctl<QTabWidget>("PageControl2");
+    auto *analog = form().ctl<TRadioGroup>("nAnalogInputMode");
 
     const struct {
         int type; const char *tab, *frame; int modes; bool heat, ref, setpoint, tset, tmod, trdb, boostCol, comfort, calc;
@@ -32,12 +32,12 @@ TEST_F(Variants, LayoutPerDeviceType)
     for (const auto &c : cases) {
         pages.tables.clear();
         info.nDeviceType = c.type;
-        Form1->InfoClick();
+        form().InfoClick();
         SCOPED_TRACE(c.type);
         EXPECT_EQ(info.nShownDeviceType, c.type);
         EXPECT_EQ(tabs->tabText(0), c.tab);
         EXPECT_EQ(text("GroupBox16"), c.frame);
-        EXPECT_EQ(Form1->ctl("GroupBox1")->height(), c.modes);
+        EXPECT_EQ(form().ctl("GroupBox1")->height(), c.modes);
         EXPECT_EQ(visible("btnHeating"), c.modes == 198);
         EXPECT_EQ(visible("GBHeat"), c.heat);
         EXPECT_EQ(visible("GBRef"), c.ref);
@@ -54,12 +54,12 @@ TEST_F(Variants, LayoutPerDeviceType)
         EXPECT_EQ(!pages.vent[5][1]->isHidden(), c.boostCol);
         EXPECT_EQ(text("StaticText70"), c.heading);
         EXPECT_EQ(text("act1"), c.act1);
-        EXPECT_EQ(Form1->ctl("Edit140")->x(), c.edit140Left);
+        EXPECT_EQ(form().ctl("Edit140")->x(), c.edit140Left);
         EXPECT_EQ(visible("Edit141"), c.type <= 1);
         EXPECT_EQ(visible("GroupBox9"), c.type == 3);
         EXPECT_EQ(visible("Panel14"), c.type >= 2);
         if (c.type == 2 || c.type >= 4) {
-            EXPECT_EQ(Form1->ctl("Panel14")->pos(), Form1->ctl("Shape16")->pos());
+            EXPECT_EQ(form().ctl("Panel14")->pos(), form().ctl("Shape16")->pos());
         }
         EXPECT_EQ(enabled("StaticText23"), c.type != 3);
         EXPECT_EQ(color("StaticText23"), c.type == 3 ? 0xFFFFFFu : 0x0000FFu);
@@ -74,22 +74,23 @@ TEST_F(Variants, SameTypeNoLayoutAndOtherTypesOnlyRemember)
 {
     auto w = start(3);
     SettingPages pages;
-    Form1->setConnectionStatus("CONNECTED");
-    auto &info = Form1->link->live().current().UnitInfo;
+    form().setConnectionStatus("CONNECTED");
+    auto &info = form().link->live().current().UnitInfo;
     info.nDeviceType = 2;
-    Form1->InfoClick();
+    form().InfoClick();
     ASSERT_EQ(pages.tables.size(), 1);
-    Form1->InfoClick();
+    form().InfoClick();
     EXPECT_EQ(pages.tables.size(), 1);   // nothing changes while the type stays
-    EXPECT_FALSE(Form1->state.bAutoReadEEPromRequest);
+    EXPECT_FALSE(form().state.bAutoReadEEPromRequest);
 
-    Form1->ctl<QCheckBox>("CheckBox2")->setChecked(true);
+    form().ctl<QCheckBox>("CheckBox2")->setChecked(true);
+    EXPECT_TRUE(form().settingsMemory()->autoRead());
     info.nDeviceType = 6;
-    Form1->InfoClick();
+    form().InfoClick();
     EXPECT_EQ(info.nShownDeviceType, 6);
-    EXPECT_TRUE(Form1->state.bAutoReadEEPromRequest);
+    EXPECT_TRUE(form().state.bAutoReadEEPromRequest);
     EXPECT_EQ(pages.tables.size(), 1);
-    EXPECT_EQ(Form1->ctl<QTabWidget>("PageControl2")->tabText(0), "SOLMARO H");
+    EXPECT_EQ(form().ctl<QTabWidget>("PageControl2")->tabText(0), "SOLMARO H");
 }
 
 TEST_F(Variants, ModeBoxLaysOutWithoutAController)
@@ -98,19 +99,19 @@ TEST_F(Variants, ModeBoxLaysOutWithoutAController)
     SettingPages pages;
     {
         BoxCloser closer;
-        Form1->StartupTimerTimer();
+        form().StartupTimerTimer();
     }
-    Form1->Timer1->stop();
+    form().Timer1->stop();
     pages.tables.clear();
-    EXPECT_EQ(Form1->connectionStatus(), "DISCONNECTED");
-    Form1->ctl<TRadioGroup>("ModeBox")->setItemIndex(1);
-    EXPECT_EQ(Form1->connectionStatus(), "CONNECTED");
-    EXPECT_EQ(Form1->link->live().current().UnitInfo.nDeviceType, 4);
+    EXPECT_EQ(form().connectionStatus(), "DISCONNECTED");
+    form().ctl<TRadioGroup>("ModeBox")->setItemIndex(1);
+    EXPECT_EQ(form().connectionStatus(), "CONNECTED");
+    EXPECT_EQ(form().link->live().current().UnitInfo.nDeviceType, 4);
     EXPECT_TRUE(pages.tables.isEmpty());   // nothing at the click itself
-    Form1->Timer1Timer();
+    form().Timer1Timer();
     EXPECT_EQ(pages.tables, QStringList{"Solmaro2_HC.hxqp"});
-    EXPECT_EQ(Form1->connectionStatus(), "DISCONNECTED");
-    Form1->Timer1Timer();
+    EXPECT_EQ(form().connectionStatus(), "DISCONNECTED");
+    form().Timer1Timer();
     EXPECT_EQ(pages.tables.size(), 1);
-    EXPECT_EQ(Form1->ctl<QTabWidget>("PageControl2")->tabText(0), "SOLMARO HC");
+    EXPECT_EQ(form().ctl<QTabWidget>("PageControl2")->tabText(0), "SOLMARO HC");
 }

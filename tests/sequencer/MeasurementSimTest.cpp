@@ -76,7 +76,7 @@ TEST_P(Measurement, AgainstTheLimits)
     const QStringList sent = run();
     ASSERT_FALSE(sent.isEmpty());
     EXPECT_EQ(sent.first(), c.request);
-    EXPECT_EQ(RS232->SerialCommandEdit->text(), c.request);   // sent as typed into the terminal
+    EXPECT_EQ(commBox().SerialCommandEdit->text(), c.request);   // sent as typed into the terminal
     EXPECT_EQ(seq().StatusPanel->text(), c.passes ? "Passed" : "Failed @ step : 1");
     EXPECT_EQ(checked(seq(), 0), c.passes);
     const QStringList log = logLines(seq());
@@ -95,10 +95,10 @@ TEST_F(SeqSim, StrayAcknowledgementDoesNotPassAMeasurement)
 {
     load({{"Test PCBType", 9, 0, "", 2}});
     op.when([&] { return sim.countReceived("TSI", mark) >= 1; }, [&] { sim.sendRaw("<OK>"); });
-    Form1->sequencerFlags.bStepDone = 0;
+    form().sequencerFlags.bStepDone = 0;
     run();
     EXPECT_TRUE(op.allDone());
-    EXPECT_EQ(Form1->sequencerFlags.bStepDone, 1);   // the acknowledgement was parsed during the step
+    EXPECT_EQ(form().sequencerFlags.bStepDone, 1);   // the acknowledgement was parsed during the step
     EXPECT_EQ(seq().StatusPanel->text(), "Failed @ step : 1");
     EXPECT_TRUE(logLines(seq()).contains("Test TimedOut"));
 }
@@ -106,13 +106,13 @@ TEST_F(SeqSim, StrayAcknowledgementDoesNotPassAMeasurement)
 TEST_F(SeqSim, OnlyANewReadingOfTheStepsOwnChannelCounts)
 {
     simSet([](hxqsim::UnitState &s) { s.analog[4] = 500; });
-    Form1->link->live().test().nTestAnalog[4] = 150;   // left in range by an earlier product
+    form().link->live().test().nTestAnalog[4] = 150;   // left in range by an earlier product
     load({{"Test Analog Input -><-", 100, 200, "4", 2.5f}});
     // A reading of another channel in range arrives while the step waits.
     op.when([&] { return sim.countReceived("RAI", mark) >= 1; }, [&] { sim.sendReply(unit, "TSO", 1, "150"); });
     run();
     EXPECT_TRUE(op.allDone());
-    EXPECT_EQ(Form1->link->live().test().nTestAnalog[1], 150);
+    EXPECT_EQ(form().link->live().test().nTestAnalog[1], 150);
     EXPECT_EQ(seq().StatusPanel->text(), "Failed @ step : 1");
     EXPECT_EQ(seq().state.Steps[0].sStepValue, "500");
 }

@@ -150,7 +150,7 @@ protected:
     void SetUp() override
     {
         SeqSim::SetUp();
-        RS232->dspComport->setEditText(QString::fromStdString(sim.devicePath()));   // the port the link reopens
+        commBox().dspComport->setEditText(QString::fromStdString(sim.devicePath()));   // the port the link reopens
         identify();
         QDir().mkpath(folder.file("line"));
         TestSupport::writeFile(folder.file("line/fw.hex"), ":00000001FF\r\n");
@@ -171,7 +171,7 @@ protected:
                                      "mv \"$d/tool-args.tmp\" \"$d/tool-args.txt\"\n");
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    bool portOpen() { return Form1->link->portState() == LinkController::PortState::Open; }
+    bool portOpen() { return form().link->portState() == LinkController::PortState::Open; }
 };
 
 // Records like the test shell and what the link looked like when the tool was started.
@@ -179,7 +179,7 @@ class WatchingShell : public RecordingShell {
 public:
     qint64 startProgram(const QString &program, const QStringList &args, const QString &workDir, bool detached) override
     {
-        portOpenAtStart = Form1->link->portState() == LinkController::PortState::Open;
+        portOpenAtStart = form().link->portState() == LinkController::PortState::Open;
         resetsBeforeStart = int(sim->countReceived("RST"));
         this->detached = detached;
         return RecordingShell::startProgram(program, args, workDir, detached);
@@ -200,7 +200,7 @@ TEST_F(FirmwareStep, ToolRunsOnTheHexFileAndTheRunEndsPassed)
     QDir::setCurrent(line);               // the tool and the hex file are looked for here
     bool linkAliveWhileClosed = false;
     op.when([&] { return !portOpen() && seq().dspMeasurementValue->text() == "Writing Firmware"; },
-            [&] { linkAliveWhileClosed = Form1->state.nAliveCounter == 10; });
+            [&] { linkAliveWhileClosed = form().state.nAliveCounter == 10; });
     run();
 
     EXPECT_EQ(seq().StatusPanel->text(), "Passed");
@@ -219,7 +219,7 @@ TEST_F(FirmwareStep, ToolRunsOnTheHexFileAndTheRunEndsPassed)
     EXPECT_EQ(IniFile(folder.file("tinybld.ini")).readString("OPTIONS", "baud"), "19200");
     ASSERT_TRUE(TestSupport::waitUntil([&] { return QFile::exists(folder.file("line/tool-args.txt")); }));
     EXPECT_EQ(TestSupport::readFile(folder.file("line/tool-args.txt")),
-              ("fw.hex\n/" + RS232->dspComport->currentText() + "\n/b38400\n/ontop\n").toUtf8());
+              ("fw.hex\n/" + commBox().dspComport->currentText() + "\n/b38400\n/ontop\n").toUtf8());
     EXPECT_EQ(QFileInfo(QString::fromUtf8(TestSupport::readFile(folder.file("line/tool-cwd.txt"))).trimmed()).canonicalFilePath(),
               QFileInfo(line).canonicalFilePath());
 }

@@ -97,9 +97,9 @@ TEST_F(SeqSim, ReadDipAsksAndComparesByMode)
 TEST_F(SeqSim, ReadDipPromptsAndIgnoresRepliesFromBeforeTheStep)
 {
     // The positions of an earlier reply match, but that reply is not this step's.
-    Form1->link->live().test().nTestDipVentilator = 2;
-    Form1->link->live().test().nTestDipTemperature = 4;
-    Form1->sequencerFlags.bReplyDip = 1;
+    form().link->live().test().nTestDipVentilator = 2;
+    form().link->live().test().nTestDipTemperature = 4;
+    form().sequencerFlags.bReplyDip = 1;
     sim.setSilent(true);
     load({{"Read DIP", 4, 2, "BOTH", 1.2f}});
     QString prompt;

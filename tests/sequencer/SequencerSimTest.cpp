@@ -36,7 +36,7 @@ TEST_F(SeqSim, PassingProduct)
         s.analog[4] = 150;
         s.outputReadings[10] = 5;
     });
-    Form1->Timer1->start();   // the poll, as at run time
+    form().Timer1->start();   // the poll, as at run time
     load({{"Connect HXQ PRO", 0, 0, "", 20},
           {"scan barcode", 12, 12, ""},
           {"Test SW Version", 0, 0, "2.2", 10},
@@ -59,7 +59,7 @@ TEST_F(SeqSim, PassingProduct)
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(seq().state.Steps[size_t(i)].sStepValue, values[i]) << i;
     EXPECT_EQ(simState().mode, 1);
-    EXPECT_EQ(Form1->state.nInfoCounter >= 3, true);
+    EXPECT_EQ(form().state.nInfoCounter >= 3, true);
     const QStringList barcodeParts{seq().state.sBarcodePart1, seq().state.sBarcodePart2, seq().state.sBarcodePart3,
                                    seq().state.sBarcodePart4};
     EXPECT_EQ(barcodeParts, (QStringList{"13", "27", "456", "12345"}));
@@ -128,7 +128,7 @@ TEST_F(SeqSim, FailingProductReportsTheStepAndItsValue)
 TEST_F(SeqSim, ConnectTimesOutWithoutController)
 {
     sim.setSilent(true);
-    Form1->Timer1->start();
+    form().Timer1->start();
     load({{"Connect HXQ PRO", 0, 0, "", 1.5f}});
     run();
     EXPECT_EQ(seq().StatusPanel->text(), "Failed @ step : 1");
@@ -141,11 +141,11 @@ TEST_F(SeqSim, StopDuringAWaitEndsTheRun)
     load({{"Test PCBType", 9, 0, "", 60}, {"Test PCBType", 3}});
     bool linkSawTheRun = false;
     op.when([&] { return sim.countReceived("TSI", mark) >= 1; },
-            [&] { linkSawTheRun = Form1->sequencerFlags.runActive() && Form1->sequencerFlags.windowShown && !seq().isVisible(); });
+            [&] { linkSawTheRun = form().sequencerFlags.runActive() && form().sequencerFlags.windowShown && !seq().isVisible(); });
     op.when([&] { return sim.countReceived("TSI", mark) >= 2; }, [&] { seq().btnCancel->click(); });
     run();
     EXPECT_TRUE(linkSawTheRun);   // the status panel is yellow while a run is active
-    EXPECT_FALSE(Form1->sequencerFlags.runActive());
+    EXPECT_FALSE(form().sequencerFlags.runActive());
     EXPECT_EQ(seq().StatusPanel->text(), "Failed @ step : 1");
     const QStringList log = logLines(seq());
     EXPECT_TRUE(log.contains("Test CanceledByUser"));
@@ -215,10 +215,10 @@ TEST_F(SeqSim, DisconnectWaitsWhileTheUnitAnswers)
 TEST_F(SeqSim, StatusDisplayDoubleClickLoadsTheScript)
 {
     TestSupport::writeFile(folder.file("stepsetings.ini"), "[INFO]\r\n[000]\r\nStepTestName=Connect HXQ PRO\r\n");
-    QTest::mouseDClick(Form1->ctl("dspConnectionStatus"), Qt::LeftButton);
+    QTest::mouseDClick(form().ctl("dspConnectionStatus"), Qt::LeftButton);
     EXPECT_TRUE(seq().isVisible());
     ASSERT_EQ(seq().SequenceSteps->count(), 1);
     EXPECT_EQ(seq().SequenceSteps->item(0)->text(), "Connect HXQ PRO");
-    EXPECT_TRUE(Form1->sequencerFlags.windowShown());
+    EXPECT_TRUE(form().sequencerFlags.windowShown());
     seq().hide();
 }

@@ -21,7 +21,7 @@ protected:
         SeqSim::SetUp();
         identify();
         seq().show();   // a production run: the write asks nothing and compares nothing
-        Form1->settingsMemory()->setTimeScale(0.1);
+        form().settingsMemory()->setTimeScale(0.1);
         QDir().mkpath(folder.file("line"));
         writeTable("table.hxqp", "81");
         TestSupport::dialogs().clear();
@@ -29,7 +29,7 @@ protected:
     void TearDown() override
     {
         seq().hide();
-        Form1->link->setClock({});
+        form().link->setClock({});
         SeqSim::TearDown();
     }
     // The default table with one ventilator value changed.
@@ -49,7 +49,7 @@ protected:
     {
         auto since = std::make_shared<QElapsedTimer>();
         since->start();
-        Form1->link->setClock([since, factor] { return since->elapsed() * factor; });
+        form().link->setClock([since, factor] { return since->elapsed() * factor; });
     }
 };
 }
@@ -108,7 +108,7 @@ TEST_F(SettingsStep, WritesThatDidNotEndFailTheStep)
         const QString path = c.value.isEmpty() ? folder.file("line/none.hxqp") : writeTable("case.hxqp", c.value);
         load({{"Write EEPromSettings", 0, 0, path, c.timeout}, {"Test PCBType", 3}});
         if (c.cancel)
-            op.when([&] { return sim.countReceived("WEE", mark) >= 5; }, [&] { static_cast<QPushButton *>(Form1->ui.btnCancelWriteToEEProm)->click(); });
+            op.when([&] { return sim.countReceived("WEE", mark) >= 5; }, [&] { static_cast<QPushButton *>(form().ui.btnCancelWriteToEEProm)->click(); });
         if (c.stop)
             op.when([&] { return sim.countReceived("WEE", mark) >= 5; }, [&] { seq().btnCancel->click(); });
         run();

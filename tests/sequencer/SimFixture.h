@@ -9,6 +9,7 @@
 #include <QDir>
 
 namespace SeqTest {
+using namespace MwTest;
 
 class SeqSim : public MwTest::MainWindowTest {
 protected:
@@ -20,19 +21,19 @@ protected:
         w = start(level);
         LinkController::LineSettings s;
         s.port = QString::fromStdString(sim.devicePath());
-        ASSERT_TRUE(Form1->link->OpenRelaisBoxCommunictionPortClick(s));
+        ASSERT_TRUE(form().link->OpenRelaisBoxCommunictionPortClick(s));
     }
 
-    TSequencer &seq() { return *Sequencer; }
+    TSequencer &seq() { return sequencer(); }
     hxqsim::UnitState simState() { return sim.state(unit); }
     void simSet(const std::function<void(hxqsim::UnitState &)> &change) { sim.updateState(unit, change); }
 
     // Asks for one information set, so that unit 5 is the current unit.
     void identify()
     {
-        Form1->sendTerminal(QStringLiteral("PCU999HXQ999ZINF"));
+        form().sendTerminal(QStringLiteral("PCU999HXQ999ZINF"));
         ASSERT_TRUE(TestSupport::waitUntil([] {
-            return Form1->link->live().currentId() == 5 && Form1->state.bCommandCompleted && Form1->link->live().current().UnitInfo.cNetworkGroup == 'A';
+            return form().link->live().currentId() == 5 && form().state.bCommandCompleted && form().link->live().current().UnitInfo.cNetworkGroup == 'A';
         }));
     }
 

@@ -1,4 +1,0 @@
-#include "CalculatorWindows.h"
-
-TCalculationform *Calculationform = nullptr;
-TGraphExample *GraphExample = nullptr;

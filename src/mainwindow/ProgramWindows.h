@@ -1,0 +1,59 @@
+#pragma once
+// The program's windows: built once at start in their order (the main window first, its
+// creation run, then the windows it uses) and destroyed in reverse order. The main window is
+// handed this object and reaches the others through it.
+#include <memory>
+
+class QWidget;
+class SequencerHost;
+class TCalculationform;
+class TForm1;
+class TForm3;
+class TGraphExample;
+class TLoggers;
+class TProgressForm;
+class TRS232;
+class TSequencer;
+class TTimeLine;
+struct MainSeams;
+
+class ProgramWindows {
+public:
+    ProgramWindows();
+    ~ProgramWindows();
+    ProgramWindows(const ProgramWindows &) = delete;
+    ProgramWindows &operator=(const ProgramWindows &) = delete;
+
+    // Builds every window. seams (tests only) must outlive the windows.
+    void build(int userLevel, MainSeams *seams = nullptr);
+
+    // The main window once its building has begun (its creation may still run), else null.
+    TForm1 *mainWindow() const { return m_main.get(); }
+    // Every window below exists once build() has returned; the main window's creation (the
+    // only code that runs before) uses none of them.
+    TForm1 &main() const { return *m_main; }
+    TRS232 &commBox() const { return *m_commBox; }
+    TForm3 &messages() const { return *m_messages; }
+    TSequencer &sequencer() const { return *m_sequencer; }
+    TProgressForm &progress() const { return *m_progress; }
+    TCalculationform &calculator() const { return *m_calculator; }
+    TGraphExample &graphs() const { return *m_graphs; }
+    TTimeLine &timeLine() const { return *m_timeLine; }
+    TLoggers &loggers() const { return *m_loggers; }
+    bool built() const { return m_loggers != nullptr; }
+
+private:
+    void buildOthers();
+
+    // Declared in the order of building; members are destroyed in reverse.
+    std::unique_ptr<TForm1> m_main;
+    std::unique_ptr<TRS232> m_commBox;
+    std::unique_ptr<TForm3> m_messages;
+    std::unique_ptr<SequencerHost> m_sequencerHost;
+    std::unique_ptr<TSequencer> m_sequencer;
+    std::unique_ptr<TProgressForm> m_progress;
+    std::unique_ptr<TCalculationform> m_calculator;
+    std::unique_ptr<TGraphExample> m_graphs;
+    std::unique_ptr<TTimeLine> m_timeLine;
+    std::unique_ptr<TLoggers> m_loggers;
+};

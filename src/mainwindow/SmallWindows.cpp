@@ -1,4 +1,0 @@
-#include "SmallWindows.h"
-
-TProgressForm *ProgressForm = nullptr;
-TTimeLine *TimeLine = nullptr;
