@@ -29,7 +29,7 @@ struct Program {
         DialogService::setInstance(&dialogs);
         QDir::setCurrent(dir.path());
         writeStartFolder(dir.path(), "VER=1\r\nComport=NONE SELECTED\r\n");
-        new TForm1(3);
+        new TForm1(UserLevel::Developer);
         ProgramEntry::createOtherWindows();
         Form1->StartupTimer->stop();
         Calculationform->StartupTimer->stop();

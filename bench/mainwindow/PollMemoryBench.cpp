@@ -57,7 +57,7 @@ static void PollingMemoryOverAnHour(benchmark::State &state)
         writeStartFolder(start.path(),
                          "VER=1\r\nAUTOREADEEPROM=0\r\nComport=" + QByteArray::fromStdString(sim.devicePath()) + "\r\n");
 
-        new TForm1(3);
+        new TForm1(UserLevel::Developer);
         ProgramEntry::createOtherWindows();
         Form1->show();
         Form1->StartupTimer->stop();

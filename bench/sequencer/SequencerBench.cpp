@@ -35,7 +35,7 @@ static void BM_RunnerOverhead(benchmark::State &state)
         state.SkipWithError("simulator did not start");
         return;
     }
-    new TForm1(3);
+    new TForm1(UserLevel::Developer);
     ProgramEntry::createOtherWindows();
     Form1->StartupTimer->stop();
     LinkController::LineSettings port;

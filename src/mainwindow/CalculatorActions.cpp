@@ -14,7 +14,7 @@ void TForm1::BitBtn4Click()
 
 void TForm1::dspVersionInfo2DblClick()
 {
-    if (state.nUserLevel != 3 || !GraphExample) return;
+    if (state.nUserLevel != UserLevel::Developer || !GraphExample) return;
     GraphExample->show();
     GraphExample->Button1Click();
 }

@@ -51,7 +51,7 @@ QTimer *makeTimer(QObject *parent, const char *name, int ms)
 
 }
 
-TForm1::TForm1(int userLevel, QWidget *parent) : QWidget(parent)
+TForm1::TForm1(UserLevel userLevel, QWidget *parent) : QWidget(parent)
 {
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
@@ -289,8 +289,8 @@ void TForm1::FormCreate()
         QSignalBlocker block(modeBox);
         modeBox->setItemIndex(0);
     }
-    if (state.nUserLevel == 4) {
-        state.nUserLevel = 3;
+    if (state.nUserLevel == UserLevel::DeveloperSolmara) {
+        state.nUserLevel = UserLevel::Developer;
         setConnectionStatus(Status::Connected);
         link->live().current().UnitInfo.nDeviceType = 4;
         modeBox->setItemIndex(1);
@@ -400,12 +400,12 @@ void TForm1::StartupTimerTimer()
 
 void TForm1::layoutForLevel()
 {
-    const int level = state.nUserLevel;
-    if (level < 1 || level > 3) return;
+    const UserLevel level = state.nUserLevel;
+    if (!isCustomerExpertOrDeveloper(level)) return;
     static const char *captions[] = {"Customer mode", "Expert mode", "Welcome developper"};
-    setWindowTitle(QLatin1String(captions[level - 1]));
+    setWindowTitle(QLatin1String(captions[static_cast<int>(level) - 1]));
     MainHooks &hooks = MainHooks::instance();
-    if (level == 1 && hooks.tempSettingEdit && hooks.ventilatorSettingEdit) {
+    if (level == UserLevel::Customer && hooks.tempSettingEdit && hooks.ventilatorSettingEdit) {
         for (int r = 0; r <= 8; ++r) {
             for (int c = 0; c <= 8; ++c)
                 if (QWidget *w = hooks.tempSettingEdit(r, c)) w->setEnabled(false);
@@ -415,7 +415,7 @@ void TForm1::layoutForLevel()
     }
     if (RS232) RS232->fitToUserLevel(level);
     setVisible(QStringLiteral("PanelNetwork"), true);
-    if (level == 3) {
+    if (level == UserLevel::Developer) {
         if (hooks.tempSettingEdit && hooks.ventilatorSettingEdit)
             for (int r = 0; r <= 9; ++r) {
                 if (QWidget *w = hooks.tempSettingEdit(r, 4)) w->show();
@@ -431,11 +431,11 @@ void TForm1::layoutForLevel()
             ctl(QLatin1String(name))->move(x, ctl(QLatin1String(name))->y());
     }
     QWidget *g = ctl(QStringLiteral("GroupBox9"));
-    g->resize(g->width(), level == 3 ? 198 : 102);
+    g->resize(g->width(), level == UserLevel::Developer ? 198 : 102);
     for (const char *n : {"bFrostProtectionEnabled", "fFrostprotectionTemp", "fFrostprotectionDeadband",
                           "panelfrostprotectionenabled", "panelfrosttemp", "panelfrosttempdeadband", "StaticText130",
                           "StaticText131"})
-        setVisible(QLatin1String(n), level == 3);
+        setVisible(QLatin1String(n), level == UserLevel::Developer);
 }
 
 void TForm1::layoutForHxqPro()

@@ -30,7 +30,7 @@ public:
     using HXQPLUSINFO = ::HXQPLUSINFO;
 
     // Runs FormCreate before it returns; other windows do not exist yet.
-    explicit TForm1(int userLevel, QWidget *parent = nullptr);
+    explicit TForm1(UserLevel userLevel, QWidget *parent = nullptr);
     ~TForm1() override;
 
     MainState state;
@@ -133,7 +133,7 @@ public:
     void setCommandCompleted(bool v) override { state.bCommandCompleted = v; }
     bool currentUnitAutologActive() const override { return link->live().current().UnitInfo.bAutologModeActive != 0; }
     bool pagesEnabled() const override;
-    int userLevel() const override { return state.nUserLevel; }
+    UserLevel userLevel() const override { return state.nUserLevel; }
     void refreshDisplay() override { InfoClick(); }
     void sendFrame(const QString &frame) override;
     void scheduleSettingsRead() override;

@@ -71,7 +71,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        w = start(3);
+        w = start(UserLevel::Developer);
         ASSERT_NE(Loggers, nullptr);
         // At the end of every replayed set, after its line was written.
         QObject::connect(&Form1->link->replayUnits(), &LiveUnits::informationSetCompleted, [this] {

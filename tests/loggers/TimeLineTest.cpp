@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        w = start(3);
+        w = start(UserLevel::Developer);
         TimeLine->setClock([this] { return now; });
         Form1->link->live().current().UnitInfo.fAvgRoomTemperature = 21.5f;
         Form1->link->live().current().UnitInfo.nVentilatorSpeed = 1100;

@@ -9,7 +9,7 @@ using TestSupport::dialogs;
 
 TEST_F(MainWindowTest, CalculateShowsTheCalculatorOverTheMainWindow)
 {
-    auto w = start(3);
+    auto w = start(UserLevel::Developer);
     Form1->move(40, 30);
     Form1->resize(1100, 700);
     ASSERT_TRUE(Calculationform->isHidden());
@@ -22,17 +22,17 @@ TEST_F(MainWindowTest, CalculateShowsTheCalculatorOverTheMainWindow)
 
 TEST_F(MainWindowTest, VersionLabelShowsTheHeatingExampleToDevelopers)
 {
-    for (int level : {1, 2, 3}) {
+    for (UserLevel level : {UserLevel::Customer, UserLevel::Expert, UserLevel::Developer}) {
         auto w = start(level);
         QTest::mouseDClick(Form1->ctl("dspVersionInfo2"), Qt::LeftButton);
-        EXPECT_EQ(GraphExample->isVisible(), level == 3) << level;
-        EXPECT_EQ(GraphExample->graphs.Grafiek.series[3].count(), level == 3 ? 401 : 0) << level;
+        EXPECT_EQ(GraphExample->isVisible(), level == UserLevel::Developer) << level;
+        EXPECT_EQ(GraphExample->graphs.Grafiek.series[3].count(), level == UserLevel::Developer ? 401 : 0) << level;
     }
 }
 
 TEST_F(MainWindowTest, CalculatorReadsTheVentilatorProfileFields)
 {
-    auto w = start(3);
+    auto w = start(UserLevel::Developer);
     BoxCloser closer;
     Form1->StartupTimerTimer();   // loads the default table into the fields and the standard speeds
     Calculationform->StartupTimerTimer();

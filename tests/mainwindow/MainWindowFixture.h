@@ -54,7 +54,7 @@ private:
 // Builds the windows as the program entry does; timers stay off unless a test starts them.
 class Windows {
 public:
-    explicit Windows(int level)
+    explicit Windows(UserLevel level)
     {
         new TForm1(level);
         ProgramEntry::createOtherWindows();
@@ -96,7 +96,7 @@ protected:
     }
     void TearDown() override { MainHooks::instance() = MainHooks(); }
     // A normal start folder: companion files, VER=1 and a port that does not exist.
-    std::unique_ptr<Windows> start(int level = 3, const QByteArray &ini = "VER=1\r\nComport=NONE SELECTED\r\n")
+    std::unique_ptr<Windows> start(UserLevel level = UserLevel::Developer, const QByteArray &ini = "VER=1\r\nComport=NONE SELECTED\r\n")
     {
         companionFiles(folder);
         setingsIni(folder, ini);

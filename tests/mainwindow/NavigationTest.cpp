@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        w = start(3);
+        w = start(UserLevel::Developer);
         manuals = Form1->ctl<TFileListBox>("UserManualListBox");
     }
     void addManuals(const QStringList &names)

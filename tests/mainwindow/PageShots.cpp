@@ -36,7 +36,7 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     splash.grab().save(out + "/splash.png");
 
-    const int level = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
+    const UserLevel level = argc > 2 ? static_cast<UserLevel>(QString::fromLocal8Bit(argv[2]).toInt()) : UserLevel::Developer;
     new TForm1(level);
     ProgramEntry::createOtherWindows();
     Form1->StartupTimer->stop();
@@ -105,7 +105,7 @@ int main(int argc, char **argv)
     Form1->grab().save(out + "/errorpanel.png");
     // The communication box at the developer level with some traffic, and at the customer level
     // with the start-up's instruction.
-    RS232->fitToUserLevel(3);
+    RS232->fitToUserLevel(UserLevel::Developer);
     RS232->show();
     Form1->link->comMemo().add("<PCU999HXQ999ZINF114>");
     Form1->link->comMemo().add("HXQ001101INF001002.2077");
@@ -115,7 +115,7 @@ int main(int argc, char **argv)
     RS232->hide();
     {
         TRS232 customer(*Form1->link);
-        customer.fitToUserLevel(1);
+        customer.fitToUserLevel(UserLevel::Customer);
         customer.MessageMemo->setPlainText("There is no communication port selected.\r\nSelect a communication port and hit the "
                                            "button \"Use selected port\" or press the button \"Auto find HXQ PRO\".\r\n"
                                            "Press the cancel button to cancel.");
