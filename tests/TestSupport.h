@@ -5,6 +5,11 @@
 #include <functional>
 #include "DialogService.h"
 #include "ShellService.h"
+#include "UserLevel.h"
+#include <ostream>
+
+// Failure messages show a user level as its number.
+inline std::ostream &operator<<(std::ostream &os, UserLevel level) { return os << static_cast<int>(level); }
 
 namespace TestSupport {
 ScriptedDialogs &dialogs();   // the scripted dialog service every test sees

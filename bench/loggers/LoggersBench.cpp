@@ -28,7 +28,7 @@ struct Program {
         DialogService::setInstance(&dialogs);
         QDir::setCurrent(dir.path());
         writeStartFolder(dir.path(), "VER=1\r\nComport=NONE SELECTED\r\n");
-        windows.build(3);
+        windows.build(UserLevel::Developer);
         windows.main().StartupTimer->stop();
         windows.calculator().StartupTimer->stop();
         windows.main().show();

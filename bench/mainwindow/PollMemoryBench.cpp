@@ -58,7 +58,7 @@ static void PollingMemoryOverAnHour(benchmark::State &state)
                          "VER=1\r\nAUTOREADEEPROM=0\r\nComport=" + QByteArray::fromStdString(sim.devicePath()) + "\r\n");
 
         ProgramWindows windows;
-        windows.build(3);
+        windows.build(UserLevel::Developer);
         TForm1 &form = windows.main();
         form.show();
         form.StartupTimer->stop();

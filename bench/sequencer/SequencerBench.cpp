@@ -36,7 +36,7 @@ static void BM_RunnerOverhead(benchmark::State &state)
         return;
     }
     ProgramWindows windows;
-    windows.build(3);
+    windows.build(UserLevel::Developer);
     TForm1 &form = windows.main();
     form.StartupTimer->stop();
     LinkController::LineSettings port;

@@ -63,7 +63,7 @@ struct Bench {
         sim.addUnit({5, 'A', "2.2", 1});
         sim.setPacing(true);
         if (!sim.start()) return;
-        state.nUserLevel = 2;
+        state.nUserLevel = UserLevel::Expert;
         state.setBaseDir(dir.path());
         QDir().mkpath(state.sSettingsDir);
         link = std::make_unique<LinkController>(state, seq);

@@ -65,7 +65,7 @@ public:
         return dir.isEmpty() ? QDir::currentPath() : dir;
     }
     bool connected() const override { return m_link.state().sConnectionStatus == Status::Connected; }
-    int userLevel() const override { return m_link.state().nUserLevel; }
+    UserLevel userLevel() const override { return m_link.state().nUserLevel; }
     QString portName() const override { return m_box.dspComport->currentText(); }
     void reset() override { m_box.StaticText8Click(); }
     void closePort() override { m_link.CloseRelaisBoxCommunictionPortClick(); }

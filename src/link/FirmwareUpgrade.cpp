@@ -42,7 +42,7 @@ QString FirmwareUpgrade::chooseHexFile()
 
 FirmwareUpgrade::Outcome FirmwareUpgrade::run()
 {
-    if (m_host.userLevel() != 3 && !m_host.connected())
+    if (m_host.userLevel() != UserLevel::Developer && !m_host.connected())
         return Outcome::NotAllowed;
     const QString hexFile = chooseHexFile();
     if (hexFile.isEmpty())

@@ -5,6 +5,7 @@
 //
 // The helpers in namespace Bootloader are the parts another caller (a test step) shares:
 // the tinybld.ini entry, the tool's path and its arguments.
+#include "UserLevel.h"
 #include <QString>
 #include <QStringList>
 
@@ -33,7 +34,7 @@ public:
     virtual ~FirmwareHost() = default;
     virtual QString startFolder() const = 0;   // tinybld.ini, the tool and the default hex file
     virtual bool connected() const = 0;    // the status text reads exactly "CONNECTED"
-    virtual int userLevel() const = 0;
+    virtual UserLevel userLevel() const = 0;
     virtual QString portName() const = 0;  // the box's dspComport
     virtual void reset() = 0;              // the main window's reset of the controller
     virtual void closePort() = 0;

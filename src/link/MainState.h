@@ -2,6 +2,7 @@
 // The main window's shared state, without widgets. TForm1 owns one MainState and hands it
 // (by reference) to the link, the poll cycle and the settings code. Everything here lives on
 // the window thread; there are no locks.
+#include "UserLevel.h"
 #include <QByteArray>
 #include <QTime>
 #include <QString>
@@ -57,7 +58,7 @@ public:
     bool bPortNotRS232 = false;  // open port is not a true serial line
 
     // Program
-    qint32 nUserLevel = 0;
+    UserLevel nUserLevel = static_cast<UserLevel>(0);
     qint32 nIniVersion = 0;
     QString sBaseDir;            // start folder, ends with '/'
     QString sSettingsDir;        // sBaseDir + "settings/"

@@ -319,13 +319,13 @@ void TRS232::setSearchControlsEnabled(bool on)
         w->setEnabled(on);
 }
 
-void TRS232::fitToUserLevel(int level)
+void TRS232::fitToUserLevel(UserLevel level)
 {
-    if (level < 1 || level > 3)
+    if (!isCustomerExpertOrDeveloper(level))
         return;
-    setFixedWidth(level == 3 ? 800 : 501);
-    if (level >= 2)
+    setFixedWidth(level == UserLevel::Developer ? 800 : 501);
+    if (level != UserLevel::Customer)
         MessageMemo->hide();
-    if (level == 3)
+    if (level == UserLevel::Developer)
         hex->show();
 }

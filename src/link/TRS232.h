@@ -5,6 +5,7 @@
 // the firmware upgrade. Thin: the search and the firmware upgrade are plain logic (PortSearch,
 // FirmwareUpgrade); everything else forwards to LinkController or to the main window through
 // CommBoxCalls.
+#include "UserLevel.h"
 #include <QDialog>
 #include <QPointer>
 #include <functional>
@@ -108,8 +109,9 @@ public:
     // Refills dspComport with the machine's serial ports (and the given device paths).
     void FillComportList(const QStringList &extraPaths = {});
     // Width and what shows by user level: 501 pixels below the developer level, 800 at it;
-    // the traffic memo uncovered at levels 2 and 3; the "hex file" button at level 3.
-    void fitToUserLevel(int level);
+    // the traffic memo uncovered at the expert and developer levels; the "hex file" button at
+    // the developer level. Other levels change nothing.
+    void fitToUserLevel(UserLevel level);
     // The message memo holds only this text (CR LF breaks its lines); the box is shown.
     void showInstruction(const QString &text);
     // Saved port (setings.ini, Comport) and its displays; false when it could not be written.

@@ -16,7 +16,7 @@ void TForm1::BitBtn4Click()
 
 void TForm1::dspVersionInfo2DblClick()
 {
-    if (state.nUserLevel != 3) return;
+    if (state.nUserLevel != UserLevel::Developer) return;
     TGraphExample &graphs = m_windows.graphs();
     graphs.show();
     graphs.Button1Click();

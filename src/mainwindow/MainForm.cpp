@@ -44,7 +44,7 @@ QTimer *makeTimer(QObject *parent, const char *name, int ms)
 
 }
 
-TForm1::TForm1(ProgramWindows &windows, int userLevel, MainSeams *seams)
+TForm1::TForm1(ProgramWindows &windows, UserLevel userLevel, MainSeams *seams)
     : m_windows(windows), m_seams(seams ? *seams : m_noSeams)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -263,8 +263,8 @@ void TForm1::FormCreate()
         QSignalBlocker block(modeBox);
         modeBox->setItemIndex(0);
     }
-    if (state.nUserLevel == 4) {
-        state.nUserLevel = 3;
+    if (state.nUserLevel == UserLevel::DeveloperSolmara) {
+        state.nUserLevel = UserLevel::Developer;
         setConnectionStatus(Status::Connected);
         link->live().current().UnitInfo.nDeviceType = 4;
         modeBox->setItemIndex(1);
@@ -363,12 +363,12 @@ void TForm1::StartupTimerTimer()
 
 void TForm1::layoutForLevel()
 {
-    const int level = state.nUserLevel;
-    if (level < 1 || level > 3) return;
+    const UserLevel level = state.nUserLevel;
+    if (!isCustomerExpertOrDeveloper(level)) return;
     static const char *captions[] = {"Customer mode", "Expert mode", "Welcome developper"};
-    setWindowTitle(QLatin1String(captions[level - 1]));
+    setWindowTitle(QLatin1String(captions[static_cast<int>(level) - 1]));
     const SettingsPages &pages = *settingsPages;
-    if (level == 1) {
+    if (level == UserLevel::Customer) {
         for (int r = 0; r <= 8; ++r) {
             for (int c = 0; c <= 8; ++c)
                 if (QWidget *w = pages.tempSettingEdit(r, c)) w->setEnabled(false);
@@ -378,7 +378,7 @@ void TForm1::layoutForLevel()
     }
     m_windows.commBox().fitToUserLevel(level);
     setVisible(QStringLiteral("PanelNetwork"), true);
-    if (level == 3) {
+    if (level == UserLevel::Developer) {
         for (int r = 0; r <= 9; ++r) {
             if (QWidget *w = pages.tempSettingEdit(r, 4)) w->show();
             if (QWidget *w = pages.ventilatorSettingEdit(r, 5)) w->show();
@@ -393,11 +393,11 @@ void TForm1::layoutForLevel()
             ctl(QLatin1String(name))->move(x, ctl(QLatin1String(name))->y());
     }
     QWidget *g = ctl(QStringLiteral("GroupBox9"));
-    g->resize(g->width(), level == 3 ? 198 : 102);
+    g->resize(g->width(), level == UserLevel::Developer ? 198 : 102);
     for (const char *n : {"bFrostProtectionEnabled", "fFrostprotectionTemp", "fFrostprotectionDeadband",
                           "panelfrostprotectionenabled", "panelfrosttemp", "panelfrosttempdeadband", "StaticText130",
                           "StaticText131"})
-        setVisible(QLatin1String(n), level == 3);
+        setVisible(QLatin1String(n), level == UserLevel::Developer);
 }
 
 void TForm1::layoutForHxqPro()

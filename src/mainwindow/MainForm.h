@@ -32,7 +32,7 @@ public:
 
     // Builds the window; FormCreate is run by the caller next, before the other windows are
     // built. seams (tests only) must outlive the window.
-    TForm1(ProgramWindows &windows, int userLevel, MainSeams *seams = nullptr);
+    TForm1(ProgramWindows &windows, UserLevel userLevel, MainSeams *seams = nullptr);
     ~TForm1() override;
 
     MainState state;
@@ -142,7 +142,7 @@ public:
     void setCommandCompleted(bool v) override { state.bCommandCompleted = v; }
     bool currentUnitAutologActive() const override { return link->live().current().UnitInfo.bAutologModeActive != 0; }
     bool pagesEnabled() const override;
-    int userLevel() const override { return state.nUserLevel; }
+    UserLevel userLevel() const override { return state.nUserLevel; }
     void refreshDisplay() override { InfoClick(); }
     void sendFrame(const QString &frame) override;
     void scheduleSettingsRead() override;

@@ -193,7 +193,7 @@ void TForm1::showUnit(const HXQPLUSUNITS &u, const LiveDisplay &display)
     c.dspVentilatorSpeed->setVisible(!windowOpen);
     for (auto [w, flag] : {std::pair{c.dspOutput11, i.bOutput1}, std::pair{c.dspOutput22, i.bOutput2}})
         Ctl::setColor(w, flag == 1 ? Clr::Yellow : Clr::LightGrey);
-    sp.bAutoTSetEnabled->setEnabled(double(i.fVersionInfo) > 1.3 && state.nUserLevel == 3);
+    sp.bAutoTSetEnabled->setEnabled(double(i.fVersionInfo) > 1.3 && state.nUserLevel == UserLevel::Developer);
 
     if (i.bStatusBit4 != 1) Ctl::setColor(sp.nMyNetworkGroupID, windowColour());
 

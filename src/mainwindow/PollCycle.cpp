@@ -34,7 +34,7 @@ void PollCycle::tick()
         m_host.setCommandButtons(PollHost::Buttons::Connected);
         return;
     }
-    if (m_host.pagesEnabled() && m_host.userLevel() == 3)
+    if (m_host.pagesEnabled() && m_host.userLevel() == UserLevel::Developer)
         m_host.setCommandButtons(PollHost::Buttons::Developer);
     else
         m_host.setCommandButtons(PollHost::Buttons::Disabled);

@@ -2,6 +2,7 @@
 // The one-second poll tick: requests by step counter, link watchdog and link status.
 // Plain logic; everything it reads or changes goes through PollHost.
 #include "Frame.h"
+#include "UserLevel.h"
 #include <QString>
 
 class PollHost {
@@ -18,7 +19,7 @@ public:
     virtual void setCommandCompleted(bool v) = 0;
     virtual bool currentUnitAutologActive() const = 0;
     virtual bool pagesEnabled() const = 0;   // false while a settings write runs
-    virtual int userLevel() const = 0;
+    virtual UserLevel userLevel() const = 0;
     // Actions.
     virtual void refreshDisplay() = 0;
     virtual void sendFrame(const QString &frame) = 0;

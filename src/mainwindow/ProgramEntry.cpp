@@ -40,14 +40,14 @@ int run(int argc, char **argv)
     if (!acquireInstance(lock) || stopRequested) return 0;
     QApplication::setApplicationName(QStringLiteral("Velmo_HXQ_PRO"));
     QApplication::setApplicationVersion(Platform::fileVersion());   // the version the update library compares
-    const int level = Startup::parseUserLevel(QApplication::arguments());
+    const UserLevel level = Startup::parseUserLevel(QApplication::arguments());
 
     {
         TForm4 splash;
         splash.show();
         splash.repaint();
         QApplication::processEvents();
-        QThread::msleep(level == 3 ? 300 : 3000);
+        QThread::msleep(level == UserLevel::Developer ? 300 : 3000);
     }
     QApplication::processEvents();   // a signal caught during the splash
     if (stopRequested) return 0;

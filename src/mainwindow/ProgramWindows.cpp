@@ -19,7 +19,7 @@ ProgramWindows::~ProgramWindows()
     if (m_main && m_sequencer) SequencerGlue::disconnect(*m_main);
 }
 
-void ProgramWindows::build(int userLevel, MainSeams *seams)
+void ProgramWindows::build(UserLevel userLevel, MainSeams *seams)
 {
     m_main = std::make_unique<TForm1>(*this, userLevel, seams);
     m_main->FormCreate();

@@ -2,6 +2,7 @@
 // The program's windows: built once at start in their order (the main window first, its
 // creation run, then the windows it uses) and destroyed in reverse order. The main window is
 // handed this object and reaches the others through it.
+#include "UserLevel.h"
 #include <memory>
 
 class QWidget;
@@ -25,7 +26,7 @@ public:
     ProgramWindows &operator=(const ProgramWindows &) = delete;
 
     // Builds every window. seams (tests only) must outlive the windows.
-    void build(int userLevel, MainSeams *seams = nullptr);
+    void build(UserLevel userLevel, MainSeams *seams = nullptr);
 
     // The main window once its building has begun (its creation may still run), else null.
     TForm1 *mainWindow() const { return m_main.get(); }

@@ -12,12 +12,12 @@
 
 namespace Startup {
 
-int parseUserLevel(const QStringList &arguments)
+UserLevel parseUserLevel(const QStringList &arguments)
 {
     const QString text = arguments.mid(1).join(QLatin1Char(' ')).trimmed();
     int level = 0;
-    if (text.isEmpty() || !Numbers::tryStrToInt(text, level)) return 1;
-    return level;
+    if (text.isEmpty() || !Numbers::tryStrToInt(text, level)) return UserLevel::Customer;
+    return static_cast<UserLevel>(level);
 }
 
 const DownloadPages &downloadPages()
@@ -26,14 +26,14 @@ const DownloadPages &downloadPages()
     return pages;
 }
 
-QString downloadPage(int userLevel)
+QString downloadPage(UserLevel userLevel)
 {
     const DownloadPages &p = downloadPages();
     switch (userLevel) {
-    case 1: return p.customer;
-    case 2: return p.expert;
-    case 3:
-    case 4: return p.developer;
+    case UserLevel::Customer: return p.customer;
+    case UserLevel::Expert: return p.expert;
+    case UserLevel::Developer:
+    case UserLevel::DeveloperSolmara: return p.developer;
     default: return p.home;
     }
 }

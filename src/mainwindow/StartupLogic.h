@@ -1,13 +1,14 @@
 #pragma once
 // Start-up decisions that need no window: user level, download page, folders,
 // companion files, setings.ini and the version memo.
+#include "UserLevel.h"
 #include <QString>
 #include <QStringList>
 
 namespace Startup {
 
-// Whole decimal number after the program name; missing or not a number: 1.
-int parseUserLevel(const QStringList &arguments);
+// Whole decimal number after the program name, any number; missing or not a number: Customer.
+UserLevel parseUserLevel(const QStringList &arguments);
 
 // Download pages (settings of the program): home page, customer, expert, developer installers.
 struct DownloadPages {
@@ -17,7 +18,7 @@ struct DownloadPages {
     QString developer = QStringLiteral("http://www.velmo.example/download/hxqpro/developer/");
 };
 const DownloadPages &downloadPages();
-QString downloadPage(int userLevel);  // 1, 2, 3 and 4 by level, else home
+QString downloadPage(UserLevel userLevel);  // the level's installer page (Solmara: developer), else home
 
 // Makes the given folders (an existing folder stays as it is).
 void makeFolders(const QStringList &folders);

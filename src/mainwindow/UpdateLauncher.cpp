@@ -19,10 +19,10 @@ QString libraryPath(const QString &dir)
     return folder + Startup::oldLibraryFileName();
 }
 
-QString downloadPage(int userLevel)
+QString downloadPage(UserLevel userLevel)
 {
-    // Level 4 reaches the launch only on the very first start and gets the home page.
-    return userLevel >= 1 && userLevel <= 3 ? Startup::downloadPage(userLevel) : Startup::downloadPages().home;
+    // The Solmara level reaches the launch only on the very first start and gets the home page.
+    return isCustomerExpertOrDeveloper(userLevel) ? Startup::downloadPage(userLevel) : Startup::downloadPages().home;
 }
 
 namespace {
@@ -57,7 +57,7 @@ int callLibrary(QLibrary &lib, int iniVersion)
 }
 }
 
-int run(const QString &updateDir, int userLevel, int iniVersion, QWidget *parent)
+int run(const QString &updateDir, UserLevel userLevel, int iniVersion, QWidget *parent)
 {
     const QString page = downloadPage(userLevel);
     QString folder = updateDir;

@@ -18,9 +18,9 @@ FieldKind kindOf(const EEPromMap::Setting &s)
     return FieldKind::Integer;
 }
 
-Limits integerLimits(int tag, int userLevel, PowerSupply supply)
+Limits integerLimits(int tag, UserLevel userLevel, PowerSupply supply)
 {
-    if (userLevel == 3) return {5, 120, 3, QString()};
+    if (userLevel == UserLevel::Developer) return {5, 120, 3, QString()};
     const bool w40 = supply == PowerSupply::Watt40;
     switch (tag) {
     case 1:
@@ -43,9 +43,9 @@ Limits integerLimits(int tag, int userLevel, PowerSupply supply)
     }
 }
 
-Limits decimalLimits(int tag, int userLevel)
+Limits decimalLimits(int tag, UserLevel userLevel)
 {
-    if (userLevel == 3) return {0.0, 120.0, 4, QString()};
+    if (userLevel == UserLevel::Developer) return {0.0, 120.0, 4, QString()};
     switch (tag) {
     case 6: return {10.0, 70.0, 4, QString()};
     case 8: return {8.0, 70.0, 4, QString()};

@@ -26,9 +26,9 @@ struct Limits {
     int maxLength = 0;
     QString extraHint;   // integer fields of tags 1 to 4
 };
-// At user level 3 the tag is not looked at.
-Limits integerLimits(int tag, int userLevel, PowerSupply supply);
-Limits decimalLimits(int tag, int userLevel);
+// At the developer level the tag is not looked at.
+Limits integerLimits(int tag, UserLevel userLevel, PowerSupply supply);
+Limits decimalLimits(int tag, UserLevel userLevel);
 // "Minimum value = 51\r\nMaximum value = 90\r\n" + extra; decimal: "Minimum value = 0.2\r\nMaximum value = 5.0".
 QString integerHint(const Limits &l);
 QString decimalHint(const Limits &l);

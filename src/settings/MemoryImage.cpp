@@ -167,7 +167,7 @@ const CommonCheck kCommonChecks[] = {
 
 class Comparer {
 public:
-    Comparer(SettingFields &f, const Image &image, int level) : fields(f), c(image), userLevel(level) {}
+    Comparer(SettingFields &f, const Image &image, UserLevel level) : fields(f), c(image), userLevel(level) {}
 
     void temperatures()
     {
@@ -205,7 +205,7 @@ public:
     {
         for (const CommonCheck &check : kCommonChecks) {
             const Setting &s = *byControl(QLatin1String(check.control));
-            if (s.rule == WriteRule::DeveloperOnly && userLevel != 3) continue;
+            if (s.rule == WriteRule::DeveloperOnly && userLevel != UserLevel::Developer) continue;
             if (s.encoding == Encoding::Character) groupRemark(s, check);
             else if (s.rule == WriteRule::NetworkCommand) networkIdRemark(s, check);
             else if (s.encoding == Encoding::StartupCode) startupMode(s, check);
@@ -315,11 +315,11 @@ private:
 
     SettingFields &fields;
     const Image &c;
-    int userLevel;
+    UserLevel userLevel;
 };
 }
 
-Comparison compare(SettingFields &fields, const Image &image, int userLevel)
+Comparison compare(SettingFields &fields, const Image &image, UserLevel userLevel)
 {
     Comparer cmp(fields, image, userLevel);
     cmp.temperatures();

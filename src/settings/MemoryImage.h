@@ -24,8 +24,8 @@ struct Comparison {
 };
 // Compares every field with the image, colours it and reports what differs. Puts the memory's
 // network ID into its field and chooses "Standby" for a start-up code without an item. The
-// frost-protection settings take part at the developer level (3) only.
-Comparison compare(SettingFields &fields, const Image &image, int userLevel);
+// frost-protection settings take part at the developer level only.
+Comparison compare(SettingFields &fields, const Image &image, UserLevel userLevel);
 
 // The name a report or message gives a setting: "TMod , temperature profile : 3",
 // "Comfort, activator profile : 2", "Autoboost wait time".

@@ -117,12 +117,12 @@ const Map &map()
 }
 }
 
-bool writtenAtLevel(WriteRule rule, int userLevel)
+bool writtenAtLevel(WriteRule rule, UserLevel userLevel)
 {
     switch (rule) {
     case WriteRule::EveryLevel: return true;
-    case WriteRule::AboveCustomer: return userLevel != 1;
-    case WriteRule::DeveloperOnly: return userLevel == 3;
+    case WriteRule::AboveCustomer: return userLevel != UserLevel::Customer;
+    case WriteRule::DeveloperOnly: return userLevel == UserLevel::Developer;
     case WriteRule::NetworkCommand:
     case WriteRule::Never: return false;
     }

@@ -2,6 +2,7 @@
 // The controller's settings memory: 256 one-byte cells. One table of every setting, shared by
 // the writer, the read-back, the comparison, the settings tables and the setting fields: its
 // cells, encoding, table section and key, control, validation tag and write rule.
+#include "UserLevel.h"
 #include <QString>
 #include <array>
 #include <vector>
@@ -45,7 +46,7 @@ enum class WriteRule {
     Never,           // ventilator row 0
 };
 // Whether the settings write sends a setting of this rule at the given user level.
-bool writtenAtLevel(WriteRule rule, int userLevel);
+bool writtenAtLevel(WriteRule rule, UserLevel userLevel);
 
 struct Setting {
     int index;         // position in all(): temperature rows, ventilator rows, then common

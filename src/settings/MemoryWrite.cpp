@@ -196,7 +196,7 @@ bool SettingsMemory::cellsOf(const Setting &s, Cells &cells)
 
 int SettingsMemory::firstRow(int normal)
 {
-    if (m_state.nUserLevel != 1 && !m_progRowRequest) return normal;
+    if (m_state.nUserLevel != UserLevel::Customer && !m_progRowRequest) return normal;
     m_progRowRequest = false;
     return ProgRow;
 }

@@ -109,7 +109,7 @@ bool SettingsPages::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-int SettingsPages::userLevel() const { return m_host.state.nUserLevel; }
+UserLevel SettingsPages::userLevel() const { return m_host.state.nUserLevel; }
 
 QWidget *SettingsPages::tempSettingEdit(int row, int column) const
 {

@@ -127,7 +127,7 @@ private:
     void runCheck(TSettingEdit *edit, int caret, bool leaving);
     void colourLabel(const char *labelName, quint32 colour);
     QString chosenTable() const;
-    int userLevel() const;
+    UserLevel userLevel() const;
 
     Host m_host;
     QPointer<TFileListBox> m_tableList;

@@ -189,7 +189,7 @@ void UpdateChain::startChain()
                          StepStartDLFilelist})
         m_view->setStepColor(s, Clr::BtnFace);
     m_view->setStepEnabled(StepGetAppVersion, true);
-    timeoutstate = 0;
+    timeoutstate = TimeoutState::None;
     connectfailed = false;
     getAppVersionStep();
 }
@@ -349,12 +349,12 @@ void UpdateChain::folderCheck(const char *handler)
 {
     if (m_stopRequested)
         return;
-    transactionflag = -1;
+    transactionflag = Transaction::Awaited;
     if (m_ftp.currentDir() != QLatin1Char('/') + localinfo.programname) {
         m_ftp.changeDir(localinfo.programname);
         pump();
     }
-    if (transactionflag == 0) {
+    if (transactionflag == Transaction::Failed) {
         m_view->setStepColor(StepConnect, Clr::Red);
         resultcode = ResultCode::ChangeDirFailed;
         errorReport(QStringLiteral("The changedir command failed.") + QStringLiteral("\nDirname              : ")
@@ -412,11 +412,11 @@ void UpdateChain::secondAttempt()
 
 bool UpdateChain::fetch(const QString &remote, const QString &localPath, qint64 maxBytes, bool *raised)
 {
-    transactionflag = -1;
+    transactionflag = Transaction::Awaited;
     if (m_ftp.download(remote, localPath, maxBytes) == FtpClient::Outcome::Raised)
         *raised = true;
     pump();
-    return transactionflag == 1;
+    return transactionflag == Transaction::Succeeded;
 }
 
 bool UpdateChain::fetchInfoFile(const QString &remote, const QString &target, QByteArray *content, bool *raised)
@@ -455,7 +455,7 @@ void UpdateChain::dlInfoStep()
         QFile::remove(target);
         return;
     }
-    if (!ok && raised && timeoutstate == 1) {
+    if (!ok && raised && timeoutstate == TimeoutState::ClientTimedOut) {
         QFile::remove(target);
         pump();
         m_retryTimer.start();
@@ -523,7 +523,7 @@ void UpdateChain::retryTick()
 {
     m_view->setStatus(QStringLiteral("Retry"));
     m_retryTimer.stop();
-    timeoutstate = 2;
+    timeoutstate = TimeoutState::Retrying;
     m_ftp.timeoutMs = m_settings.retryDisconnectTimeOut;
     if (m_ftp.connected())
         m_ftp.disconnect();

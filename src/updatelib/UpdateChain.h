@@ -49,13 +49,19 @@ public:
     void windowShown();                  // the loop starts
     bool running() const;
 
+    // What the client's events said of the FTP command last sent.
+    enum class Transaction { Awaited = -1, Failed = 0, Succeeded = 1 };
+    // The client reported its time-out (during the information file download that starts a
+    // retry); Retrying while the retry restarts the chain, which sets None again.
+    enum class TimeoutState { None = 0, ClientTimedOut = 1, Retrying = 2 };
+
     // State, readable for the window and tests.
     InfoRecord localinfo;
     InfoRecord remoteinfo;
     InfoFile::FileList filelist;
     int entryindex = 0;
-    int transactionflag = 0;
-    int timeoutstate = 0;
+    Transaction transactionflag = Transaction::Failed;
+    TimeoutState timeoutstate = TimeoutState::None;
     bool directattempt = false;
     bool connectfailed = false;
     int countdown = 0;

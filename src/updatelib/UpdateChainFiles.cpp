@@ -247,7 +247,7 @@ void UpdateChain::downloadListStep()
     for (int i = 0; i < count && !m_stopRequested;) {
         const DownloadInfo &e = filelist[i];
         m_ftp.timeoutMs = m_settings.fileTimeOut;
-        transactionflag = -1;
+        transactionflag = Transaction::Awaited;
         m_view->setProgressText(QString::number(entryindex - i) + QStringLiteral(" Files to download --> ")
                                 + QString::number(i) + QStringLiteral(" files downloaded."));
         bool refused = false;

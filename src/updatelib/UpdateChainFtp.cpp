@@ -7,7 +7,7 @@ void UpdateChain::ftpStatus(const QString &text)
     m_view->setStatus(text);
     m_view->appendDebug(text);
     if (text.contains(QLatin1String("Timer Triggered"))) {
-        timeoutstate = 1;
+        timeoutstate = TimeoutState::ClientTimedOut;
         m_ftp.cancel();
     }
 }
@@ -87,12 +87,12 @@ void UpdateChain::ftpFailure(FtpCommand kind)
     else if (kind == FtpCommand::Download)
         m_view->setStatus(QStringLiteral("FTPFailure Download failed 333"));
     resultcode = ResultCode::CommandFailed;
-    transactionflag = 0;
+    transactionflag = Transaction::Failed;
 }
 
 void UpdateChain::ftpSuccess(FtpCommand)
 {
-    transactionflag = 1;
+    transactionflag = Transaction::Succeeded;
 }
 
 bool UpdateChain::ftpAuthenticationNeeded()

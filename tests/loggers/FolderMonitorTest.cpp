@@ -85,7 +85,7 @@ class Monitors : public MainWindowTest {};
 
 TEST_F(Monitors, ChangeInALogSubfolderRereadsBothLists)
 {
-    auto w = start(3);
+    auto w = start(UserLevel::Developer);
     // Files that the lists have not read yet.
     TestSupport::writeFile(form().state.sLogfilesDir + "2013_05_17_RIDEDI_Logdata.xls", "");
     TestSupport::writeFile(form().state.sSettingsDir + "mine.hxqp", "");

@@ -36,7 +36,7 @@ protected:
             s.mode = 4;
         });
         ASSERT_TRUE(sim.start());
-        w = start(3);
+        w = start(UserLevel::Developer);
         LinkController::LineSettings s;
         s.port = QString::fromStdString(sim.devicePath());
         ASSERT_TRUE(form().link->OpenRelaisBoxCommunictionPortClick(s));

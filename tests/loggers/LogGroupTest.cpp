@@ -14,7 +14,7 @@ class LogGroup : public MainWindowTest {};
 
 TEST_F(LogGroup, SwitchAndPeriodOfTheLoggingTimer)
 {
-    auto w = start(3);
+    auto w = start(UserLevel::Developer);
     TLogfilesGroup &g = loggers().group;
     EXPECT_FALSE(g.LogCheckBox->isChecked());
     EXPECT_EQ(g.LogCheckBox->text(), "Log data into file");
@@ -38,7 +38,7 @@ TEST_F(LogGroup, SwitchAndPeriodOfTheLoggingTimer)
 
 TEST_F(LogGroup, OpenAndBrowse)
 {
-    auto w = start(3);
+    auto w = start(UserLevel::Developer);
     TLogfilesGroup &g = loggers().group;
     g.btnOpenLogfile->click();
     TestSupport::writeFile(form().state.sLogfilesDir + "2013_05_17_RIDEDI_Logdata.xls", "");
@@ -57,7 +57,7 @@ TEST_F(LogGroup, OpenAndBrowse)
 
 TEST_F(LogGroup, FailedLineIsReportedOnceInTheWindow)
 {
-    auto w = start(3);
+    auto w = start(UserLevel::Developer);
     ASSERT_TRUE(QDir(form().state.sLogfilesDir).removeRecursively());
     form().LogfileTimer->setInterval(20);
     form().LogfileTimer->start();

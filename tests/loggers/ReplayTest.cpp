@@ -70,7 +70,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        w = start(3);
+        w = start(UserLevel::Developer);
         ASSERT_TRUE(MwTest::windows().built());
         // At the end of every replayed set, after its line was written.
         QObject::connect(&form().link->replayUnits(), &LiveUnits::informationSetCompleted, [this] {

@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        w = start(3);
+        w = start(UserLevel::Developer);
         timeLine().setClock([this] { return now; });
         form().link->live().current().UnitInfo.fAvgRoomTemperature = 21.5f;
         form().link->live().current().UnitInfo.nVentilatorSpeed = 1100;

@@ -8,7 +8,7 @@ using TestSupport::dialogs;
 
 TEST_F(MainWindowTest, CalculateShowsTheCalculatorOverTheMainWindow)
 {
-    auto w = start(3);
+    auto w = start(UserLevel::Developer);
     form().move(40, 30);
     form().resize(1100, 700);
     ASSERT_TRUE(calculator().isHidden());
@@ -21,17 +21,17 @@ TEST_F(MainWindowTest, CalculateShowsTheCalculatorOverTheMainWindow)
 
 TEST_F(MainWindowTest, VersionLabelShowsTheHeatingExampleToDevelopers)
 {
-    for (int level : {1, 2, 3}) {
+    for (UserLevel level : {UserLevel::Customer, UserLevel::Expert, UserLevel::Developer}) {
         auto w = start(level);
         QTest::mouseDClick(form().ctl("dspVersionInfo2"), Qt::LeftButton);
-        EXPECT_EQ(graphs().isVisible(), level == 3) << level;
-        EXPECT_EQ(graphs().graphs.Grafiek.series[3].count(), level == 3 ? 401 : 0) << level;
+        EXPECT_EQ(graphs().isVisible(), level == UserLevel::Developer) << level;
+        EXPECT_EQ(graphs().graphs.Grafiek.series[3].count(), level == UserLevel::Developer ? 401 : 0) << level;
     }
 }
 
 TEST_F(MainWindowTest, CalculatorReadsTheVentilatorProfileFields)
 {
-    auto w = start(3);
+    auto w = start(UserLevel::Developer);
     BoxCloser closer;
     form().StartupTimerTimer();   // loads the default table into the fields and the standard speeds
     calculator().StartupTimerTimer();

@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        w = start(3);
+        w = start(UserLevel::Developer);
         box = &commBox();
         form().state.bCommandCompleted = true;   // no poll exchange running
     }
@@ -330,7 +330,7 @@ TEST_F(CommBox, ClicksAndDoubleClicks)
     box->BitBtn1->click();
     EXPECT_EQ(form().link->comMemo().count() + form().link->comInfo().count(), 0);
 
-    box->fitToUserLevel(1);
+    box->fitToUserLevel(UserLevel::Customer);
     for (int i = 1; i <= 5; ++i) QTest::mouseDClick(box->StaticText5, Qt::LeftButton);
     EXPECT_FALSE(box->MessageMemo->isHidden());
     EXPECT_EQ(box->width(), 501);
@@ -345,8 +345,9 @@ TEST_F(CommBox, ClicksAndDoubleClicks)
 
 TEST(CommBoxLevels, WidthMemoAndHexButtonByUserLevel)
 {
-    const struct { int level, width; bool memo, hex; } cases[] = {
-        {1, 501, true, false}, {2, 501, false, false}, {3, 800, false, true}, {0, 792, true, false},
+    const struct { UserLevel level; int width; bool memo, hex; } cases[] = {
+        {UserLevel::Customer, 501, true, false}, {UserLevel::Expert, 501, false, false},
+        {UserLevel::Developer, 800, false, true}, {static_cast<UserLevel>(0), 792, true, false},
     };
     for (const auto &c : cases) {
         MainState st;

@@ -12,7 +12,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        w = start(3);
+        w = start(UserLevel::Developer);
         auto &i = form().link->live().current().UnitInfo;
         i.nNetworkID = 5;
         i.cNetworkGroup = 'A';

@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        w = start(3);
+        w = start(UserLevel::Developer);
         form().setConnectionStatus("CONNECTED");
         unit().UnitInfo.nDeviceType = 1;
         unit().UnitInfo.nShownDeviceType = 1;
@@ -244,7 +244,7 @@ TEST_F(Display, DeadLinkBlanksTheDisplays)
     form().InfoClick();
     ASSERT_EQ(text("dspSetpointTemp"), "21.0");
     form().state.nAliveCounter = 1;
-    form().state.nUserLevel = 1;
+    form().state.nUserLevel = UserLevel::Customer;
     form().Timer1Timer();
     EXPECT_EQ(form().connectionStatus(), "DISCONNECTED");
     EXPECT_EQ(color("dspConnectionStatus"), 0x0000FFu);
@@ -310,7 +310,8 @@ TEST_F(Display, SettingPagesFollowTheUnit)
     for (int r = 0; r < 10; ++r) EXPECT_EQ(rowColour(pages.temp[r][8]), 0xFFFFFFu) << r;
 
     // The AutoTSet setting: firmware above 1.3 at the developer level only.
-    const struct { float version; int level; bool enabled; } cases[] = {{1.3f, 3, false}, {1.4f, 3, true}, {1.4f, 2, false}};
+    const struct { float version; UserLevel level; bool enabled; } cases[] = {
+        {1.3f, UserLevel::Developer, false}, {1.4f, UserLevel::Developer, true}, {1.4f, UserLevel::Expert, false}};
     for (const auto &c : cases) {
         u.UnitInfo.fVersionInfo = c.version;
         form().state.nUserLevel = c.level;

@@ -44,7 +44,7 @@ protected:
         sim.stop();
         MainWindowTest::TearDown();
     }
-    void open(int level)
+    void open(UserLevel level)
     {
         w = start(level);
         form().state.bCommandCompleted = true;   // no poll exchange running
@@ -75,7 +75,7 @@ protected:
 
 TEST_F(Firmware, ToolGetsTheHexFileAndPortAsArgumentsInTheStartFolder)
 {
-    open(3);
+    open(UserLevel::Developer);
     stubTool();
     QDir().mkpath(folder.file("my firmware"));
     const QString hex = folder.file("my firmware/unit 2.hex");
@@ -102,8 +102,10 @@ TEST_F(Firmware, ToolGetsTheHexFileAndPortAsArgumentsInTheStartFolder)
 
 TEST_F(Firmware, ResetOnlyWhenConnectedAndNothingBelowDeveloperLevelWithoutIt)
 {
-    const struct { int level; bool connected; int resets; bool runs; } cases[] = {
-        {1, true, 1, true}, {2, true, 1, true}, {3, true, 1, true}, {3, false, 0, true}, {1, false, 0, false},
+    using enum UserLevel;
+    const struct { UserLevel level; bool connected; int resets; bool runs; } cases[] = {
+        {Customer, true, 1, true}, {Expert, true, 1, true}, {Developer, true, 1, true}, {Developer, false, 0, true},
+        {Customer, false, 0, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << (c.connected ? " connected" : " disconnected"));
@@ -145,7 +147,7 @@ TEST_F(Firmware, ResetOnlyWhenConnectedAndNothingBelowDeveloperLevelWithoutIt)
 
 TEST_F(Firmware, ChosenFileIsKeptAndNoFileMeansNothing)
 {
-    open(3);
+    open(UserLevel::Developer);
     const QString hex = folder.file("unit.hex");
     TestSupport::writeFile(hex, ":00000001FF\r\n");
 
@@ -167,7 +169,7 @@ TEST_F(Firmware, ChosenFileIsKeptAndNoFileMeansNothing)
 
 TEST_F(Firmware, ToolThatCannotStartIsToldAndThePortReopened)
 {
-    open(3);
+    open(UserLevel::Developer);
     TestSupport::writeFile(folder.file("Velmo_HXQ_PRO.hex"), ":00000001FF\r\n");
     ShellService::setInstance(nullptr);   // no tool in the start folder
     commBox().hexClick();
@@ -180,7 +182,7 @@ TEST_F(Firmware, ToolThatCannotStartIsToldAndThePortReopened)
 
 TEST_F(Firmware, ToolEndsItselfOrIsEndedAtTheLimit)
 {
-    open(3);
+    open(UserLevel::Developer);
     TestSupport::writeFile(folder.file("Velmo_HXQ_PRO.hex"), ":00000001FF\r\n");
     ShellService::setInstance(nullptr);
 

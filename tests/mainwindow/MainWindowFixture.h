@@ -40,7 +40,7 @@ inline void setingsIni(const TestSupport::StartFolder &f, const QByteArray &body
 // One set at a time; the functions below reach the windows of the set that exists.
 class Windows {
 public:
-    explicit Windows(int level, MainSeams initial = {}) : seams(std::move(initial))
+    explicit Windows(UserLevel level, MainSeams initial = {}) : seams(std::move(initial))
     {
         current() = this;
         windows.build(level, &seams);
@@ -120,7 +120,7 @@ protected:
         TestSupport::shell().requests.clear();
     }
     // A normal start folder: companion files, VER=1 and a port that does not exist.
-    std::unique_ptr<Windows> start(int level = 3, const QByteArray &ini = "VER=1\r\nComport=NONE SELECTED\r\n",
+    std::unique_ptr<Windows> start(UserLevel level = UserLevel::Developer, const QByteArray &ini = "VER=1\r\nComport=NONE SELECTED\r\n",
                                    MainSeams seams = {})
     {
         companionFiles(folder);

@@ -11,7 +11,7 @@ class NamedControls : public MainWindowTest {};
 
 TEST_F(NamedControls, EveryNameTheWindowUsesIsOneControl)
 {
-    auto w = start(3);
+    auto w = start(UserLevel::Developer);
     QStringList own = MainControls::names();
     own << MainControls::liveFieldNames() << MainFormUi::boostLabels() << MainFormUi::boostDisplays();
     for (const QString &n : own)
@@ -27,7 +27,7 @@ TEST_F(NamedControls, EveryLayoutAndRefreshFindsItsControls)
     ASSERT_TRUE(Ctl::strictNames());
     companionFiles(folder);
     setingsIni(folder, "VER=1\r\nComport=NONE SELECTED\r\n");
-    for (int level : {1, 2, 3}) {
+    for (UserLevel level : {UserLevel::Customer, UserLevel::Expert, UserLevel::Developer}) {
         Windows w(level);
         BoxCloser closer;
         form().StartupTimerTimer();

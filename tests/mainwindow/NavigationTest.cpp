@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        w = start(3);
+        w = start(UserLevel::Developer);
         manuals = form().ctl<TFileListBox>("UserManualListBox");
     }
     void addManuals(const QStringList &names)

@@ -36,7 +36,7 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     splash.grab().save(out + "/splash.png");
 
-    const int level = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
+    const UserLevel level = argc > 2 ? static_cast<UserLevel>(QString::fromLocal8Bit(argv[2]).toInt()) : UserLevel::Developer;
     ProgramWindows windows;
     windows.build(level);
     TForm1 &form = windows.main();
@@ -106,7 +106,7 @@ int main(int argc, char **argv)
     form.grab().save(out + "/errorpanel.png");
     // The communication box at the developer level with some traffic, and at the customer level
     // with the start-up's instruction.
-    windows.commBox().fitToUserLevel(3);
+    windows.commBox().fitToUserLevel(UserLevel::Developer);
     windows.commBox().show();
     form.link->comMemo().add("<PCU999HXQ999ZINF114>");
     form.link->comMemo().add("HXQ001101INF001002.2077");
@@ -116,7 +116,7 @@ int main(int argc, char **argv)
     windows.commBox().hide();
     {
         TRS232 customer(*form.link);
-        customer.fitToUserLevel(1);
+        customer.fitToUserLevel(UserLevel::Customer);
         customer.MessageMemo->setPlainText("There is no communication port selected.\r\nSelect a communication port and hit the "
                                            "button \"Use selected port\" or press the button \"Auto find HXQ PRO\".\r\n"
                                            "Press the cancel button to cancel.");

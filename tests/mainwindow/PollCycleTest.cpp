@@ -16,7 +16,7 @@ public:
     void setCommandCompleted(bool v) override { completed = v; }
     bool currentUnitAutologActive() const override { return autolog; }
     bool pagesEnabled() const override { return pages; }
-    int userLevel() const override { return level; }
+    UserLevel userLevel() const override { return level; }
     void refreshDisplay() override { log << "refresh"; }
     void sendFrame(const QString &f) override { log << f, sent << f; }
     void scheduleSettingsRead() override { log << "read"; }
@@ -27,7 +27,8 @@ public:
     void showDisconnected() override { status = "DISCONNECTED", ++clears; }
 
     bool poll = true, ndi = true, completed = true, autolog = false, pages = true;
-    int counter = 2, alive = 0, level = 1, clears = 0;
+    int counter = 2, alive = 0, clears = 0;
+    UserLevel level = UserLevel::Customer;
     Buttons buttons = Buttons::Connected;
     QString status = "DISCONNECTED";
     QStringList log, sent;
@@ -101,7 +102,7 @@ TEST(PollCycleTick, ButtonsByLevelAndDuringAWrite)
 {
     FakeHost h;
     PollCycle p(h);
-    h.level = 3;
+    h.level = UserLevel::Developer;
     p.tick();
     EXPECT_EQ(h.buttons, PollHost::Buttons::Developer);
     EXPECT_EQ(h.status, "DISCONNECTED");
@@ -109,7 +110,7 @@ TEST(PollCycleTick, ButtonsByLevelAndDuringAWrite)
     // A settings write disables the pages: replies keep coming, the status stays as it is.
     FakeHost w;
     PollCycle q(w);
-    w.level = 3;
+    w.level = UserLevel::Developer;
     w.pages = false;
     w.status = "CONNECTED";
     for (int alive : {10, 0}) {

@@ -16,7 +16,7 @@ protected:
         MainWindowTest::SetUp();
         sim.addUnit({5, 'A', "2.2", 1});
         ASSERT_TRUE(sim.start());
-        w = start(1);
+        w = start(UserLevel::Customer);
         LinkController::LineSettings s;
         s.port = QString::fromStdString(sim.devicePath());
         ASSERT_TRUE(form().link->OpenRelaisBoxCommunictionPortClick(s));

@@ -21,7 +21,8 @@ void startUp()
 
 TEST_F(SettingsPagesInWindow, StartUpLoadsTheDefaultTableAndLaysOutTheLevel)
 {
-    struct Case { int level; bool rowsEnabled, developer; } cases[] = {{1, false, false}, {2, true, false}, {3, true, true}};
+    struct Case { UserLevel level; bool rowsEnabled, developer; } cases[] = {
+        {UserLevel::Customer, false, false}, {UserLevel::Expert, true, false}, {UserLevel::Developer, true, true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.level);
         auto w = start(c.level);
@@ -47,7 +48,7 @@ TEST_F(SettingsPagesInWindow, StartUpLoadsTheDefaultTableAndLaysOutTheLevel)
 
 TEST_F(SettingsPagesInWindow, VariantTablesAndLinkLoss)
 {
-    auto w = start(3);
+    auto w = start(UserLevel::Developer);
     startUp();
     TestSupport::writeFile(folder.file("settings/solmaro2_h.HXQP"), "[TEMPPROFILE0]\r\nTSET=30.0\r\n[COMMONSETTINGS]\r\nHEATINGENABLED=1\r\n");
     form().setConnectionStatus(Status::Connected);

@@ -32,7 +32,7 @@ protected:
         MainWindowTest::TearDown();
     }
     // The window after its start-up at this level, on the simulator's line, unit 5 current.
-    void open(int level)
+    void open(UserLevel level)
     {
         w = start(level);
         {
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(MemoryWindow, WriteOfAllSettingsLocksThePagesAndEndsOnTheCommonPage)
 {
-    open(2);
+    open(UserLevel::Expert);
     hxqsim::Memory m = sim.memory(unit);
     for (int a = 0; a <= 139; ++a) m[size_t(a)] = 0;
     sim.setMemory(unit, m);
@@ -118,7 +118,7 @@ TEST_F(MemoryWindow, WriteOfAllSettingsLocksThePagesAndEndsOnTheCommonPage)
 
 TEST_F(MemoryWindow, TheAutomaticReadAfterAConnectionFillsTheFields)
 {
-    open(2);
+    open(UserLevel::Expert);
     sim.setMemoryCell(unit, 0, 19);   // row 0 TSET 19.5
     sim.setMemoryCell(unit, 1, 5);
     sim.setMemoryCell(unit, 249, 4);
@@ -137,7 +137,7 @@ TEST_F(MemoryWindow, TheAutomaticReadAfterAConnectionFillsTheFields)
 
 TEST_F(MemoryWindow, CancelButtonStopsTheWrite)
 {
-    open(1);
+    open(UserLevel::Customer);
     sim.setAckFault({.drop = true, .delayMs = 0, .count = -1, .address = 130});
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -158,7 +158,7 @@ TEST_F(MemoryWindow, CancelButtonStopsTheWrite)
 
 TEST_F(MemoryWindow, EnduranceTimerWritesAndComparesWithoutAsking)
 {
-    open(1);
+    open(UserLevel::Customer);
     EnduranceTest &e = form().link->endurance();
     QObject::connect(&e, &EnduranceTest::countsChanged, [&e] { e.setRunning(false); });
     form().StatisticsTimer->setInterval(50);
@@ -177,7 +177,7 @@ TEST_F(MemoryWindow, EnduranceTimerWritesAndComparesWithoutAsking)
 
 TEST_F(MemoryWindow, NetworkButtonsAndTheGroupKeyFilter)
 {
-    open(3);
+    open(UserLevel::Developer);
     form().show();
     form().ui.PageControl2->setCurrentIndex(4);
     TSettingEdit *group = form().settingsPages->nMyNetworkGroupID;
@@ -206,7 +206,7 @@ TEST_F(MemoryWindow, NetworkButtonsAndTheGroupKeyFilter)
 
 TEST_F(MemoryWindow, WithTheSequencer)
 {
-    open(1);
+    open(UserLevel::Customer);
     // Its window shown: the write asks nothing, compares nothing and says it is done.
     sequencer().show();
     button("btnWrtEeprom")->click();

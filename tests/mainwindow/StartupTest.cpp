@@ -21,9 +21,11 @@ using TestSupport::shell;
 
 TEST(UserLevel, CommandLineText)
 {
-    const struct { QStringList args; int level; } cases[] = {
-        {{"prog"}, 1}, {{"prog", "abc"}, 1}, {{"prog", "0"}, 0}, {{"prog", "2"}, 2},
-        {{"prog", "3"}, 3}, {{"prog", "4"}, 4}, {{"prog", "3x"}, 1}, {{"prog", ""}, 1},
+    using enum UserLevel;
+    const struct { QStringList args; UserLevel level; } cases[] = {
+        {{"prog"}, Customer}, {{"prog", "abc"}, Customer}, {{"prog", "0"}, static_cast<UserLevel>(0)},
+        {{"prog", "2"}, Expert}, {{"prog", "3"}, Developer}, {{"prog", "4"}, DeveloperSolmara},
+        {{"prog", "3x"}, Customer}, {{"prog", ""}, Customer},
     };
     for (const auto &c : cases) EXPECT_EQ(Startup::parseUserLevel(c.args), c.level) << c.args.join(' ').toStdString();
 }
@@ -76,7 +78,7 @@ TEST_F(Startups, FirstStartWritesIniRunsUpdateAndEnds)
         versionAtLaunch = f.state.nIniVersion;
         return 0;
     };
-    Windows w(1, seams);
+    Windows w(UserLevel::Customer, seams);
     EXPECT_EQ(launches, 1);
     EXPECT_EQ(versionAtLaunch, 0);
     EXPECT_TRUE(w.form().applicationTerminated());
@@ -95,7 +97,7 @@ TEST_F(Startups, VerZeroIsAFirstStartToo)
     int launches = 0;
     MainSeams seams;
     seams.updateLaunch = [&](TForm1 &) { return ++launches, 0; };
-    Windows w(2, seams);
+    Windows w(UserLevel::Expert, seams);
     EXPECT_EQ(launches, 1);
     EXPECT_TRUE(w.form().applicationTerminated());
 }
@@ -103,9 +105,11 @@ TEST_F(Startups, VerZeroIsAFirstStartToo)
 TEST_F(Startups, MissingCompanionFileOpensDownloadPageAndEnds)
 {
     const Startup::DownloadPages &pages = Startup::downloadPages();
-    const struct { bool lib, bin; int level; QString page; } cases[] = {
-        {false, true, 1, pages.customer}, {true, false, 2, pages.expert}, {false, false, 3, pages.developer},
-        {true, false, 4, pages.developer}, {true, false, 7, pages.home}, {false, true, 0, pages.home}};
+    using enum UserLevel;
+    const struct { bool lib, bin; UserLevel level; QString page; } cases[] = {
+        {false, true, Customer, pages.customer}, {true, false, Expert, pages.expert},
+        {false, false, Developer, pages.developer}, {true, false, DeveloperSolmara, pages.developer},
+        {true, false, static_cast<UserLevel>(7), pages.home}, {false, true, static_cast<UserLevel>(0), pages.home}};
     for (const auto &c : cases) {
         TestSupport::StartFolder f;
         companionFiles(f, c.lib, c.bin);
@@ -136,7 +140,7 @@ TEST_F(Startups, CompanionNamesIgnoreCaseAndOldLibraryIsDeleted)
     TestSupport::writeFile(folder.file("VELMO_HXQ_PRO.BIN"), "x");
     TestSupport::writeFile(folder.file("novafetch.so"), "old");
     setingsIni(folder, "VER=1\r\n");
-    Windows w(1);
+    Windows w(UserLevel::Customer);
     EXPECT_FALSE(w.form().applicationTerminated());
     EXPECT_FALSE(QFile::exists(folder.file("novafetch.so")));
     EXPECT_TRUE(shell().requests.isEmpty());
@@ -151,7 +155,7 @@ TEST_F(Startups, NonNumericIniValuesTakeDefaultsAndGoOn)
     MainSeams seams;
     seams.updateLaunch = [&](TForm1 &) { return ++launches, 0; };
     ProgramWindows windows;
-    windows.build(3, &seams);
+    windows.build(UserLevel::Developer, &seams);
     TForm1 &form = windows.main();
     EXPECT_FALSE(form.applicationTerminated());
     EXPECT_TRUE(form.StartupTimer->isActive());
@@ -170,7 +174,7 @@ TEST_F(Startups, AutoReadFromIniTicksTheBox)
         TestSupport::StartFolder f;
         companionFiles(f);
         setingsIni(f, QByteArray("VER=1\r\nAUTOREADEEPROM=") + v + "\r\n");
-        Windows w(1);
+        Windows w(UserLevel::Customer);
         EXPECT_EQ(w.form().ctl<QCheckBox>("CheckBox2")->isChecked(), QByteArray(v) == "2");
         // Ticking saves the value back as 1 or 0.
         EXPECT_EQ(IniFile(f.file("inifiles/setings.ini")).readString("Communication", "AUTOREADEEPROM"),
@@ -180,9 +184,11 @@ TEST_F(Startups, AutoReadFromIniTicksTheBox)
 
 TEST_F(Startups, LevelLayouts)
 {
-    const struct { int level; const char *caption; int box; int stored; } cases[] = {
-        {1, "Customer mode", 501, 1}, {2, "Expert mode", 501, 2}, {3, "Welcome developper", 800, 3},
-        {4, "Welcome developper", 800, 3}, {0, nullptr, 792, 0},
+    using enum UserLevel;
+    const struct { UserLevel level; const char *caption; int box; UserLevel stored; } cases[] = {
+        {Customer, "Customer mode", 501, Customer}, {Expert, "Expert mode", 501, Expert},
+        {Developer, "Welcome developper", 800, Developer}, {DeveloperSolmara, "Welcome developper", 800, Developer},
+        {static_cast<UserLevel>(0), nullptr, 792, static_cast<UserLevel>(0)},
     };
     for (const auto &c : cases) {
         TestSupport::StartFolder f;
@@ -191,8 +197,8 @@ TEST_F(Startups, LevelLayouts)
         Windows w(c.level);
         const QString computerCaption = w.form().windowTitle();
         EXPECT_EQ(w.form().state.nUserLevel, c.stored);
-        EXPECT_EQ(w.form().ctl<TRadioGroup>("ModeBox")->itemIndex(), c.level == 4 ? 1 : 0);
-        if (c.level == 4) {
+        EXPECT_EQ(w.form().ctl<TRadioGroup>("ModeBox")->itemIndex(), c.level == DeveloperSolmara ? 1 : 0);
+        if (c.level == DeveloperSolmara) {
             EXPECT_EQ(w.form().connectionStatus(), "CONNECTED");
             EXPECT_EQ(w.form().link->live().current().UnitInfo.nDeviceType, 4);
         }
@@ -202,7 +208,7 @@ TEST_F(Startups, LevelLayouts)
         EXPECT_EQ(commBox().width(), c.box) << c.level;
         EXPECT_TRUE(w.form().Timer1->isActive());
         EXPECT_EQ(w.form().state.nInfoCounter, 2);
-        if (c.level == 4) {
+        if (c.level == DeveloperSolmara) {
             // The first tick lays out the Solmara heating/refresh variant, then finds the link dead.
             QStringList tables;
             seams().readSettingsFromFile = [&](const QString &p) { tables << QFileInfo(p).fileName(); };
@@ -219,7 +225,7 @@ TEST_F(Startups, NoPortSavedShowsTheBoxAndWaits)
 {
     companionFiles(folder);
     setingsIni(folder, "VER=1\r\n");
-    Windows w(3);
+    Windows w(UserLevel::Developer);
     QStringList order;
     seams().buildSettingFieldTables = [&] { order << "tables"; };
     seams().clearSettingFields = [&] { order << "clear"; };
@@ -245,7 +251,7 @@ TEST_F(Startups, NoPortSavedShowsTheBoxAndWaits)
 TEST_F(Startups, IniWithoutFileGetsNoPortEntry)
 {
     // setings.ini removed after the creation: the start-up timer writes Comport itself.
-    auto w = start(3, "VER=1\r\n");
+    auto w = start(UserLevel::Developer, "VER=1\r\n");
     QFile::remove(folder.file("inifiles/setings.ini"));
     BoxCloser closer;
     w->form().StartupTimerTimer();
@@ -255,7 +261,7 @@ TEST_F(Startups, IniWithoutFileGetsNoPortEntry)
 
 TEST_F(Startups, SavedPortThatFailsShowsTheBoxWithItsText)
 {
-    auto w = start(3, "VER=1\r\nComport=/dev/hxq-no-such-port\r\n");
+    auto w = start(UserLevel::Developer, "VER=1\r\nComport=/dev/hxq-no-such-port\r\n");
     BoxCloser closer;
     w->form().StartupTimerTimer();
     EXPECT_TRUE(closer.shown);
@@ -269,7 +275,7 @@ TEST_F(Startups, SavedPortThatFailsShowsTheBoxWithItsText)
 
 TEST_F(Startups, ShutDownThroughTheCloseTimer)
 {
-    auto w = start(3);
+    auto w = start(UserLevel::Developer);
     bool stopped = false;
     seams().stopFolderMonitors = [&] { stopped = true; };
     form().Timer1->start();
@@ -286,7 +292,7 @@ TEST_F(Startups, ShutDownThroughTheCloseTimer)
 
 TEST_F(Startups, AutoReadBoxWritesOnlyAnExistingIni)
 {
-    auto w = start(3);
+    auto w = start(UserLevel::Developer);
     auto *box = form().ctl<QCheckBox>("CheckBox2");
     box->setChecked(true);
     EXPECT_EQ(IniFile(folder.file("inifiles/setings.ini")).readString("Communication", "AUTOREADEEPROM"), "1");
@@ -301,13 +307,13 @@ TEST_F(Startups, UpdateLibraryThatCannotBeLoadedOffersTheDownloadPage)
 {
     companionFiles(folder);   // "fetchnova.so" here is not a library
     dialogs().pushButton(Dlg::Yes);
-    const int result = UpdateLauncher::run(folder.path(), 2, 0, nullptr);
+    const int result = UpdateLauncher::run(folder.path(), UserLevel::Expert, 0, nullptr);
     EXPECT_LT(result, 0);
     ASSERT_EQ(dialogs().requests.size(), 1);
     EXPECT_EQ(dialogs().requests[0].text, "Automatic upgrade FAILED!\nDo you want the software to look on the webiste of VELMO?");
     EXPECT_EQ(dialogs().requests[0].caption, "Attention!");
     ASSERT_EQ(shell().requests.size(), 1);
-    EXPECT_EQ(shell().requests[0].target, Startup::downloadPage(2));
+    EXPECT_EQ(shell().requests[0].target, Startup::downloadPage(UserLevel::Expert));
     // Without fetchnova.so the older name is tried.
     QFile::remove(folder.file("fetchnova.so"));
     EXPECT_EQ(UpdateLauncher::libraryPath(folder.path()), folder.path() + "/novafetch.so");
@@ -324,7 +330,7 @@ TEST_F(Startups, DefaultTableIsRewrittenInTheTablesCodePage)
                      QFile::encodeName(folder.file("old.hxqp")).constData()), 0);
     MainSeams seams;
     seams.defaultTableLines = [] { return QStringList{"[Temp]", "Unit=\u00BAC \u20AC"}; };
-    Windows w(1, seams);
+    Windows w(UserLevel::Customer, seams);
     EXPECT_EQ(TestSupport::readFile(folder.file("settings/StandardTabel.hxqp")), QByteArray("[Temp]\r\nUnit=\xBA" "C \x80\r\n"));
     EXPECT_EQ(TestSupport::readFile(folder.file("old.hxqp")), QByteArray("an older table, longer than the new one\r\n"));
     EXPECT_EQ(QDir(folder.file("settings")).entryList(QDir::Files), QStringList{"StandardTabel.hxqp"});
@@ -335,7 +341,7 @@ TEST_F(Startups, DefaultTableThatCannotBeWrittenIsReportedOnce)
     companionFiles(folder);
     setingsIni(folder, "VER=1\r\n");
     QDir(folder.path()).mkpath("settings/StandardTabel.hxqp/taken");   // a folder in its place
-    Windows w(1);
+    Windows w(UserLevel::Customer);
     int reports = 0;
     for (const auto &r : dialogs().requests)
         if (r.text.startsWith("The default table could not be written: ")) {
@@ -350,7 +356,7 @@ TEST_F(Startups, DefaultTableThatCannotBeWrittenIsReportedOnce)
 
 TEST_F(Startups, ResizedWindowCentresItsPanels)
 {
-    auto w = start(3);
+    auto w = start(UserLevel::Developer);
     form().show();
     QCoreApplication::processEvents();
     const int frame = form().frameGeometry().width() - form().width();

@@ -64,7 +64,7 @@ TEST_F(UpdateLaunch, CallsInOrderAndResults)
         dialogs().clear();
         dialogs().pushButton(Dlg::No);
         qputenv("HXQ_LAUNCHLIB_RESULT", c.result);
-        EXPECT_EQ(UpdateLauncher::run(folder.path(), 2, c.iniVersion, nullptr), QString(c.result).toInt());
+        EXPECT_EQ(UpdateLauncher::run(folder.path(), UserLevel::Expert, c.iniVersion, nullptr), QString(c.result).toInt());
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(dialogs().texts("message"), c.asked ? QStringList({Question}) : QStringList());
         EXPECT_TRUE(shell().requests.isEmpty());
@@ -76,16 +76,18 @@ TEST_F(UpdateLaunch, MissingLibraryOrExportAsksAndOffersTheLevelsPage)
 {
     // Only the older name: it is used.
     library("launchlib_full", "novafetch.so");
-    EXPECT_EQ(UpdateLauncher::run(folder.path(), 1, 1, nullptr), 0);
+    EXPECT_EQ(UpdateLauncher::run(folder.path(), UserLevel::Customer, 1, nullptr), 0);
     EXPECT_EQ(calls().size(), 3);
     QFile::remove(folder.file("novafetch.so"));
     QFile::remove(folder.file("calls.txt"));
 
-    // Neither file: one question; Yes opens the download page of the level (level 4 and any
-    // level outside 1 to 3 get the home page).
-    const struct { int level; QString page; } levels[] = {
-        {1, Startup::downloadPages().customer}, {2, Startup::downloadPages().expert},
-        {3, Startup::downloadPages().developer}, {4, Startup::downloadPages().home}, {0, Startup::downloadPages().home},
+    // Neither file: one question; Yes opens the download page of the level (the Solmara level and
+    // any number outside the levels get the home page).
+    using enum UserLevel;
+    const struct { UserLevel level; QString page; } levels[] = {
+        {Customer, Startup::downloadPages().customer}, {Expert, Startup::downloadPages().expert},
+        {Developer, Startup::downloadPages().developer}, {DeveloperSolmara, Startup::downloadPages().home},
+        {static_cast<UserLevel>(0), Startup::downloadPages().home},
     };
     for (const auto &l : levels) {
         dialogs().clear();
@@ -106,7 +108,7 @@ TEST_F(UpdateLaunch, MissingLibraryOrExportAsksAndOffersTheLevelsPage)
     dialogs().clear();
     shell().requests.clear();
     dialogs().pushButton(Dlg::No);
-    UpdateLauncher::run(folder.path(), 1, 1, nullptr);
+    UpdateLauncher::run(folder.path(), UserLevel::Customer, 1, nullptr);
     EXPECT_EQ(calls(), QStringList({"restart|0"}));
     EXPECT_EQ(dialogs().texts("message"), QStringList({Question}));
     EXPECT_TRUE(shell().requests.isEmpty());
@@ -142,7 +144,7 @@ TEST(UpdateButton, HiddenWhileTheLibraryRuns)
     TestSupport::StartFolder folder;
     companionFiles(folder);
     setingsIni(folder, "VER=1\r\nComport=NONE SELECTED\r\n");
-    Windows w(1);
+    Windows w(UserLevel::Customer);
     auto *button = form().ctl<QPushButton>("UpgradeButton");
     bool hiddenDuringCall = false;
     seams().updateLaunch = [&](TForm1 &) {

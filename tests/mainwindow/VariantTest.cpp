@@ -11,7 +11,7 @@ using Variants = MainWindowTest;
 
 TEST_F(Variants, LayoutPerDeviceType)
 {
-    auto w = start(3);
+    auto w = start(UserLevel::Developer);
     SettingPages pages;
     form().setConnectionStatus("CONNECTED");
     auto &info = form().link->live().current().UnitInfo;
@@ -72,7 +72,7 @@ TEST_F(Variants, LayoutPerDeviceType)
 
 TEST_F(Variants, SameTypeNoLayoutAndOtherTypesOnlyRemember)
 {
-    auto w = start(3);
+    auto w = start(UserLevel::Developer);
     SettingPages pages;
     form().setConnectionStatus("CONNECTED");
     auto &info = form().link->live().current().UnitInfo;
@@ -95,7 +95,7 @@ TEST_F(Variants, SameTypeNoLayoutAndOtherTypesOnlyRemember)
 
 TEST_F(Variants, ModeBoxLaysOutWithoutAController)
 {
-    auto w = start(3);
+    auto w = start(UserLevel::Developer);
     SettingPages pages;
     {
         BoxCloser closer;

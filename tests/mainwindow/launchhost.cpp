@@ -15,7 +15,7 @@ int main(int argc, char **argv)
     const QStringList args = QApplication::arguments();
     if (args.size() < 4)
         return 2;
-    const int result = UpdateLauncher::run(args[1], args[2].toInt(), args[3].toInt(), nullptr);
+    const int result = UpdateLauncher::run(args[1], static_cast<UserLevel>(args[2].toInt()), args[3].toInt(), nullptr);
     std::printf("returned %d\n", result);
     return 3;
 }

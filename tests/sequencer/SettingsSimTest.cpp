@@ -15,7 +15,7 @@ const EEPromMap::Setting &changed() { return EEPromMap::ventilator(9, 0); }
 
 class SettingsStep : public SeqSim {
 protected:
-    SettingsStep() { level = 1; }   // the shortest write
+    SettingsStep() { level = UserLevel::Customer; }   // the shortest write
     void SetUp() override
     {
         SeqSim::SetUp();

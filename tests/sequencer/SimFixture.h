@@ -68,7 +68,7 @@ protected:
     size_t countReceived(const char *code) { return sim.countReceived(code, mark); }
     QString logDir() { return folder.file("line/LOG/"); }
 
-    int level = 3;   // the main window's user level
+    UserLevel level = UserLevel::Developer;   // the main window's user level
     hxqsim::Simulator sim;
     int unit = 0;
     std::unique_ptr<MwTest::Windows> w;

@@ -56,7 +56,7 @@ protected:
         messages = std::make_unique<TForm3>();
         seq.testRunActive = [this] { return runActive; };
         seq.windowShown = [this] { return sequencerShown; };
-        useLevel(2);
+        useLevel(UserLevel::Expert);
     }
     void TearDown() override
     {
@@ -68,7 +68,7 @@ protected:
     }
 
     // Pages at this user level with the default table, and the operations on them.
-    void useLevel(int level)
+    void useLevel(UserLevel level)
     {
         link->hooks() = LinkHooks();
         memory.reset();

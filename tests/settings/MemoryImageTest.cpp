@@ -25,7 +25,7 @@ protected:
     MemoryImage::Image image = defaultImage();
     HXQPLUSINFO unit;
     void fill() { MemoryImage::fill(*pages, image, unit); }
-    MemoryImage::Comparison compare(int level) { return MemoryImage::compare(*pages, image, level); }
+    MemoryImage::Comparison compare(UserLevel level) { return MemoryImage::compare(*pages, image, level); }
 };
 }
 
@@ -95,12 +95,12 @@ TEST_F(Image, HeatingAndRefreshBothOffCannotBeShown)
     fill();
     EXPECT_NE(pages->bHeatingEnabled->isChecked(), pages->bCoolingEnabled->isChecked());
     EXPECT_EQ(TestSupport::dialogs().texts("message").size(), 1);
-    EXPECT_TRUE(compare(2).differences);
+    EXPECT_TRUE(compare(UserLevel::Expert).differences);
 }
 
 TEST_F(Image, FilledFieldsCompareEqual)
 {
-    for (int level : {1, 2, 3}) {
+    for (UserLevel level : {UserLevel::Customer, UserLevel::Expert, UserLevel::Developer}) {
         fill();
         const MemoryImage::Comparison c = compare(level);
         EXPECT_FALSE(c.differences) << level;
@@ -116,32 +116,33 @@ TEST_F(Image, DifferencesAreColouredAndReported)
 {
     struct Case {
         const char *what;
-        int level;
+        UserLevel level;
         std::function<void(SettingsPages &, MemoryImage::Image &)> change;
         bool differences;
         QString report;
     };
+    using enum UserLevel;
     const Case cases[] = {
-        {"temperature row 3", 2, [](SettingsPages &p, auto &) { p.setText(temperature(3, 1), "17.5"); }, true,
+        {"temperature row 3", Expert, [](SettingsPages &p, auto &) { p.setText(temperature(3, 1), "17.5"); }, true,
          "Difference found in TMod , temperature profile : 3 tabpage temperature settings\r\nPC : 17.5  EEProm : 16\r\n"},
-        {"whole temperature cell", 2, [](SettingsPages &p, auto &) { p.setText(temperature(0, 7), "16"); }, true,
+        {"whole temperature cell", Expert, [](SettingsPages &p, auto &) { p.setText(temperature(0, 7), "16"); }, true,
          "Difference found in BoostTime , temperature profile : 0 tabpage temperature settings\r\nPC : 16  EEProm : 15\r\n"},
-        {"leading zero", 2,
+        {"leading zero", Expert,
          [](SettingsPages &p, auto &m) {
              m[150 + 6 * 4] = 60;
              p.setText(ventilator(4, 0), "060");
          },
          true, "Difference found in Comfort, activator profile : 4 tabpage activator settings\r\nPC : 060  EEProm : 60\r\n"},
-        {"ticked box against 2", 2, [](SettingsPages &, auto &m) { m[221] = 2; }, true,
+        {"ticked box against 2", Expert, [](SettingsPages &, auto &m) { m[221] = 2; }, true,
          "Difference found in HeatingEnabled tabpage common settings\r\nPC : 1  EEProm : 2\r\n"},
-        {"deadband in tenths", 2, [](SettingsPages &p, auto &) { p.setText(setting("fHeatingThermostatDeadband"), "0.6"); }, true,
+        {"deadband in tenths", Expert, [](SettingsPages &p, auto &) { p.setText(setting("fHeatingThermostatDeadband"), "0.6"); }, true,
          "Difference found in HeatingThermostatDeadband tabpage output configuration\r\nPC : 0.6  EEProm : 0.5\r\n"},
-        {"deadband equal", 2, [](SettingsPages &p, auto &) { p.setText(setting("fCoolingThermostatDeadband"), "0.50"); }, false, ""},
-        {"frost at the developer level", 3, [](SettingsPages &p, auto &) { p.setText(setting("fFrostprotectionTemp"), "9.0"); },
+        {"deadband equal", Expert, [](SettingsPages &p, auto &) { p.setText(setting("fCoolingThermostatDeadband"), "0.50"); }, false, ""},
+        {"frost at the developer level", Developer, [](SettingsPages &p, auto &) { p.setText(setting("fFrostprotectionTemp"), "9.0"); },
          true, "Difference found in FrostProtectionTemp tabpage common settings\r\n"},
-        {"frost below it", 2, [](SettingsPages &p, auto &) { p.setText(setting("fFrostprotectionTemp"), "9.0"); }, false, ""},
-        {"frost box below it", 1, [](SettingsPages &, auto &m) { m[225] = 1; }, false, ""},
-        {"not a number, and the comparison goes on", 2,
+        {"frost below it", Expert, [](SettingsPages &p, auto &) { p.setText(setting("fFrostprotectionTemp"), "9.0"); }, false, ""},
+        {"frost box below it", Customer, [](SettingsPages &, auto &m) { m[225] = 1; }, false, ""},
+        {"not a number, and the comparison goes on", Expert,
          [](SettingsPages &p, auto &) {
              p.setText(temperature(0, 0), "");
              p.setText(setting("nPipeSystem"), "4");
@@ -149,19 +150,19 @@ TEST_F(Image, DifferencesAreColouredAndReported)
          true,
          "Difference found in Tset , temperature profile : 0 tabpage temperature settings\r\nPC :   EEProm : 24\r\n"
          "Difference found in PipeSystem tabpage output configuration\r\nPC : 4  EEProm : 2\r\n"},
-        {"start-up mode", 2, [](SettingsPages &p, auto &) { p.setItemIndex(setting("nStartupmode"), 1); }, true,
+        {"start-up mode", Expert, [](SettingsPages &p, auto &) { p.setItemIndex(setting("nStartupmode"), 1); }, true,
          "Difference found in startupmode tabpage common settings\r\nPC : heating  EEProm : 10\r\n"},
-        {"start-up code without item", 2, [](SettingsPages &, auto &m) { m[220] = 3; }, true,
+        {"start-up code without item", Expert, [](SettingsPages &, auto &m) { m[220] = 3; }, true,
          "Difference found in startupmode tabpage common settings\r\nPC : standby  EEProm : 3\r\n"},
-        {"remarks only", 2,
+        {"remarks only", Expert,
          [](SettingsPages &p, auto &m) {
              p.setText(setting("nMyNetworkGroupID"), "B");
              m[231] = 200;
          },
          false, "Remark : MyNetworkGroupID tabpage common settings\r\nRemark : MyNetworkID tabpage common settings is > 127\r\n"},
-        {"empty group", 2, [](SettingsPages &p, auto &) { p.setText(setting("nMyNetworkGroupID"), ""); }, false,
+        {"empty group", Expert, [](SettingsPages &p, auto &) { p.setText(setting("nMyNetworkGroupID"), ""); }, false,
          "Remark : MyNetworkGroupID tabpage common settings\r\n"},
-        {"group cell of 128 or more", 2,
+        {"group cell of 128 or more", Expert,
          [](SettingsPages &p, auto &m) {
              m[230] = 0xC1;
              p.setText(setting("nMyNetworkGroupID"), QString(QChar(0xC1)));
@@ -189,7 +190,7 @@ TEST_F(Image, ColoursAndValuesTheComparisonChanges)
     pages->setText(setting("nMyNetworkID"), "9");
     image[231] = 200;
     image[220] = 9;
-    compare(2);
+    compare(UserLevel::Expert);
     EXPECT_EQ(pages->colour(temperature(3, 1)), FieldColour::Differs);
     EXPECT_EQ(pages->colour(temperature(3, 0)), FieldColour::ReadOrEqual);
     EXPECT_EQ(pages->labelColour(setting("nPipeSystem")), FieldColour::Differs);

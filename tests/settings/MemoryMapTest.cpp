@@ -194,7 +194,7 @@ TEST(MemoryMap, WriteRulesByLevel)
         {WriteRule::Never, {false, false, false, false}},
     };
     for (const Case &c : cases) {
-        const int levels[] = {1, 2, 3, 0};
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(writtenAtLevel(c.rule, levels[i]), c.levels[i]) << int(c.rule) << " " << levels[i];
+        const UserLevel levels[] = {UserLevel::Customer, UserLevel::Expert, UserLevel::Developer, static_cast<UserLevel>(0)};
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(writtenAtLevel(c.rule, levels[i]), c.levels[i]) << int(c.rule) << " " << int(levels[i]);
     }
 }

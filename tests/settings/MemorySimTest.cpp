@@ -12,13 +12,13 @@ using Outcome = SettingsMemory::WriteOutcome;
 
 namespace {
 // The cells of a write of all settings, in order, as the rules give them.
-std::vector<int> writeOrder(int level)
+std::vector<int> writeOrder(UserLevel level)
 {
     std::vector<int> a;
-    for (int c = level == 1 ? 14 * 9 : 0; c <= 139; ++c) a.push_back(c);
-    for (int c = level == 1 ? 150 + 6 * 9 : 156; c <= 209; ++c) a.push_back(c);
+    for (int c = level == UserLevel::Customer ? 14 * 9 : 0; c <= 139; ++c) a.push_back(c);
+    for (int c = level == UserLevel::Customer ? 150 + 6 * 9 : 156; c <= 209; ++c) a.push_back(c);
     for (int c : {220, 221, 222, 223, 224, 233, 240, 241, 242, 243, 249, 232, 248, 252, 253, 251, 218}) a.push_back(c);
-    if (level == 3)
+    if (level == UserLevel::Developer)
         for (int c : {225, 226, 227, 228, 229}) a.push_back(c);
     a.push_back(250);
     return a;
@@ -41,7 +41,7 @@ protected:
     void blankMemory()
     {
         hxqsim::Memory m = sim.memory(unit);
-        for (int a : writeOrder(3)) m[size_t(a)] = 0;
+        for (int a : writeOrder(UserLevel::Developer)) m[size_t(a)] = 0;
         for (int a = 150; a <= 155; ++a) m[size_t(a)] = 0;
         sim.setMemory(unit, m);
     }
@@ -50,14 +50,15 @@ protected:
 
 TEST_F(MemorySim, WriteOfAllSettingsSendsEveryCellInOrderByLevel)
 {
-    for (int level : {1, 2, 3}) {
+    using enum UserLevel;
+    for (UserLevel level : {Customer, Expert, Developer}) {
         SCOPED_TRACE(level);
         useLevel(level);
         sequencerShown = true;   // as in a production test: no question, no comparison
         seq.bCompareMismatch = 0;
         seq.bEepromWriteDone = false;
         blankMemory();
-        if (level == 2) {
+        if (level == Expert) {
             // A row-9 write answered No leaves nothing behind for the next write.
             TestSupport::dialogs().pushButton(Dlg::No);
             host->page = SettingsMemory::TemperaturePage;
@@ -71,7 +72,7 @@ TEST_F(MemorySim, WriteOfAllSettingsSendsEveryCellInOrderByLevel)
         const auto writes = cellWrites(mark);
         const std::vector<int> sent = once(addresses(writes));
         EXPECT_EQ(sent, writeOrder(level));
-        EXPECT_EQ(sent.size(), level == 1 ? 14 + 6 + 17 + 1u : level == 2 ? 140 + 54 + 17 + 1u : 140 + 54 + 22 + 1u);
+        EXPECT_EQ(sent.size(), level == Customer ? 14 + 6 + 17 + 1u : level == Expert ? 140 + 54 + 17 + 1u : 140 + 54 + 22 + 1u);
         for (const auto &e : sim.received(mark)) EXPECT_EQ(e.body().substr(0, 13), "PCU999HXQ999Z") << e.frame;
         EXPECT_EQ(sim.countReceived("PEE", mark), 0u);
         EXPECT_TRUE(TestSupport::dialogs().requests.isEmpty());
@@ -110,7 +111,7 @@ TEST_F(MemorySim, DefaultTableGoesToMemoryAndBackWithoutDifference)
     const hxqsim::Memory written = sim.memory(unit);
     ASSERT_TRUE(sim.loadSettingsTable(unit, tablePath(DefaultTable::FileName).toStdString()));
     const hxqsim::Memory encoded = sim.memory(unit);
-    for (int a : writeOrder(2)) EXPECT_EQ(written[size_t(a)], encoded[size_t(a)]) << a;
+    for (int a : writeOrder(UserLevel::Expert)) EXPECT_EQ(written[size_t(a)], encoded[size_t(a)]) << a;
     sim.setMemory(unit, written);
 
     // Back into cleared fields, and compared again.
@@ -132,7 +133,7 @@ TEST_F(MemorySim, DefaultTableGoesToMemoryAndBackWithoutDifference)
 
 TEST_F(MemorySim, LostAcknowledgementsAreSentAgain)
 {
-    useLevel(1);
+    useLevel(UserLevel::Customer);
     sim.setAckFault({.drop = true, .delayMs = 0, .count = 3, .address = -1});
     host->page = SettingsMemory::TemperaturePage;
     const size_t mark = sim.transcriptSize();
@@ -149,7 +150,7 @@ TEST_F(MemorySim, LostAcknowledgementsAreSentAgain)
 
 TEST_F(MemorySim, AnAddressThatIsNeverAcknowledgedAbortsTheWrite)
 {
-    useLevel(1);
+    useLevel(UserLevel::Customer);
     fastClock(20);
     sim.setAckFault({.drop = true, .delayMs = 0, .count = -1, .address = 130});
     seq.bCompareMismatch = 0;
@@ -175,7 +176,7 @@ TEST_F(MemorySim, AnAddressThatIsNeverAcknowledgedAbortsTheWrite)
 
 TEST_F(MemorySim, AnUnansweredMarkerStillComparesAndIsReportedAfterIt)
 {
-    useLevel(1);
+    useLevel(UserLevel::Customer);
     fastClock(20);
     sim.setAckFault({.drop = true, .delayMs = 0, .count = -1, .address = 250});
     host->page = SettingsMemory::TemperaturePage;
@@ -188,7 +189,7 @@ TEST_F(MemorySim, AnUnansweredMarkerStillComparesAndIsReportedAfterIt)
 
 TEST_F(MemorySim, CancelEndsTheRunningWaitAtOnce)
 {
-    useLevel(1);
+    useLevel(UserLevel::Customer);
     sim.setAckFault({.drop = true, .delayMs = 0, .count = -1, .address = 128});
     QTimer watch;
     QElapsedTimer sinceCancel;
@@ -223,7 +224,7 @@ TEST_F(MemorySim, FieldsThatCannotBeWrittenStopTheWriteBeforeTheirCell)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.field.control.toStdString());
-        useLevel(2);
+        useLevel(UserLevel::Expert);
         sequencerShown = true;
         seq.bCompareMismatch = 0;
         seq.bEepromWriteDone = false;
@@ -244,13 +245,13 @@ TEST_F(MemorySim, FieldsThatCannotBeWrittenStopTheWriteBeforeTheirCell)
 
 TEST_F(MemorySim, CommonPageAloneWithNoAnalogChoice)
 {
-    useLevel(2);
+    useLevel(UserLevel::Expert);
     pages->setItemIndex(setting("nAnalogInputMode"), -1);
     sim.setMemoryCell(unit, 233, 4);
     host->page = SettingsMemory::CommonPage;
     const size_t mark = sim.transcriptSize();
     EXPECT_EQ(memory->writeShownPage(), Outcome::Done);
-    std::vector<int> expected = writeOrder(2);
+    std::vector<int> expected = writeOrder(UserLevel::Expert);
     expected.erase(expected.begin(), expected.begin() + 140 + 54);
     EXPECT_EQ(once(addresses(cellWrites(mark))), expected);
     EXPECT_EQ(sim.memoryCell(unit, 233), 0);
@@ -454,7 +455,7 @@ TEST_F(MemorySim, NetworkIdAndGroupGoToAllUnits)
 
 TEST_F(MemorySim, AnUnansweredGroupChangeLeavesTheNextWriteAlone)
 {
-    useLevel(1);
+    useLevel(UserLevel::Customer);
     fastClock(20);
     sim.setAckFault({.drop = true, .delayMs = 0, .count = -1, .address = -1});
     pages->setText(setting("nMyNetworkGroupID"), "B");

@@ -19,9 +19,9 @@ inline const Setting &setting(const char *control) { return *EEPromMap::byContro
 
 class PagesFixture : public ::testing::Test {
 protected:
-    void SetUp() override { build(2); }
+    void SetUp() override { build(UserLevel::Expert); }
 
-    void build(int level)
+    void build(UserLevel level)
     {
         TestSupport::dialogs().clear();
         pages.reset();

@@ -58,7 +58,7 @@ TEST_F(Fields, ProgramTextIsNeverFilteredOrClamped)
 
 TEST_F(Fields, DeveloperLimitsAndTheGroupField)
 {
-    build(3);
+    build(UserLevel::Developer);
     typeFresh(pages->nMyNetworkID, "3", true);
     EXPECT_EQ(pages->nMyNetworkID->text(), "5");
     typeFresh(pages->nAutoboostTime, "9", true);

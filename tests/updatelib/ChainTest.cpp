@@ -363,7 +363,7 @@ TEST_F(UpdateChainTest, TimeOutOfTheInformationFileRestartsTheChain)
     publish(QStringLiteral("2.0"), {{QStringLiteral("a.dll"), QStringLiteral("a.dll")}});
     server->stallOnce(kInfo);
     run();
-    EXPECT_EQ(chain().timeoutstate, 1);
+    EXPECT_EQ(chain().timeoutstate, UpdateChain::TimeoutState::ClientTimedOut);
     EXPECT_TRUE(chain().retryTimer().isActive());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return panel(StepStartDLFilelist) == kGreen; }, 8000));
     EXPECT_TRUE(memo("DebugMemo").contains(QStringLiteral("Timer Triggered")));
