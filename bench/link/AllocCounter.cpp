@@ -11,11 +11,11 @@ void *__libc_realloc(void *, size_t);
 }
 
 namespace {
-std::atomic<bool> g_on{false};
+thread_local bool t_on = false;   // in the executable's static TLS: reading it allocates nothing
 std::atomic<long> g_count{0};
 inline void note()
 {
-    if (g_on.load(std::memory_order_relaxed))
+    if (t_on)
         g_count.fetch_add(1, std::memory_order_relaxed);
 }
 }
@@ -40,6 +40,6 @@ void *realloc(void *p, size_t n)
 
 namespace AllocCounter {
 long count() { return g_count.load(); }
-Counting::Counting() { g_on = true; }
-Counting::~Counting() { g_on = false; }
+Counting::Counting() { t_on = true; }
+Counting::~Counting() { t_on = false; }
 }

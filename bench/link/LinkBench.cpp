@@ -1,6 +1,7 @@
 // Reply parser throughput and its heap allocations, the processor time of a received frame in
-// the running link (port, cutting, parse, memos, communication box), and the time from the
-// simulated controller writing a reply to the parser having handled it on a pseudo-terminal.
+// the running link (port, cutting, parse, memos, communication box) against its floors, and the
+// time from the simulated controller writing a reply to the parser having handled it on a
+// pseudo-terminal.
 #include "AllocCounter.h"
 #include "BenchMain.h"
 #include "Frame.h"
@@ -13,11 +14,20 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSerialPort>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -147,54 +157,232 @@ struct OpenLink {
     }
 };
 
+namespace {
+double threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// The thread's processor time in user space (the program, Qt, the C library), without the
+// kernel's; the kernel's split is sampled, so it holds over many frames only.
+double threadUserNs()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return double(u.ru_utime.tv_sec) * 1e9 + double(u.ru_utime.tv_usec) * 1e3;
+}
+
+// Hands prepared line bytes to the simulator from a thread of its own: the writes in order, the
+// given number of times; joined when it goes.
+class Feeder {
+public:
+    Feeder(hxqsim::Simulator &sim, const std::vector<std::string> &writes, int times)
+        : m_thread([&sim, &writes, times] {
+              pthread_setname_np(pthread_self(), "feeder");
+              for (int k = 0; k < times; ++k)
+                  for (const std::string &w : writes)
+                      sim.sendRaw(w);
+          })
+    {
+    }
+    ~Feeder() { m_thread.join(); }
+
+private:
+    std::thread m_thread;
+};
+
+// Processor time per frame of the frames, the given number of times in a row, cut and parsed
+// bare (no port, no event loop, no box) in reads of 4096 bytes, on this thread.
+struct ParseFloor {
+    double us = 0;
+    ParseFloor(const std::vector<std::string> &frames, int times)
+    {
+        MainState st;
+        SequencerFlags seq;
+        TextLog memo(ReplyParser::MemoLimit), info;
+        LiveUnits live, replay;
+        ReplyParser p(st, live, replay, seq, memo, info);
+        p.setSender([](const QByteArray &) {});
+        QByteArray stream;
+        for (int k = 0; k < times; ++k)
+            for (const std::string &f : frames)
+                stream += QByteArray::fromStdString(f);
+        FrameCutter cutter;
+        auto cutAndParse = [&] {
+            for (qsizetype at = 0; at < stream.size(); at += 4096)
+                cutter.feed(QByteArrayView(stream).sliced(at, std::min<qsizetype>(4096, stream.size() - at)),
+                            [&p](QByteArrayView f) { p.ProcessReply(f); });
+        };
+        // Until the memo has had its size.
+        for (int k = 0; k <= ReplyParser::MemoLimit / int(frames.size() * size_t(times)) + 1; ++k)
+            cutAndParse();
+        constexpr int Rounds = 100;
+        const double c0 = threadCpuNs();
+        for (int k = 0; k < Rounds; ++k)
+            cutAndParse();
+        us = (threadCpuNs() - c0) / 1000.0 / double(size_t(Rounds * times) * frames.size());
+    }
+};
+
+// Processor time per frame of taking the writes, the given number of times in a row, from the
+// simulator's pseudo-terminal with bare poll and read calls on this thread, the feeder as in the
+// link. Zero when the line could not be read.
+struct ReadFloor {
+    double us = 0;
+    double framesPerRead = 0;
+    ReadFloor(hxqsim::Simulator &sim, const std::vector<std::string> &writes, int times, size_t framesPerTime)
+    {
+        const int fd = ::open(sim.devicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        QElapsedTimer connected;
+        connected.start();
+        while (!sim.programConnected() && connected.elapsed() < 2000)
+            QThread::msleep(1);
+        QThread::msleep(20);   // the simulator has seen the line open
+        size_t bytes = 0;
+        for (const std::string &w : writes)
+            bytes += w.size() * size_t(times);
+        constexpr int Rounds = 30;
+        double cpu = 0;
+        long reads = 0;
+        bool complete = sim.programConnected();
+        for (int k = 0; k < Rounds && complete; ++k) {
+            Feeder feeder(sim, writes, times);
+            size_t got = 0;
+            char buf[4096];
+            const double c0 = threadCpuNs();
+            while (got < bytes) {
+                pollfd pf{fd, POLLIN, 0};
+                if (::poll(&pf, 1, 2000) <= 0)
+                    break;
+                const ssize_t n = ::read(fd, buf, sizeof buf);
+                if (n > 0) {
+                    got += size_t(n);
+                    ++reads;
+                }
+            }
+            cpu += threadCpuNs() - c0;
+            complete = got == bytes;
+        }
+        ::close(fd);
+        if (complete && reads > 0) {
+            const double n = double(Rounds) * double(size_t(times) * framesPerTime);
+            us = cpu / 1000.0 / n;
+            framesPerRead = n / double(reads);
+        }
+    }
+};
+}
+
 // Processor time of the window thread per received frame, as the program handles it: the port
-// drained as data arrives, frames cut and parsed, the traffic memo filled, the communication box
-// (hidden, as while polling) attached. The simulator sends information sets of 99 frames.
+// read as data arrives, frames cut and parsed, the traffic memo filled, the communication box
+// (hidden, as while polling) attached, the thread waiting in its event loop in between. The
+// line bytes of the information sets (99 frames each) are made before the timing and handed to
+// the simulator by a thread of their own, so the window thread runs only the program.
+// Arg 0: a whole set per write (reads bring many frames); 1: a frame per write (reads bring a
+// few, and each costs its wake-up).
+// Floors in the same run, on the same thread: the same bytes cut and parsed bare, and taken
+// from the same pseudo-terminal by bare poll and read calls.
 static void BM_ReceivedFrameInTheLink(benchmark::State &state)
 {
+    const bool framePerWrite = state.range(0) != 0;
     OpenLink o;
     TRS232 box(o.link);
     if (!o.open(state))
         return;
     LinkController &link = o.link;
     hxqsim::Simulator &sim = o.sim;
-    long parsed = 0;
-    QObject::connect(&link, &LinkController::frameParsed, [&] { ++parsed; });
-    auto threadCpuNs = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-    };
+    char name[16] = {};   // the thread's name while measured, for profiles
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    pthread_setname_np(pthread_self(), "window");
+
+    QEventLoop loop;
+    long parsed = 0, target = 0;
+    QObject::connect(&link, &LinkController::frameParsed, &loop, [&] {
+        if (++parsed == target)
+            loop.quit();
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    long wakeUps = 0;   // the port's notices of data
+    QObject::connect(link.findChild<QSerialPort *>(), &QSerialPort::readyRead, [&] { ++wakeUps; });
+
+    // The line bytes: each frame, and each set as one write or a frame per write.
+    std::vector<std::string> frames;
+    for (const QByteArray &f : informationSet())
+        frames.push_back('<' + f.toStdString() + '>');
+    std::vector<std::string> writes = frames;
+    if (!framePerWrite) {
+        std::string whole;
+        for (const std::string &f : frames)
+            whole += f;
+        writes = {whole};
+    }
+    constexpr int SetsPerRound = 10;
+    long allocs = 0;
+    double user = 0;
+    // Processor time of the window thread for this many sets; negative when they did not all come.
     auto informationSets = [&](int sets) {
-        const long target = parsed + 99L * sets;
-        for (int k = 0; k < sets; ++k)
-            sim.sendInformationSet(0);
-        QElapsedTimer guard;
-        guard.start();
-        while (parsed < target && guard.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        return parsed >= target;
+        target = parsed + long(frames.size()) * sets;
+        guard.start(10000);
+        Feeder feeder(sim, writes, sets);
+        const long a0 = AllocCounter::count();
+        const double c0 = threadCpuNs(), u0 = threadUserNs();
+        {
+            AllocCounter::Counting counting;
+            loop.exec();
+        }
+        const double cpu = threadCpuNs() - c0;
+        user += threadUserNs() - u0;
+        allocs += AllocCounter::count() - a0;
+        guard.stop();
+        return parsed >= target ? cpu : -1.0;
     };
-    informationSets(2);   // warm up: the unit's version is known, the memo has its room
+    // Warm up: the unit's version is known, the traffic memo has been filled and emptied once.
+    informationSets(ReplyParser::MemoLimit / int(frames.size()) + 1);
     double cpu = 0;
-    long frames = 0;
+    long received = 0;
+    const long wakeUpsBefore = wakeUps;
+    allocs = 0;
+    user = 0;
     for (auto _ : state) {
         const long before = parsed;
-        const double c0 = threadCpuNs();
-        if (!informationSets(10)) {
+        const double c = informationSets(SetsPerRound);
+        if (c < 0) {
             state.SkipWithError("information sets not handled");
             break;
         }
-        cpu += threadCpuNs() - c0;
-        frames += parsed - before;
+        cpu += c;
+        received += parsed - before;
     }
-    if (frames > 0) {
-        state.counters["cpu_us/frame"] = cpu / 1000.0 / double(frames);
-        state.counters["memo_lines"] = link.comMemo().count();
-    }
+    const long memoLines = link.comMemo().count();
+    pthread_setname_np(pthread_self(), name);
     link.CloseRelaisBoxCommunictionPortClick();
+    if (received == 0)
+        return;
+
+    const ParseFloor parseFloor(frames, SetsPerRound);
+    const ReadFloor readFloor(sim, writes, SetsPerRound, frames.size());
+
+    const double us = cpu / 1000.0 / double(received);
+    state.counters["cpu_us/frame"] = us;
+    state.counters["user_us/frame"] = user / 1000.0 / double(received);
+    state.counters["frames/wake-up"] = double(received) / double(std::max(1L, wakeUps - wakeUpsBefore));
+    state.counters["allocs/frame"] = double(allocs) / double(received);
+    state.counters["memo_lines"] = memoLines;
+    state.counters["parse_floor_us"] = parseFloor.us;
+    state.counters["x_parse_floor"] = us / parseFloor.us;
+    if (readFloor.us > 0) {
+        state.counters["read_floor_us"] = readFloor.us;
+        state.counters["read_floor_frames/read"] = readFloor.framesPerRead;
+        state.counters["x_read_floor"] = us / readFloor.us;
+    }
 }
-BENCHMARK(BM_ReceivedFrameInTheLink)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceivedFrameInTheLink)->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // Wall time from the simulator's write of the last byte of a reply to the end of its parse.
 static void BM_ReplyLatencyPty(benchmark::State &state)
