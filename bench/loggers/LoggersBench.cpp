@@ -30,7 +30,6 @@ struct Program {
         writeStartFolder(dir.path(), "VER=1\r\nComport=NONE SELECTED\r\n");
         windows.build(UserLevel::Developer);
         windows.main().StartupTimer->stop();
-        windows.calculator().StartupTimer->stop();
         windows.main().show();
     }
     ScriptedDialogs dialogs;

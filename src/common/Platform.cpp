@@ -7,7 +7,11 @@
 #include <QSerialPortInfo>
 #include <QSysInfo>
 #include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/serial.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,11 +54,50 @@ QString userName()
 QString fileVersion() { return QStringLiteral(HXQ_FILE_VERSION); }
 QString productVersion() { return QStringLiteral(HXQ_PRODUCT_VERSION); }
 
-QStringList serialPorts(const QStringList &extraPaths)
+namespace {
+// A port of the 8250 driver is listed only when the line answers as a known UART.
+bool isUart(const QString &name)
+{
+    const int fd = ::open(QFile::encodeName(devicePath(name)).constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    serial_struct info {};
+    const bool uart = ::ioctl(fd, TIOCGSERIAL, &info) == 0 && info.type != PORT_UNKNOWN;
+    ::close(fd);
+    return uart;
+}
+}
+
+QStringList systemSerialPorts(const QString &ttyRoot)
 {
     QStringList ports;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        ports << info.portName();
+    const QByteArray root = QFile::encodeName(ttyRoot);
+    DIR *dir = ::opendir(root.constData());
+    if (!dir) return ports;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.')) continue;
+        const QByteArray device = root + '/' + name + "/device";
+        struct stat st {};
+        if (::stat(device.constData(), &st) != 0) {
+            if (name.startsWith("rfcomm") || name.startsWith("ttyGS") || name.startsWith("tnt"))
+                ports << QString::fromLocal8Bit(name);
+            continue;
+        }
+        char driver[4096];
+        const ssize_t n = ::readlink((device + "/driver").constData(), driver, sizeof driver - 1);
+        const QByteArray target = n > 0 ? QByteArray(driver, n) : QByteArray();
+        const QByteArray driverName = target.mid(target.lastIndexOf('/') + 1);
+        const QString port = QString::fromLocal8Bit(name);
+        if (driverName == "serial8250" && !isUart(port)) continue;
+        ports << port;
+    }
+    ::closedir(dir);
+    return ports;
+}
+
+QStringList serialPorts(const QStringList &extraPaths)
+{
+    QStringList ports = systemSerialPorts();
     std::sort(ports.begin(), ports.end());
     ports.erase(std::unique(ports.begin(), ports.end()), ports.end());
     for (const QString &p : extraPaths) {

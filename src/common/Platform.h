@@ -26,9 +26,15 @@ QString userName();
 QString fileVersion();     // "1.9.0.2"
 QString productVersion();  // "1.9.0.0"
 
-// Serial port names: the system's serial devices (QSerialPortInfo), sorted as text,
-// plus extra device paths (saved or typed, such as a pseudo-terminal) that name a device.
+// Serial port names: the system's serial devices (systemSerialPorts), sorted as text, plus
+// extra device paths (saved or typed, such as a pseudo-terminal) that name a device.
 QStringList serialPorts(const QStringList &extraPaths = {});
+
+// The serial devices of the tty class in sysfs (ttyRoot), unsorted: every tty with a device
+// behind it, a port of the 8250 driver only when it answers as a UART; of the ttys without
+// one, the Bluetooth (rfcomm), USB gadget (ttyGS) and virtual null-modem (tnt) ports. The same
+// ports QSerialPortInfo lists, read straight from sysfs instead of through udev.
+QStringList systemSerialPorts(const QString &ttyRoot = QStringLiteral("/sys/class/tty"));
 
 // The device path of a port name (ttyUSB0: /dev/ttyUSB0); a path stays as it is.
 QString devicePath(const QString &nameOrPath);

@@ -119,11 +119,7 @@ void TForm1::buildSettingsPages()
     parents.tables = ctl(QStringLiteral("GroupBox10"));
     parents.tableList = ctl<TFileListBox>(QStringLiteral("TableFileListBox"));
     SettingsPages::Host host{state, DialogService::instance(), [this] { return static_cast<MessageView *>(&m_windows.messages()); },
-                             [this](const StandardSpeeds &speeds) {
-                                 TCalculationform &calc = m_windows.calculator();
-                                 for (size_t k = 0; k < speeds.size(); ++k)
-                                     for (size_t i = 0; i < 2; ++i) calc.StandardSpeedText[k][i] = speeds[k][i];
-                             },
+                             [this](const StandardSpeeds &speeds) { m_windows.setStandardSpeeds(speeds); },
                              this};
     settingsPages = new SettingsPages(parents, std::move(host), this);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The program's windows: built once at start in their order (the main window first, its
-// creation run, then the windows it uses) and destroyed in reverse order. The main window is
-// handed this object and reaches the others through it.
+// The program's windows: the main window first (its creation run), then the windows it uses,
+// destroyed in reverse order. The main window is handed this object and reaches the others
+// through it. The message window, the calculator and the example graphs are hidden until asked
+// for and are built when first reached; the calculator then runs its own start-up at once.
+#include "SettingFields.h"
 #include "UserLevel.h"
 #include <memory>
 
@@ -34,17 +36,24 @@ public:
     // only code that runs before) uses none of them.
     TForm1 &main() const { return *m_main; }
     TRS232 &commBox() const { return *m_commBox; }
-    TForm3 &messages() const { return *m_messages; }
+    TForm3 &messages();
     TSequencer &sequencer() const { return *m_sequencer; }
     TProgressForm &progress() const { return *m_progress; }
-    TCalculationform &calculator() const { return *m_calculator; }
-    TGraphExample &graphs() const { return *m_graphs; }
+    TCalculationform &calculator();
+    TGraphExample &graphs();
     TTimeLine &timeLine() const { return *m_timeLine; }
     TLoggers &loggers() const { return *m_loggers; }
     bool built() const { return m_loggers != nullptr; }
 
+    // The standard speeds of the settings table read last, for the calculator, now or when it
+    // is built.
+    void setStandardSpeeds(const StandardSpeeds &speeds);
+
 private:
     void buildOthers();
+    void applyStandardSpeeds();
+
+    StandardSpeeds m_standardSpeeds;
 
     // Declared in the order of building; members are destroyed in reverse.
     std::unique_ptr<TForm1> m_main;

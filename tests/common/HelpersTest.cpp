@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSerialPortInfo>
 #include <QTimer>
 #include <QTemporaryDir>
 #include "TestSupport.h"
@@ -96,6 +97,41 @@ TEST(Platform, NamesVersionsAndPorts)
     EXPECT_FALSE(ports.contains(file));
     EXPECT_TRUE(Platform::isSerialDevice("tty"));   // a bare name is looked up in /dev
     EXPECT_FALSE(Platform::isSerialDevice(""));
+}
+
+TEST(Platform, SystemSerialPortsAreTheOnesTheSerialLibraryFinds)
+{
+    QStringList ours = Platform::systemSerialPorts(), library;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) library << info.portName();
+    ours.sort();
+    library.sort();
+    EXPECT_EQ(ours, library);
+
+    // A tty class folder of each kind: a USB adapter, a virtual console, the Bluetooth, gadget
+    // and null-modem ports without a device, and an 8250 port that does not answer as a UART.
+    QTemporaryDir sys;
+    QDir root(sys.path());
+    auto tty = [&](const char *name, const char *driver) {
+        root.mkpath(QString("%1/%2").arg(name, "x"));
+        if (!driver) return;
+        root.mkpath(QString("devices/%1").arg(name));
+        ASSERT_TRUE(QFile::link(root.filePath(QString("devices/%1").arg(name)), root.filePath(QString("%1/device").arg(name))));
+        root.mkpath(QString("drivers/%1").arg(driver));
+        ASSERT_TRUE(QFile::link(root.filePath(QString("drivers/%1").arg(driver)), root.filePath(QString("devices/%1/driver").arg(name))));
+    };
+    tty("ttyUSB7", "ftdi_sio");
+    tty("ttyACM3", "cdc_acm");
+    tty("tty5", nullptr);
+    tty("rfcomm0", nullptr);
+    tty("ttyGS1", nullptr);
+    tty("tnt2", nullptr);
+    tty("ttyS31", "serial8250");   // no /dev/ttyS31 here
+    QStringList fake = Platform::systemSerialPorts(sys.path());
+    fake.removeAll("devices");
+    fake.removeAll("drivers");
+    fake.sort();
+    EXPECT_EQ(fake, QStringList({"rfcomm0", "tnt2", "ttyACM3", "ttyGS1", "ttyUSB7"}));
+    EXPECT_TRUE(Platform::systemSerialPorts(sys.filePath("none")).isEmpty());
 }
 
 TEST(FileLookup, NameMatchedWithoutCase)

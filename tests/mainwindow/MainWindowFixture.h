@@ -45,7 +45,6 @@ public:
         current() = this;
         windows.build(level, &seams);
         form().StartupTimer->stop();
-        windows.calculator().StartupTimer->stop();
     }
     ~Windows()
     {

@@ -1,0 +1,99 @@
+// Processor time of a start, set against a bare Qt widgets program started the same way in the
+// same run (offscreen platform, a fresh process each time):
+//  - the program at user level 3 against one simulated controller, from the process start to
+//    its first poll frame on the line (its waits, the pause, splash and start-up timer, cost
+//    no processor time);
+//  - BareWindow (bench/bare), from its start to its first paint.
+// Reports both medians (ms, user and system, all threads) and their ratio.
+#include "Simulator.h"
+#include "StartFolder.h"
+#include <benchmark/benchmark.h>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <vector>
+
+namespace {
+// Processor time (ms) of a running process, all its threads (schedstat: time on a processor).
+double cpuMs(qint64 pid)
+{
+    double ns = 0;
+    for (const QString &task : QDir(QString("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(QString("/proc/%1/task/%2/schedstat").arg(pid).arg(task));
+        if (f.open(QIODevice::ReadOnly)) ns += f.readAll().split(' ').value(0).toDouble();
+    }
+    return ns / 1e6;
+}
+
+// The offscreen platform; the temporary folder (where the single-instance lock lives) is the
+// run's own, so that a program started elsewhere on the machine is not found running.
+QProcessEnvironment offscreen(const QString &tmp)
+{
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TMPDIR", tmp);
+    return env;
+}
+
+// The program up to its first poll frame; negative when it never sent one.
+double programStart()
+{
+    QTemporaryDir dir;
+    hxqsim::Simulator sim;
+    sim.addUnit({5, 'A', "2.2", 1});
+    if (!sim.start()) return -1;
+    writeStartFolder(dir.path(), "VER=1\r\nAUTOREADEEPROM=0\r\nComport=" + QByteArray::fromStdString(sim.devicePath()) + "\r\n");
+    QProcess program;
+    program.setWorkingDirectory(dir.path());
+    program.setProcessEnvironment(offscreen(dir.path()));
+    program.start(HXQ_PROGRAM, {"3"});
+    const bool polled = bool(sim.waitForReceived("NDI", 15000));
+    const double ms = polled ? cpuMs(program.processId()) : -1;
+    program.terminate();
+    if (!program.waitForFinished(3000)) program.kill(), program.waitForFinished(3000);
+    return ms;
+}
+
+// The bare program up to its first paint, as it reports it; negative on failure.
+double bareStart()
+{
+    QTemporaryDir dir;
+    QProcess bare;
+    bare.setProcessEnvironment(offscreen(dir.path()));
+    bare.start(HXQ_BARE_WINDOW, {"--first-paint"});
+    if (!bare.waitForFinished(10000)) return -1;
+    const QList<QByteArray> words = bare.readAllStandardOutput().trimmed().split(' ');
+    return words.size() == 3 && words[0] == "painted" ? words[2].toDouble() : -1;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+}
+
+static void StartCpuAgainstBareQt(benchmark::State &state)
+{
+    std::vector<double> program, bare;
+    for (auto _ : state) {
+        const double p = programStart(), b = bareStart();
+        if (p < 0 || b < 0) {
+            state.SkipWithError(p < 0 ? "the program did not poll" : "the bare program did not paint");
+            return;
+        }
+        program.push_back(p);
+        bare.push_back(b);
+    }
+    const double pm = median(program), bm = median(bare);
+    state.counters["program_cpu_ms"] = pm;
+    state.counters["bare_cpu_ms"] = bm;
+    state.counters["ratio"] = bm > 0 ? pm / bm : 0;
+    state.counters["program_min_ms"] = *std::min_element(program.begin(), program.end());
+    state.counters["bare_min_ms"] = *std::min_element(bare.begin(), bare.end());
+}
+BENCHMARK(StartCpuAgainstBareQt)->Iterations(7)->Unit(benchmark::kSecond);
+
+BENCHMARK_MAIN();
