@@ -62,22 +62,12 @@ void TForm1::setCommandButtons(Buttons b)
     if (on) ui.btnCancelWriteToEEProm->setEnabled(false);
 }
 
-namespace {
-void sequencerStatus(TSequencer &sequencer, const QString &text, quint32 colour)
-{
-    sequencer.dspConnectionStatus->setText(text);
-    Ctl::setColor(sequencer.dspConnectionStatus, colour);
-    Ctl::setFontColor(sequencer.dspConnectionStatus, colour == Clr::Lime ? Clr::Black : Clr::White);
-    Ctl::setColor(sequencer.dspConnectionStatusPanel, colour);
-}
-}
-
 void TForm1::showConnected()
 {
     setConnectionStatus(Status::Connected);
     Ctl::setColor(ui.dspConnectionStatus, Clr::Lime);
     Ctl::setColor(ui.dspConnectionStatusPanel, Clr::Lime);
-    sequencerStatus(m_windows.sequencer(), Status::Connected, Clr::Lime);
+    m_windows.sequencer().showConnectionStatus(Status::Connected, Clr::Lime);
 }
 
 void TForm1::showDisconnected()
@@ -86,7 +76,7 @@ void TForm1::showDisconnected()
     setConnectionStatus(Status::Disconnected);
     Ctl::setColor(ui.dspConnectionStatus, Clr::Red);
     Ctl::setColor(ui.dspConnectionStatusPanel, Clr::Red);
-    sequencerStatus(m_windows.sequencer(), Status::Disconnected, Clr::Red);
+    m_windows.sequencer().showConnectionStatus(Status::Disconnected, Clr::Red);
     settingsPages->ColorSettingFields(windowColour());
     ui.btnCancelWriteToEEProm->setEnabled(false);
     for (QWidget *w : {ui.dspErrorPanel, ui.dspErrorPanel2, ui.dspErrorPanel3, ui.dspErrorPanel4}) w->setVisible(false);

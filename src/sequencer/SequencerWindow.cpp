@@ -215,3 +215,11 @@ void TSequencer::wireKeys()
     key(Save2, "Save2", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Button2Click(); });
     key(Reload1, "Reload1", QKeySequence(Qt::CTRL | Qt::Key_R), [this] { ReadSettingsFileClick(); });
 }
+
+void TSequencer::showConnectionStatus(const QString &text, quint32 colour)
+{
+    dspConnectionStatus->setText(text);
+    Ctl::setColor(dspConnectionStatus, colour);
+    Ctl::setFontColor(dspConnectionStatus, colour == Clr::Lime ? Clr::Black : Clr::White);
+    Ctl::setColor(dspConnectionStatusPanel, colour);
+}

@@ -37,6 +37,8 @@ public:
     QPlainTextEdit *Message = nullptr;
     QLabel *dspConnectionStatus = nullptr;
     QWidget *dspConnectionStatusPanel = nullptr;
+    // The main window's connection status, on its colour (0x00BBGGRR).
+    void showConnectionStatus(const QString &text, quint32 colour);
 
     // --- handlers
     void BitBtn1Click() { runner.BitBtn1Click(); }
