@@ -2,9 +2,11 @@
 //  - StartToFirstPollFrame: from the process start to the first poll frame on the line;
 //  - PollingCpu: processor time (user and system) that the program uses while it polls, over a
 //    window of `seconds` after it has settled, as a share of one core, with the simulator
-//    replying at once or `paced` at the line rate (a few bytes per write); the machine's load
-//    average before and after (figures are meaningful on a quiet machine); resident and peak
-//    memory of the program at the end.
+//    replying at once or `paced` at the line rate (a few bytes per write, or writes of `piece`
+//    bytes as a USB serial adapter delivers them); how often its threads woke; beside it, over
+//    the same window, the same two figures of a bare Qt program at rest (bench/bare); the
+//    requests per minute on the line (the poll's traffic); the machine's load average before
+//    and after; resident and peak memory of the program at the end.
 #include "Simulator.h"
 #include "StartFolder.h"
 #include <benchmark/benchmark.h>
@@ -22,21 +24,34 @@ struct Started {
     QTemporaryDir dir;
     hxqsim::Simulator sim;
     QProcess program;
+    QProcess bare;
     std::chrono::steady_clock::time_point t0;
 };
 
-void prepare(Started &s, bool paced = false)
+QProcessEnvironment offscreen()
 {
-    s.sim.setPacing(paced);   // replies at the line rate (a few bytes per write) or at once
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
+// Replies at once, or paced at the line rate: a few bytes per write, or pieces of piece bytes.
+void prepare(Started &s, bool paced = false, int piece = 0)
+{
+    s.sim.setPacing(paced, piece);
     s.sim.start();
     const QString start = s.dir.path();
     writeStartFolder(start, "VER=1\r\nAUTOREADEEPROM=0\r\nComport=" + QByteArray::fromStdString(s.sim.devicePath()) + "\r\n");
     s.program.setWorkingDirectory(start);
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    // A temporary folder of its own: the single-instance lock of a copy run elsewhere on the
+    // machine does not stop it.
+    auto env = offscreen();
+    env.insert("TMPDIR", start);
     s.program.setProcessEnvironment(env);
     s.program.setProgram(HXQ_PROGRAM);
     s.program.setArguments({"3"});
+    s.bare.setProcessEnvironment(offscreen());
+    s.bare.setProgram(HXQ_BARE_WINDOW);
 }
 
 bool waitFor(Started &s, const std::string &code, int timeoutMs)
@@ -45,15 +60,24 @@ bool waitFor(Started &s, const std::string &code, int timeoutMs)
 }
 
 // Processor time (ms) of a process, all its threads, to the nanosecond (schedstat: the time on a
-// processor, not sampled at clock ticks); and fields of its status (kB).
-double cpuMs(qint64 pid)
+// processor, not sampled at clock ticks), and how often its threads were put on a processor
+// (its wake-ups: a count that the machine's load does not inflate).
+struct Sched {
+    double ms = 0;
+    double runs = 0;
+};
+
+Sched sched(qint64 pid)
 {
-    double ns = 0;
+    Sched s;
     for (const QString &task : QDir(QString("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile f(QString("/proc/%1/task/%2/schedstat").arg(pid).arg(task));
-        if (f.open(QIODevice::ReadOnly)) ns += f.readAll().split(' ').value(0).toDouble();
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QList<QByteArray> fields = f.readAll().split(' ');
+        s.ms += fields.value(0).toDouble() / 1e6;
+        s.runs += fields.value(2).toDouble();
     }
-    return ns / 1e6;
+    return s;
 }
 
 double statusKb(qint64 pid, const char *field)
@@ -71,10 +95,17 @@ double loadAverage()
     return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : 0;
 }
 
+void stop(QProcess &p)
+{
+    if (p.state() == QProcess::NotRunning) return;
+    p.terminate();
+    if (!p.waitForFinished(3000)) p.kill(), p.waitForFinished(3000);
+}
+
 void stop(Started &s)
 {
-    s.program.terminate();
-    if (!s.program.waitForFinished(3000)) s.program.kill(), s.program.waitForFinished(3000);
+    stop(s.program);
+    stop(s.bare);
 }
 
 void StartToFirstPollFrame(benchmark::State &state)
@@ -101,22 +132,29 @@ void PollingCpu(benchmark::State &state)
     const int windowS = int(state.range(0));
     for (auto _ : state) {
         Started s;
-        prepare(s, state.range(1) != 0);
+        prepare(s, state.range(1) != 0, int(state.range(2)));
         s.program.start();
-        if (!waitFor(s, "INF", 15000)) {
+        s.bare.start();
+        if (!waitFor(s, "INF", 15000) || !s.bare.waitForStarted(15000)) {
             stop(s);
-            state.SkipWithError("the program did not poll");
+            state.SkipWithError("the program did not poll, or the bare program did not start");
             break;
         }
         QThread::sleep(5);   // past the start-up and the first information set
         const qint64 pid = s.program.processId();
+        const qint64 barePid = s.bare.processId();
         const double load0 = loadAverage();
-        const double c0 = cpuMs(pid);
+        const Sched c0 = sched(pid);
+        const Sched b0 = sched(barePid);
         const size_t mark = s.sim.transcriptSize();
         QThread::sleep(unsigned(windowS));
-        const double c1 = cpuMs(pid);
-        state.counters["cpu_percent"] = (c1 - c0) / (windowS * 10.0);
-        state.counters["cpu_ms"] = c1 - c0;
+        const Sched c1 = sched(pid);
+        const Sched b1 = sched(barePid);
+        state.counters["cpu_percent"] = (c1.ms - c0.ms) / (windowS * 10.0);
+        state.counters["cpu_ms"] = c1.ms - c0.ms;
+        state.counters["wakeups_per_s"] = (c1.runs - c0.runs) / windowS;
+        state.counters["bare_cpu_percent"] = (b1.ms - b0.ms) / (windowS * 10.0);
+        state.counters["bare_wakeups_per_s"] = (b1.runs - b0.runs) / windowS;
         state.counters["requests_per_min"] = double(s.sim.received(mark).size()) * 60.0 / windowS;
         state.counters["load1_before"] = load0;
         state.counters["load1_after"] = loadAverage();
@@ -126,7 +164,14 @@ void PollingCpu(benchmark::State &state)
         state.SetIterationTime(windowS);
     }
 }
-BENCHMARK(PollingCpu)->Args({60, 0})->Args({60, 1})->ArgNames({"seconds", "paced"})->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(PollingCpu)
+    ->Args({60, 0, 0})
+    ->Args({60, 1, 0})
+    ->Args({60, 1, 4})
+    ->ArgNames({"seconds", "paced", "piece"})
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 }
 
 BENCHMARK_MAIN();

@@ -3,7 +3,6 @@
 #include "FirmwareUpgrade.h"
 #include "LinkController.h"
 #include "PortSearch.h"
-#include "Sleep.h"
 #include "TRS232.h"
 #include <QComboBox>
 #include <QDir>
@@ -41,7 +40,7 @@ public:
         m_box.Button2Click();
     }
     void refreshDisplay() override { m_box.StaticText9Click(); }
-    void wait(int ms) override { SleepForXTime(ms); }
+    void wait(int ms) override { m_link.SleepForReply(ms); }
     bool cancelled() const override { return m_box.bCancelSearch != 0; }
     void foundOn(const QString &port) override
     {

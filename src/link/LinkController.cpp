@@ -19,6 +19,10 @@ LinkController::LinkController(MainState &state, SequencerFlags &seq, QObject *p
 {
     m_parser.setSender([this](const QByteArray &f) { SendFrame(f); });
     m_parser.setPollSwitchSetter([this](bool on) { setPollSwitch(on); });
+    m_batchTimer = new QTimer(this);
+    m_batchTimer->setSingleShot(true);
+    m_batchTimer->setInterval(PassMs);
+    connect(m_batchTimer, &QTimer::timeout, this, &LinkController::takeBatch);
 }
 
 LinkController::~LinkController()
@@ -149,6 +153,7 @@ bool LinkController::OpenRelaisBoxCommunictionPortClick(const LineSettings &sett
     port->setStopBits(settings.stopBits.trimmed() == QLatin1String("2") ? QSerialPort::TwoStop : QSerialPort::OneStop);
     port->setFlowControl(QSerialPort::NoFlowControl);
 
+    m_parked = false;
     connect(port, &QSerialPort::readyRead, this, &LinkController::onReadyRead);
     connect(port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { onPortError(int(e)); });
 
@@ -167,7 +172,7 @@ void LinkController::CloseRelaisBoxCommunictionPortClick()
         return;
     m_state.bStopComThread = true;
     // The loop ends at its next pass; what arrives meanwhile is still parsed.
-    SleepForXTime(std::max(250, PassMs));
+    SleepForReply(std::max(250, PassMs));
     stopLoop();
     m_portState = PortState::Closed;
     emit linkTextChanged(QStringLiteral("Not connected"), LinkColour::Red);
@@ -186,7 +191,10 @@ void LinkController::onPass()
         stopLoop();
         return;
     }
-    onReadyRead();   // nothing may stay behind in the port's buffer
+    // Nothing may stay behind in the port's buffer (bytes that came while a parse pumped events
+    // raised no readyRead).
+    if (m_port && m_port->bytesAvailable() > 0)
+        takeBatch();
     m_lampColour = m_lampColour == LinkColour::Green ? LinkColour::Purple : LinkColour::Green;
     emit lampColourChanged(m_lampColour);
     if (m_portState == PortState::Open)
@@ -197,8 +205,42 @@ void LinkController::onPass()
 
 void LinkController::onReadyRead()
 {
-    // Every byte is taken from the port as it comes, also while a frame is parsed (a parse may
-    // pump events); the bytes wait here until the running drain cuts them.
+    if (!m_parked || readAtOnce()) {
+        takeArrived();
+        park(!readAtOnce());
+        drain();
+    }
+    // Parked, the port's one-byte buffer is full and it watches the line no more: the pass takes
+    // the rest. So too for bytes that came while the drain parsed (they raised no readyRead).
+    if (m_parked && m_port && m_port->bytesAvailable() > 0 && !m_batchTimer->isActive())
+        m_batchTimer->start();
+}
+
+// The pass: what the port holds now, and (with an unbounded buffer) everything the line holds at
+// the next notification, whose read parks the port again.
+void LinkController::takeBatch()
+{
+    m_batchTimer->stop();
+    park(false);
+    takeArrived();
+    drain();
+}
+
+// A full buffer of ParkedBytes stops the port's notifier until the next read.
+void LinkController::park(bool on)
+{
+    constexpr qint64 ParkedBytes = 1;
+    if (on == m_parked)
+        return;
+    m_parked = on;
+    if (m_port)
+        m_port->setReadBufferSize(on ? ParkedBytes : 0);
+}
+
+// Every byte is taken from the port, also while a frame is parsed (a parse may pump events); the
+// bytes wait in m_rx until the running drain cuts them.
+void LinkController::takeArrived()
+{
     while (m_portState == PortState::Open && m_port && m_port->bytesAvailable() > 0) {
         char chunk[4096];
         const qint64 n = m_port->read(chunk, sizeof chunk);
@@ -206,7 +248,6 @@ void LinkController::onReadyRead()
             break;
         m_rx.append(chunk, n);
     }
-    drain();
 }
 
 // Cuts the bytes taken so far and parses the frames one at a time, in order. Runs once: a call

@@ -51,7 +51,7 @@ public:
         QString stopBits = QStringLiteral("1");  // 1, 2
     };
 
-    static constexpr int PassMs = 150;        // receive-loop pass (lamp cadence)
+    static constexpr int PassMs = 150;        // receive-loop pass (lamp cadence, read batches)
     static constexpr int BlinkPasses = 5;     // the lamp changes every fifth pass
 
     LinkController(MainState &state, SequencerFlags &seq, QObject *parent = nullptr);
@@ -108,6 +108,23 @@ public:
     bool WriteAndCheckTimeout(const QByteArray &frame);
     // Sends the frame every delayMs until acknowledged (true) or 7 s (false).
     bool WriteSetRepeatDelayAndCheckTimeout(const QByteArray &frame, int delayMs);
+    // --- Reading -----------------------------------------------------------------------
+    // Each wake-up for the port costs more than the bytes it brings. While nothing waits for a
+    // reply, the first bytes after a quiet spell make the port stop watching the line and start
+    // one pass (PassMs), which takes them with all that has come since. While a ReplyWait lives,
+    // or a test run is active, bytes are read as they come, so a reply ends its wait at once.
+    class ReplyWait {
+    public:
+        explicit ReplyWait(LinkController &link);
+        ~ReplyWait() { --m_link.m_replyWaits; }
+        ReplyWait(const ReplyWait &) = delete;
+        ReplyWait &operator=(const ReplyWait &) = delete;
+    private:
+        LinkController &m_link;
+    };
+    // SleepUntil (a message-pumping wait) with replies read as they come.
+    bool SleepForReply(int ms, const std::function<bool()> &done = {});
+
     // Millisecond clock of the waits (default: since the program started). Tests may speed it up.
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     qint64 clock() const;
@@ -126,6 +143,10 @@ signals:
 
 private:
     void onReadyRead();
+    void takeArrived();
+    void takeBatch();
+    void park(bool on);
+    bool readAtOnce() const { return m_replyWaits > 0 || m_seq.runActive(); }
     void onPortError(int error);
     void onPass();
     void drain();
@@ -152,6 +173,9 @@ private:
 
     QSerialPort *m_port = nullptr;
     QTimer *m_passTimer = nullptr;
+    QTimer *m_batchTimer = nullptr;   // the pass that takes the parked bytes
+    bool m_parked = false;            // the port keeps a byte and watches the line no more
+    int m_replyWaits = 0;
     PortState m_portState = PortState::Closed;
     quint32 m_lampColour = 0;
     FrameCutter m_cutter;

@@ -1,4 +1,4 @@
-// The four waits of the link; all keep handling events while they wait.
+// The waits of the link; all keep handling events while they wait, and read replies as they come.
 #include "LinkController.h"
 #include "Numbers.h"
 #include "Sleep.h"
@@ -10,8 +10,22 @@ QString remaining(float timeout, float elapsed)
 }
 }
 
+LinkController::ReplyWait::ReplyWait(LinkController &link) : m_link(link)
+{
+    ++m_link.m_replyWaits;
+    if (m_link.m_parked)   // what came before the wait may hold its reply already
+        m_link.takeBatch();
+}
+
+bool LinkController::SleepForReply(int ms, const std::function<bool()> &done)
+{
+    const ReplyWait awaiting(*this);
+    return SleepUntil(ms, done);
+}
+
 bool LinkController::WaitForCommandCompletion()
 {
+    const ReplyWait awaiting(*this);
     emit waitBoxVisible(true);
     pumpEvents();
     MainState &s = m_state;
@@ -38,6 +52,7 @@ bool LinkController::WaitForCommandCompletion()
 
 bool LinkController::resendUntilAcknowledged(const QByteArray &frame, int delayMs, bool showCountdown)
 {
+    const ReplyWait awaiting(*this);
     MainState &s = m_state;
     pumpEvents();
     s.bWriteAcknowledged = false;

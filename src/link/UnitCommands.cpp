@@ -4,7 +4,6 @@
 #include "LiveUnits.h"
 #include "MainState.h"
 #include "PollPause.h"
-#include "Sleep.h"
 
 QString UnitCommands::unitFrame(const QString &code) const
 {
@@ -35,7 +34,7 @@ void UnitCommands::reset()
 void UnitCommands::terminal(const QString &body)
 {
     const PollPause poll(m_link);
-    SleepForXTime(500);
+    m_link.SleepForReply(500);
     m_link.SendFrame(Frame::fromText(QString(QLatin1Char('<') + body + QLatin1Char('>'))));
-    SleepForXTime(100);
+    m_link.SleepForReply(100);
 }

@@ -6,7 +6,6 @@
 #include "ProgramWindows.h"
 #include "SettingsPages.h"
 #include "SequencerWindow.h"
-#include "Sleep.h"
 #include "TRS232.h"
 #include <QComboBox>
 #include <QCoreApplication>
@@ -36,7 +35,7 @@ public:
     bool pollSwitch() const override { return m_form.state.bPollSwitch; }
     void setPollSwitch(bool on) override { m_form.link->setPollSwitch(on); }
     bool waitForCommandCompletion() override { return m_form.link->WaitForCommandCompletion(); }
-    void sleep(int ms) override { SleepForXTime(ms); }
+    void sleep(int ms) override { m_form.link->SleepForReply(ms); }
     void processMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
     void block(int ms) override { QThread::msleep(ulong(ms)); }
     qint64 tick() const override { return m_form.link->clock(); }

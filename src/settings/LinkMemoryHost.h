@@ -3,7 +3,6 @@
 // left to the window that hosts the settings pages.
 #include "LinkController.h"
 #include "SettingsMemory.h"
-#include "Sleep.h"
 #include <QCoreApplication>
 
 class LinkMemoryHost : public SettingsMemoryHost {
@@ -18,7 +17,7 @@ public:
         return m_link.WriteSetRepeatDelayAndCheckTimeout(frame, delayMs);
     }
     void setPollSwitch(bool on) override { m_link.setPollSwitch(on); }
-    void sleep(int ms, const std::function<bool()> &done) override { SleepUntil(ms, done); }
+    void sleep(int ms, const std::function<bool()> &done) override { m_link.SleepForReply(ms, done); }
     void processMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
     // The dump's hand-off and every stored or refused cell go to memory.

@@ -191,6 +191,36 @@ TEST_F(SimulatorTest, PacingAndLatency)
     EXPECT_LE(elapsed, raw.size() / 3.84 * 4 + 1500) << raw.size();
 }
 
+// Pieces written apart stay apart for a prompt reader, and a late one only joins whole pieces:
+// every read ends a whole number of pieces into a frame, or at the frame's end.
+TEST_F(SimulatorTest, PacedPiecesHaveTheChosenSize)
+{
+    start();
+    for (size_t piece : {4u, 7u}) {
+        ASSERT_EQ(sim.command("pace on " + std::to_string(piece)), "OK");
+        peer->send("PCU999HXQ999ZINF");
+        const auto t = Clock::now();
+        std::string all;
+        size_t frameStart = 0, frames = 0, reads = 0, whole = 0;
+        while (frames < 99) {
+            const size_t before = all.size();
+            ASSERT_GT(peer->readOnce(kLong, &all), 0) << piece;
+            ++reads;
+            whole += all.size() - before == piece;
+            for (size_t i = before; i < all.size(); ++i)
+                if (all[i] == '>') {
+                    frameStart = i + 1;
+                    ++frames;
+                }
+            EXPECT_TRUE(frameStart == all.size() || (all.size() - frameStart) % piece == 0)
+                << "piece " << piece << ": a read ends " << all.size() - frameStart << " bytes into a frame";
+        }
+        // Mostly one piece per read; the pieces together at the line rate, never faster.
+        EXPECT_GE(whole * 2, reads) << piece;
+        EXPECT_GE(msSince(t), (all.size() - piece) / 3.84 * 0.8) << piece;
+    }
+}
+
 TEST_F(SimulatorTest, ClosingThePortIsNotTheEnd)
 {
     start();

@@ -232,6 +232,38 @@ TEST_F(LinkSim, FullMemoryDumpAtLineRateArrivesComplete)
     EXPECT_TRUE(link.comInfo().lines().isEmpty());
 }
 
+// The information set in 4-byte pieces: with nothing waiting, its frames are parsed a pass's
+// worth at a time; in a wait for the reply, each as soon as it is complete. A burst is the frames
+// parsed in one go, before the event loop turns.
+TEST_F(LinkSim, SmallPiecesAreReadInPassesUnlessAReplyIsAwaited)
+{
+    int bursts = 0;
+    bool inBurst = false;
+    QObject counting;   // ends the count with this test's body
+    QObject::connect(&link, &LinkController::frameParsed, &counting, [&] {
+        if (inBurst) return;
+        inBurst = true;
+        ++bursts;
+        QMetaObject::invokeMethod(&counting, [&] { inBurst = false; }, Qt::QueuedConnection);
+    });
+    sim.setPacing(true, 4);
+    ASSERT_TRUE(open());
+    for (const bool awaited : {false, true}) {
+        bursts = 0;
+        const size_t mark = sim.transcriptSize();
+        st.bCommandCompleted = false;
+        link.SendFrame(Frame::INF);
+        const auto completed = [&] { return st.bCommandCompleted; };
+        ASSERT_TRUE(awaited ? link.SleepForReply(5000, completed) : waitUntil(completed, 5000)) << awaited;
+        const auto t = sim.transcript();   // from the request to the last frame of the set
+        const int passes = int(t.back().ms - t[mark].ms) / LinkController::PassMs;
+        if (awaited)
+            EXPECT_GE(bursts, 30);
+        else
+            EXPECT_LE(bursts, passes + 3) << "over " << passes << " passes";
+    }
+}
+
 TEST_F(LinkSim, FramesArrivingDuringALongParseWaitTheirTurn)
 {
     ASSERT_TRUE(open());

@@ -297,7 +297,10 @@ std::string run(Simulator &sim, const std::string &line)
         std::string error;
         return sim.loadSettingsTable(unitOf(sim, arg(w, 1)), rest(line, 2), &error) ? "OK" : "ERR " + error;
     }
-    if (c == "pace") { sim.setPacing(toBool(arg(w, 1))); return "OK"; }
+    if (c == "pace") {
+        sim.setPacing(toBool(arg(w, 1)), w.size() > 2 ? static_cast<int>(toInt(w[2])) : 0);
+        return "OK";
+    }
     if (c == "latency") { sim.setLatencyMs(static_cast<int>(toInt(arg(w, 1)))); return "OK"; }
     if (c == "resetms") { sim.setResetSilenceMs(static_cast<int>(toInt(arg(w, 1)))); return "OK"; }
     if (c == "autologms") { sim.setAutologIntervalMs(static_cast<int>(toInt(arg(w, 1)))); return "OK"; }
@@ -417,7 +420,7 @@ std::string controlHelp()
         "            pwmled analogN\n"
         "            testinfoN outCL (TSO reading, channel C level L) infN ndiN (value text, - clears)\n"
         "  mem U ADDR [VALUE] | memdump U | memload U FILE | table U FILE\n"
-        "  pace on|off | latency MS | resetms MS | autologms MS | acceptbad on|off\n"
+        "  pace on [PIECE] | pace off | latency MS | resetms MS | autologms MS | acceptbad on|off\n"
         "  ack normal | ack drop [count N] [addr A] | ack delay MS [count N] [addr A]\n"
         "  badcrc N | garbage TEXT|off | split on|off [GAPMS] | crlf on|off | onechar [N] [C]\n"
         "  cut on|off | noise on|off [SEED]\n"

@@ -228,10 +228,11 @@ bool Simulator::resetting(int unit) const
 
 // --- line behaviour ---------------------------------------------------------------------------
 
-void Simulator::setPacing(bool on)
+void Simulator::setPacing(bool on, int pieceBytes)
 {
     std::lock_guard<std::mutex> lk(d->m);
     d->pacing = on;
+    d->pieceBytes = static_cast<size_t>(std::max(0, pieceBytes));
     d->poke();
 }
 

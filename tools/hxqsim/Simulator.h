@@ -151,7 +151,11 @@ public:
     bool resetting(int unit) const;   // inside the silent time after RST
 
     // --- line behaviour --------------------------------------------------------------------
-    void setPacing(bool on);                 // 38400 baud: about 3.84 bytes per ms
+    // 38400 baud: about 3.84 bytes per ms. pieceBytes 0: each write carries what the line has
+    // carried since the last (up to 16 bytes). pieceBytes N: each write carries N bytes of a frame
+    // (its last piece may be shorter), the next when the line has carried them, as a USB serial
+    // adapter hands them on.
+    void setPacing(bool on, int pieceBytes = 0);
     void setLatencyMs(int ms);               // delay before a reply starts (default 0)
     void setResetSilenceMs(int ms);          // silence after RST (default 2000)
     void setAutologIntervalMs(int ms);       // period of autolog information sets (default 3000)

@@ -68,6 +68,7 @@ struct Simulator::Impl {
     bool outBlocked = false;
 
     bool pacing = false;
+    size_t pieceBytes = 0;   // paced writes of this many bytes; 0: what the line allows
     int latencyMs = 0;
     int resetMs = 2000;
     int autologMs = 3000;

@@ -46,8 +46,12 @@ void Simulator::Impl::writeOutput(Clock::time_point now, Clock::time_point &next
                 next = std::min(next, lineFree);
                 return;
             }
-            size_t allowed = static_cast<size_t>((now - lineFree) / kByteTime) + 1;
-            n = std::min(n, std::min<size_t>(allowed, 16));
+            if (pieceBytes > 0) {
+                n = std::min(n, pieceBytes);
+            } else {
+                size_t allowed = static_cast<size_t>((now - lineFree) / kByteTime) + 1;
+                n = std::min(n, std::min<size_t>(allowed, 16));
+            }
         }
         ssize_t w = ::write(master, c.bytes.data() + c.written, n);
         if (w < 0) {
@@ -116,10 +120,14 @@ void Simulator::Impl::loop()
         fds[nfds++] = {wake[0], POLLIN, 0};
         if (plugged && !hup)
             fds[nfds++] = {master, static_cast<short>(POLLIN | (outBlocked ? POLLOUT : 0)), 0};
-        auto wait = std::chrono::duration_cast<std::chrono::microseconds>(next - Clock::now());
-        int timeoutMs = static_cast<int>(std::max<long long>(0, (wait.count() + 999) / 1000));
+        // Whole milliseconds, except for pieces: those are due a fraction of one apart.
+        auto wait = std::max(std::chrono::nanoseconds(0), next - Clock::now());
+        if (!pacing || pieceBytes == 0)
+            wait = std::chrono::ceil<std::chrono::milliseconds>(wait);
+        const auto s = std::chrono::duration_cast<std::chrono::seconds>(wait);
+        const timespec timeout{static_cast<time_t>(s.count()), static_cast<long>((wait - s).count())};
         lk.unlock();
-        ::poll(fds, nfds, timeoutMs);
+        ::ppoll(fds, nfds, &timeout, nullptr);
         lk.lock();
         char drain[64];
         while (::read(wake[0], drain, sizeof drain) > 0) {

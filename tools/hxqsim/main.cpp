@@ -28,6 +28,7 @@ void usage()
         "  --symlink PATH        publish the device also as this symbolic link\n"
         "  --units LIST          units as ID:GROUP[:VERSION[:TYPE]], comma separated (default 1:1)\n"
         "  --pace                pace replies at the line rate (38400 baud)\n"
+        "  --pieces N            paced, in writes of N bytes (as a USB serial adapter)\n"
         "  --latency MS          delay before each reply (default 0)\n"
         "  --reset-ms MS         silence after a reset (default 2000)\n"
         "  --autolog             units start in autolog mode\n"
@@ -147,7 +148,7 @@ int main(int argc, char **argv)
 {
     std::string symlink, unitsSpec, table, memoryFile, transcriptFile, controlPath;
     bool pace = false, daemon = false, autolog = false, acceptBad = false;
-    int latency = 0, resetMs = -1, autologMs = -1;
+    int latency = 0, resetMs = -1, autologMs = -1, pieces = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string &out) {
@@ -168,6 +169,7 @@ int main(int argc, char **argv)
         if (a == "--symlink") value(symlink);
         else if (a == "--units") value(unitsSpec);
         else if (a == "--pace") pace = true;
+        else if (a == "--pieces") { number(pieces); pace = true; }
         else if (a == "--latency") number(latency);
         else if (a == "--reset-ms") number(resetMs);
         else if (a == "--autolog") autolog = true;
@@ -224,7 +226,7 @@ int main(int argc, char **argv)
         if (autolog)
             sim.updateState(u, [](hxqsim::UnitState &s) { s.autolog = true; });
     }
-    sim.setPacing(pace);
+    sim.setPacing(pace, pieces);
     sim.setLatencyMs(latency);
     if (resetMs >= 0)
         sim.setResetSilenceMs(resetMs);
