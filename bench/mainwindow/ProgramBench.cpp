@@ -7,6 +7,7 @@
 //    the same window, the same two figures of a bare Qt program at rest (bench/bare); the
 //    requests per minute on the line (the poll's traffic); the machine's load average before
 //    and after; resident and peak memory of the program at the end.
+#include "ProcessSched.h"
 #include "Simulator.h"
 #include "StartFolder.h"
 #include <benchmark/benchmark.h>
@@ -27,13 +28,6 @@ struct Started {
     QProcess bare;
     std::chrono::steady_clock::time_point t0;
 };
-
-QProcessEnvironment offscreen()
-{
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    return env;
-}
 
 // Replies at once, or paced at the line rate: a few bytes per write, or pieces of piece bytes.
 void prepare(Started &s, bool paced = false, int piece = 0)
@@ -57,27 +51,6 @@ void prepare(Started &s, bool paced = false, int piece = 0)
 bool waitFor(Started &s, const std::string &code, int timeoutMs)
 {
     return bool(s.sim.waitForReceived(code, timeoutMs));
-}
-
-// Processor time (ms) of a process, all its threads, to the nanosecond (schedstat: the time on a
-// processor, not sampled at clock ticks), and how often its threads were put on a processor
-// (its wake-ups: a count that the machine's load does not inflate).
-struct Sched {
-    double ms = 0;
-    double runs = 0;
-};
-
-Sched sched(qint64 pid)
-{
-    Sched s;
-    for (const QString &task : QDir(QString("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile f(QString("/proc/%1/task/%2/schedstat").arg(pid).arg(task));
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        const QList<QByteArray> fields = f.readAll().split(' ');
-        s.ms += fields.value(0).toDouble() / 1e6;
-        s.runs += fields.value(2).toDouble();
-    }
-    return s;
 }
 
 double statusKb(qint64 pid, const char *field)

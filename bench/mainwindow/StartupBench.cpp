@@ -5,6 +5,7 @@
 //    no processor time);
 //  - BareWindow (bench/bare), from its start to its first paint.
 // Reports both medians (ms, user and system, all threads) and their ratio.
+#include "ProcessSched.h"
 #include "Simulator.h"
 #include "StartFolder.h"
 #include <benchmark/benchmark.h>
@@ -16,23 +17,11 @@
 #include <vector>
 
 namespace {
-// Processor time (ms) of a running process, all its threads (schedstat: time on a processor).
-double cpuMs(qint64 pid)
-{
-    double ns = 0;
-    for (const QString &task : QDir(QString("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile f(QString("/proc/%1/task/%2/schedstat").arg(pid).arg(task));
-        if (f.open(QIODevice::ReadOnly)) ns += f.readAll().split(' ').value(0).toDouble();
-    }
-    return ns / 1e6;
-}
-
 // The offscreen platform; the temporary folder (where the single-instance lock lives) is the
 // run's own, so that a program started elsewhere on the machine is not found running.
 QProcessEnvironment offscreen(const QString &tmp)
 {
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    auto env = ::offscreen();
     env.insert("TMPDIR", tmp);
     return env;
 }
@@ -50,7 +39,7 @@ double programStart()
     program.setProcessEnvironment(offscreen(dir.path()));
     program.start(HXQ_PROGRAM, {"3"});
     const bool polled = bool(sim.waitForReceived("NDI", 15000));
-    const double ms = polled ? cpuMs(program.processId()) : -1;
+    const double ms = polled ? sched(program.processId()).ms : -1;
     program.terminate();
     if (!program.waitForFinished(3000)) program.kill(), program.waitForFinished(3000);
     return ms;

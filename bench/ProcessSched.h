@@ -1,0 +1,36 @@
+#pragma once
+// What the benchmarks that start the program read of a process: its processor time and its
+// wake-ups from /proc, and the environment it is started in.
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QString>
+
+// Processor time (ms) of a process, all its threads, to the nanosecond (schedstat: the time on a
+// processor, not sampled at clock ticks), and how often its threads were put on a processor
+// (its wake-ups: a count that the machine's load does not inflate).
+struct Sched {
+    double ms = 0;
+    double runs = 0;
+};
+
+inline Sched sched(qint64 pid)
+{
+    Sched s;
+    for (const QString &task : QDir(QString("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(QString("/proc/%1/task/%2/schedstat").arg(pid).arg(task));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QList<QByteArray> fields = f.readAll().split(' ');
+        s.ms += fields.value(0).toDouble() / 1e6;
+        s.runs += fields.value(2).toDouble();
+    }
+    return s;
+}
+
+// The offscreen platform.
+inline QProcessEnvironment offscreen()
+{
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
