@@ -5,6 +5,7 @@
 #include "MainForm.h"
 #include "SettingsPages.h"
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <cmath>
 
 namespace {
@@ -213,7 +214,11 @@ void TForm1::bFlagIgnoreErrorsClick(QCheckBox *source) { setIgnoreErrors(source-
 void TForm1::setIgnoreErrors(bool on)
 {
     m_ignoreErrors = on;
+    // The boxes only show the switch: setting them must not call back here.
     for (const char *n : {"bFlagIgnoreErrors", "bFlagIgnoreErrors2", "bFlagIgnoreErrors3", "bFlagIgnoreErrors4",
-                          "bFlagIgnoreErrors5"})
-        ctl<QCheckBox>(QLatin1String(n))->setChecked(on);
+                          "bFlagIgnoreErrors5"}) {
+        auto *box = ctl<QCheckBox>(QLatin1String(n));
+        const QSignalBlocker block(box);
+        box->setChecked(on);
+    }
 }
