@@ -206,8 +206,9 @@ void LinkController::onPass()
 void LinkController::onReadyRead()
 {
     if (!m_parked || readAtOnce()) {
-        takeArrived();
-        park(!readAtOnce());
+        // A read this large means the line outpaces the wake-ups: parking would only add passes.
+        const bool busyLine = takeArrived() >= BusyLineBytes;
+        park(!readAtOnce() && !busyLine);
         drain();
     }
     // Parked, the port's one-byte buffer is full and it watches the line no more: the pass takes
@@ -239,8 +240,9 @@ void LinkController::park(bool on)
 
 // Every byte is taken from the port, also while a frame is parsed (a parse may pump events); the
 // bytes wait in m_rx until the running drain cuts them.
-void LinkController::takeArrived()
+qint64 LinkController::takeArrived()
 {
+    const qint64 before = m_rx.size();
     while (m_portState == PortState::Open && m_port && m_port->bytesAvailable() > 0) {
         char chunk[4096];
         const qint64 n = m_port->read(chunk, sizeof chunk);
@@ -248,6 +250,7 @@ void LinkController::takeArrived()
             break;
         m_rx.append(chunk, n);
     }
+    return m_rx.size() - before;
 }
 
 // Cuts the bytes taken so far and parses the frames one at a time, in order. Runs once: a call

@@ -52,6 +52,7 @@ public:
     };
 
     static constexpr int PassMs = 150;        // receive-loop pass (lamp cadence, read batches)
+    static constexpr qint64 BusyLineBytes = 1024;
     static constexpr int BlinkPasses = 5;     // the lamp changes every fifth pass
 
     LinkController(MainState &state, SequencerFlags &seq, QObject *parent = nullptr);
@@ -113,6 +114,8 @@ public:
     // reply, the first bytes after a quiet spell make the port stop watching the line and start
     // one pass (PassMs), which takes them with all that has come since. While a ReplyWait lives,
     // or a test run is active, bytes are read as they come, so a reply ends its wait at once.
+    // So too while each read brings BusyLineBytes or more (more than a pass of a 38400 baud line
+    // holds): such a source fills the system's buffer between passes.
     class ReplyWait {
     public:
         explicit ReplyWait(LinkController &link);
@@ -143,7 +146,7 @@ signals:
 
 private:
     void onReadyRead();
-    void takeArrived();
+    qint64 takeArrived();   // the number of bytes taken
     void takeBatch();
     void park(bool on);
     bool readAtOnce() const { return m_replyWaits > 0 || m_seq.runActive(); }

@@ -264,6 +264,24 @@ TEST_F(LinkSim, SmallPiecesAreReadInPassesUnlessAReplyIsAwaited)
     }
 }
 
+// A source faster than the line (whole sets at once, as a pty or a buffering adapter gives them)
+// is read as it comes: in passes, each would take no more than the system's buffer holds.
+TEST_F(LinkSim, ASourceFasterThanTheLineIsNotReadInPasses)
+{
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(informationSet());
+    int parsed = 0;
+    QObject counting;
+    QObject::connect(&link, &LinkController::frameParsed, &counting, [&] { ++parsed; });
+    constexpr int Sets = 10;   // about 25 KB: six or more passes if parked
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < Sets; ++i)
+        sim.sendInformationSet(0);
+    ASSERT_TRUE(waitUntil([&] { return parsed >= Sets * 99; }, 5000)) << parsed;
+    EXPECT_LT(t.elapsed(), 4 * LinkController::PassMs);
+}
+
 TEST_F(LinkSim, FramesArrivingDuringALongParseWaitTheirTurn)
 {
     ASSERT_TRUE(open());
