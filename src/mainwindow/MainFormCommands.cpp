@@ -67,7 +67,7 @@ void TForm1::showConnected()
     setConnectionStatus(Status::Connected);
     Ctl::setColor(ui.dspConnectionStatus, Clr::Lime);
     Ctl::setColor(ui.dspConnectionStatusPanel, Clr::Lime);
-    m_windows.sequencer().showConnectionStatus(Status::Connected, Clr::Lime);
+    m_windows.showSequencerConnectionStatus(Status::Connected, Clr::Lime);
 }
 
 void TForm1::showDisconnected()
@@ -76,7 +76,7 @@ void TForm1::showDisconnected()
     setConnectionStatus(Status::Disconnected);
     Ctl::setColor(ui.dspConnectionStatus, Clr::Red);
     Ctl::setColor(ui.dspConnectionStatusPanel, Clr::Red);
-    m_windows.sequencer().showConnectionStatus(Status::Disconnected, Clr::Red);
+    m_windows.showSequencerConnectionStatus(Status::Disconnected, Clr::Red);
     settingsPages->ColorSettingFields(windowColour());
     ui.btnCancelWriteToEEProm->setEnabled(false);
     for (QWidget *w : {ui.dspErrorPanel, ui.dspErrorPanel2, ui.dspErrorPanel3, ui.dspErrorPanel4}) w->setVisible(false);

@@ -31,12 +31,7 @@ void ProgramWindows::buildOthers()
     TForm1 &form = *m_main;
     m_commBox = std::make_unique<TRS232>(*form.link);
     form.connectCommBox(*m_commBox);
-    m_sequencerHost = SequencerGlue::makeHost(*this);
-    m_sequencer = std::make_unique<TSequencer>(*m_sequencerHost);
-    SequencerGlue::connect(form, *m_sequencer);
     m_progress = std::make_unique<TProgressForm>(form.state.bStopReadingLoggerFile);
-    m_timeLine = std::make_unique<TTimeLine>(form.state, form.link->live());
-    m_timeLine->move(form.geometry().center() - m_timeLine->rect().center());
     m_loggers = std::make_unique<TLoggers>(form, *m_progress);
 }
 
@@ -44,6 +39,31 @@ TForm3 &ProgramWindows::messages()
 {
     if (!m_messages) m_messages = std::make_unique<TForm3>(m_main.get());
     return *m_messages;
+}
+
+// Until it is built, no test run is active and the window is not shown: its flags stay unset.
+TSequencer &ProgramWindows::sequencer()
+{
+    if (m_sequencer) return *m_sequencer;
+    m_sequencerHost = SequencerGlue::makeHost(*this);
+    m_sequencer = std::make_unique<TSequencer>(*m_sequencerHost);
+    SequencerGlue::connect(*m_main, *m_sequencer);
+    if (m_sequencerStatus) m_sequencer->showConnectionStatus(m_sequencerStatus->text, m_sequencerStatus->colour);
+    return *m_sequencer;
+}
+
+void ProgramWindows::showSequencerConnectionStatus(const QString &text, quint32 colour)
+{
+    m_sequencerStatus = ConnectionStatus{text, colour};
+    if (m_sequencer) m_sequencer->showConnectionStatus(text, colour);
+}
+
+TTimeLine &ProgramWindows::timeLine()
+{
+    if (m_timeLine) return *m_timeLine;
+    m_timeLine = std::make_unique<TTimeLine>(m_main->state, m_main->link->live());
+    m_timeLine->move(m_main->geometry().center() - m_timeLine->rect().center());
+    return *m_timeLine;
 }
 
 TCalculationform &ProgramWindows::calculator()

@@ -1,11 +1,14 @@
 #pragma once
 // The program's windows: the main window first (its creation run), then the windows it uses,
 // destroyed in reverse order. The main window is handed this object and reaches the others
-// through it. The message window, the calculator and the example graphs are hidden until asked
-// for and are built when first reached; the calculator then runs its own start-up at once.
+// through it. The message window, the sequencer, the calculator, the example graphs and the time
+// line are hidden until asked for and are built when first reached; the calculator then runs
+// its own start-up at once.
 #include "SettingFields.h"
 #include "UserLevel.h"
+#include <QString>
 #include <memory>
+#include <optional>
 
 class QWidget;
 class SequencerHost;
@@ -37,23 +40,30 @@ public:
     TForm1 &main() const { return *m_main; }
     TRS232 &commBox() const { return *m_commBox; }
     TForm3 &messages();
-    TSequencer &sequencer() const { return *m_sequencer; }
+    TSequencer &sequencer();
     TProgressForm &progress() const { return *m_progress; }
     TCalculationform &calculator();
     TGraphExample &graphs();
-    TTimeLine &timeLine() const { return *m_timeLine; }
+    TTimeLine &timeLine();
     TLoggers &loggers() const { return *m_loggers; }
     bool built() const { return m_loggers != nullptr; }
 
     // The standard speeds of the settings table read last, for the calculator, now or when it
     // is built.
     void setStandardSpeeds(const StandardSpeeds &speeds);
+    // The connection status the sequencer window shows, now or when it is built.
+    void showSequencerConnectionStatus(const QString &text, quint32 colour);
 
 private:
     void buildOthers();
     void applyStandardSpeeds();
 
     StandardSpeeds m_standardSpeeds;
+    struct ConnectionStatus {
+        QString text;
+        quint32 colour;
+    };
+    std::optional<ConnectionStatus> m_sequencerStatus;
 
     // Declared in the order of building; members are destroyed in reverse.
     std::unique_ptr<TForm1> m_main;

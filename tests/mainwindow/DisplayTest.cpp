@@ -258,6 +258,8 @@ TEST_F(Display, DeadLinkBlanksTheDisplays)
     EXPECT_EQ(unit().UnitInfo.nDeviceType, 0);
 }
 
+// The sequencer window is built at its first use, after the first status: it shows that status,
+// and each one after it.
 TEST_F(Display, SequencerMirrorsTheLinkState)
 {
     form().state.nAliveCounter = 5;
