@@ -8,6 +8,7 @@
 #include "StartupLogic.h"
 #include <QApplication>
 #include <QThread>
+#include <QThreadPool>
 
 namespace ProgramEntry {
 
@@ -24,6 +25,10 @@ int run(int argc, char **argv)
     ShutdownSignals::catchEarly();   // a signal during the pause waits for the first event loop
     QThread::msleep(500);
     QApplication app(argc, argv);
+    // Qt hands the rows of each large fill to its global thread pool. For this program's windows
+    // the thread start-ups and hand-overs cost more processor time than the fills they share,
+    // so one pool thread does them (nothing else here uses the pool).
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     // SIGTERM / SIGINT: the main window's own close. Before the window exists the program ends
     // at its next step; a box that waits is ended with the loop it runs.
     bool stopRequested = false;
