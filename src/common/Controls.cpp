@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTabWidget>
 #include <QGridLayout>
 
 namespace Ctl {
@@ -72,6 +73,11 @@ void setText(QWidget *w, const QString &t)
         if (c->isEditable()) c->setEditText(t);
         else c->setCurrentIndex(c->findText(t));
     }
+}
+
+void setTabText(QTabWidget *tabs, int index, const QString &text)
+{
+    if (tabs->tabText(index) != text) tabs->setTabText(index, text);
 }
 
 QString text(const QWidget *w)

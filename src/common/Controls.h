@@ -11,6 +11,8 @@
 #include <QList>
 #include <QPixmap>
 
+class QTabWidget;
+
 namespace Ctl {
 // Background colour of any widget (palette Window, filled).
 void setColor(QWidget *w, quint32 bgr);
@@ -26,6 +28,9 @@ QFont arialFont(int pixels, bool bold = false);
 // goes to the start).
 void setText(QWidget *w, const QString &text);
 QString text(const QWidget *w);
+// A tab's text. A tab widget lays itself out and repaints whole for every text it is given, so
+// the same text again is not given.
+void setTabText(QTabWidget *tabs, int index, const QString &text);
 }
 
 // Static text with a filled background and a border, as the displays use.

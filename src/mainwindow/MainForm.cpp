@@ -398,7 +398,7 @@ void TForm1::layoutForLevel()
 
 void TForm1::layoutForHxqPro()
 {
-    ctl<QTabWidget>(QStringLiteral("PageControl2"))->setTabText(0, QStringLiteral("HXQ PRO"));
+    Ctl::setTabText(ctl<QTabWidget>(QStringLiteral("PageControl2")), 0, QStringLiteral("HXQ PRO"));
     setText(QStringLiteral("GroupBox16"), QStringLiteral("HXQ PRO"));
     QWidget *modes = ctl(QStringLiteral("GroupBox1"));
     modes->resize(modes->width(), 198);

@@ -60,7 +60,7 @@ void TForm1::applyVariantLayout(HXQPLUSUNITS &unit)
     const Variant &v = kVariants[i.nDeviceType];
     const SettingsPages &pages = *settingsPages;
 
-    ctl<QTabWidget>(QStringLiteral("PageControl2"))->setTabText(0, QLatin1String(v.tab));
+    Ctl::setTabText(ctl<QTabWidget>(QStringLiteral("PageControl2")), 0, QLatin1String(v.tab));
     setText(QStringLiteral("GroupBox16"), QLatin1String(v.frame));
     setVisible(QStringLiteral("BitBtn4"), v.calculate);
     QWidget *modes = ctl(QStringLiteral("GroupBox1"));
