@@ -8,7 +8,7 @@
 
 const QByteArray IniFile::Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 
-IniFile::IniFile(const QString &path) : m_path(path) {}
+IniFile::IniFile(const QString &path, Reading reading) : m_path(path), m_reading(reading) {}
 
 namespace {
 // A line break in a name or value would end its line early and start another entry or section.
@@ -38,8 +38,10 @@ void IniFile::classify(Line &line)
     line.value = v;
 }
 
-void IniFile::load() const
+void IniFile::load(Reading reading) const
 {
+    if (m_loaded && reading == Reading::Snapshot)
+        return;
     const QFileInfo fi(m_path);
     const QDateTime stamp = fi.exists() ? fi.lastModified() : QDateTime();
     const qint64 size = fi.exists() ? fi.size() : -1;
@@ -119,7 +121,7 @@ int IniFile::findEntry(const QList<Line> &lines, int sectionLine, const QString 
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
 {
-    load();
+    load(m_reading);
     const int s = findSection(section.trimmed().toLower());
     if (s < 0)
         return def;
@@ -136,20 +138,20 @@ int IniFile::readInteger(const QString &section, const QString &key, int def) co
 
 bool IniFile::sectionExists(const QString &section) const
 {
-    load();
+    load(m_reading);
     return findSection(section.trimmed().toLower()) >= 0;
 }
 
 bool IniFile::valueExists(const QString &section, const QString &key) const
 {
-    load();
+    load(m_reading);
     const int s = findSection(section.trimmed().toLower());
     return s >= 0 && findEntry(s, key.trimmed().toLower()) >= 0;
 }
 
 QStringList IniFile::sections() const
 {
-    load();
+    load(m_reading);
     QStringList out;
     for (const Line &l : m_lines)
         if (l.kind == Line::Section) {
@@ -162,7 +164,7 @@ QStringList IniFile::sections() const
 
 QStringList IniFile::keys(const QString &section) const
 {
-    load();
+    load(m_reading);
     QStringList out;
     const int s = findSection(section.trimmed().toLower());
     if (s < 0)
@@ -185,7 +187,7 @@ bool IniFile::writeStrings(const QList<Entry> &entries)
     for (const Entry &e : entries)
         if (breaksLine(e.section) || breaksLine(e.key) || breaksLine(e.value))
             return false;
-    load();
+    load(Reading::Fresh);   // a write keeps what others wrote
     QList<Line> lines = m_lines;
     for (const Entry &e : entries)
         put(lines, e);
@@ -246,7 +248,7 @@ int IniFile::findSection(int sectionIndex) const
 
 QString IniFile::readString(int sectionIndex, const QString &key, const QString &def) const
 {
-    load();
+    load(m_reading);
     const int s = findSection(sectionIndex);
     const int e = s < 0 ? -1 : findEntry(s, key.trimmed().toLower());
     return e < 0 ? def : m_lines[e].value;
@@ -254,7 +256,7 @@ QString IniFile::readString(int sectionIndex, const QString &key, const QString 
 
 bool IniFile::valueExists(int sectionIndex, const QString &key) const
 {
-    load();
+    load(m_reading);
     const int s = findSection(sectionIndex);
     return s >= 0 && findEntry(s, key.trimmed().toLower()) >= 0;
 }
@@ -263,7 +265,7 @@ bool IniFile::writeString(int sectionIndex, const QString &key, const QString &v
 {
     if (breaksLine(key) || breaksLine(value))
         return false;
-    load();
+    load(Reading::Fresh);
     const int s = findSection(sectionIndex);
     if (s < 0)
         return false;
@@ -279,7 +281,7 @@ bool IniFile::writeInteger(const QString &section, const QString &key, int value
 
 bool IniFile::eraseSection(const QString &section)
 {
-    load();
+    load(Reading::Fresh);
     const int s = findSection(section.trimmed().toLower());
     if (s < 0)
         return true;

@@ -13,7 +13,11 @@
 
 class IniFile {
 public:
-    explicit IniFile(const QString &path);
+    // Fresh: each read sees the file as it is now (another program may have changed it).
+    // Snapshot: reads see the file as the first read found it, for reads that belong together.
+    // Writes always start from the file as it is.
+    enum class Reading { Fresh, Snapshot };
+    explicit IniFile(const QString &path, Reading reading = Reading::Fresh);
 
     const QString &fileName() const { return m_path; }
 
@@ -53,7 +57,7 @@ private:
         QString value;    // entry value, trimmed and unquoted
         int section = -1; // index of the owning section header line, -1 before any
     };
-    void load() const;
+    void load(Reading reading) const;
     bool store(const QList<Line> &lines);
     int findSection(const QString &lowerName) const;
     int findEntry(int sectionLine, const QString &lowerKey) const;
@@ -66,6 +70,7 @@ private:
     static void classify(Line &line);
 
     QString m_path;
+    Reading m_reading;
     mutable QList<Line> m_lines;
     mutable bool m_loaded = false;
     mutable QDateTime m_stamp;

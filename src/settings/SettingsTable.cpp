@@ -29,7 +29,7 @@ ReadOutcome read(const QString &path, SettingFields &fields, const StandardSpeed
 {
     const QString found = findTable(path);
     if (found.isEmpty()) return ReadOutcome::Missing;
-    const IniFile ini(found);
+    const IniFile ini(found, IniFile::Reading::Snapshot);   // one table, one state of its file
 
     StandardSpeeds standard;
     for (int r = 0; r < ProfileRows; ++r) {

@@ -125,14 +125,22 @@ TEST_F(IniFixture, Windows1252Bytes)
     EXPECT_EQ(again.readString("units", "temp"), QString::fromUtf8("º“q”"));
 }
 
-TEST_F(IniFixture, SeesChangesMadeByOthers)
+// A fresh reader sees changes made by others; a snapshot keeps what its first read found, until
+// it writes itself.
+TEST_F(IniFixture, SeesChangesMadeByOthersUnlessASnapshot)
 {
     writeFile(path, "[S]\r\nK=1\r\n");
     IniFile ini(path);
+    IniFile snapshot(path, IniFile::Reading::Snapshot);
     EXPECT_EQ(ini.readString("S", "K"), "1");
+    EXPECT_EQ(snapshot.readString("S", "K"), "1");
     QThread::msleep(20);
     writeFile(path, "[S]\r\nK=22\r\n");
     EXPECT_EQ(ini.readString("S", "K"), "22");
+    EXPECT_EQ(snapshot.readString("S", "K"), "1");
+    ASSERT_TRUE(snapshot.writeString("S", "L", "3"));
+    EXPECT_EQ(snapshot.readString("S", "K"), "22");
+    EXPECT_EQ(snapshot.readString("S", "L"), "3");
 }
 
 TEST_F(IniFixture, LineBreaksInNamesOrValuesAreRefused)
