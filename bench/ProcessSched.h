@@ -3,6 +3,7 @@
 // wake-ups from /proc, and the environment it is started in.
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -27,10 +28,20 @@ inline Sched sched(qint64 pid)
     return s;
 }
 
-// The offscreen platform.
-inline QProcessEnvironment offscreen()
+// The offscreen platform. With tmp, the process's temporary folder (where the single-instance
+// lock lives) is that one, so that a copy run elsewhere on the machine does not stop it.
+inline QProcessEnvironment offscreen(const QString &tmp = {})
 {
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (!tmp.isEmpty()) env.insert("TMPDIR", tmp);
     return env;
+}
+
+// Ends a started process: asked first, killed when it does not end within 3 s.
+inline void stopProcess(QProcess &p)
+{
+    if (p.state() == QProcess::NotRunning) return;
+    p.terminate();
+    if (!p.waitForFinished(3000)) p.kill(), p.waitForFinished(3000);
 }

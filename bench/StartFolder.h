@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <string>
 
 inline void writeBenchFile(const QString &path, const QByteArray &bytes)
 {
@@ -18,4 +19,11 @@ inline void writeStartFolder(const QString &dir, const QByteArray &communication
     writeBenchFile(dir + QStringLiteral("/VELMO_HXQ_PRO.bin"), "x");
     QDir(dir).mkpath(QStringLiteral("inifiles"));
     writeBenchFile(dir + QStringLiteral("/inifiles/setings.ini"), "[Communication]\r\n" + communication);
+}
+
+// A start folder whose program opens devicePath at start and polls it, without reading the
+// settings memory.
+inline void writePollingStartFolder(const QString &dir, const std::string &devicePath)
+{
+    writeStartFolder(dir, "VER=1\r\nAUTOREADEEPROM=0\r\nComport=" + QByteArray::fromStdString(devicePath) + "\r\n");
 }

@@ -54,8 +54,7 @@ static void PollingMemoryOverAnHour(benchmark::State &state)
         QTemporaryDir start;
         const QString old = QDir::currentPath();
         QDir::setCurrent(start.path());
-        writeStartFolder(start.path(),
-                         "VER=1\r\nAUTOREADEEPROM=0\r\nComport=" + QByteArray::fromStdString(sim.devicePath()) + "\r\n");
+        writePollingStartFolder(start.path(), sim.devicePath());
 
         ProgramWindows windows;
         windows.build(UserLevel::Developer);

@@ -35,13 +35,9 @@ void prepare(Started &s, bool paced = false, int piece = 0)
     s.sim.setPacing(paced, piece);
     s.sim.start();
     const QString start = s.dir.path();
-    writeStartFolder(start, "VER=1\r\nAUTOREADEEPROM=0\r\nComport=" + QByteArray::fromStdString(s.sim.devicePath()) + "\r\n");
+    writePollingStartFolder(start, s.sim.devicePath());
     s.program.setWorkingDirectory(start);
-    // A temporary folder of its own: the single-instance lock of a copy run elsewhere on the
-    // machine does not stop it.
-    auto env = offscreen();
-    env.insert("TMPDIR", start);
-    s.program.setProcessEnvironment(env);
+    s.program.setProcessEnvironment(offscreen(start));
     s.program.setProgram(HXQ_PROGRAM);
     s.program.setArguments({"3"});
     s.bare.setProcessEnvironment(offscreen());
@@ -68,17 +64,10 @@ double loadAverage()
     return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : 0;
 }
 
-void stop(QProcess &p)
-{
-    if (p.state() == QProcess::NotRunning) return;
-    p.terminate();
-    if (!p.waitForFinished(3000)) p.kill(), p.waitForFinished(3000);
-}
-
 void stop(Started &s)
 {
-    stop(s.program);
-    stop(s.bare);
+    stopProcess(s.program);
+    stopProcess(s.bare);
 }
 
 void StartToFirstPollFrame(benchmark::State &state)

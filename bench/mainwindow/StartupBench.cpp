@@ -17,15 +17,6 @@
 #include <vector>
 
 namespace {
-// The offscreen platform; the temporary folder (where the single-instance lock lives) is the
-// run's own, so that a program started elsewhere on the machine is not found running.
-QProcessEnvironment offscreen(const QString &tmp)
-{
-    auto env = ::offscreen();
-    env.insert("TMPDIR", tmp);
-    return env;
-}
-
 // The program up to its first poll frame; negative when it never sent one.
 double programStart()
 {
@@ -33,15 +24,14 @@ double programStart()
     hxqsim::Simulator sim;
     sim.addUnit({5, 'A', "2.2", 1});
     if (!sim.start()) return -1;
-    writeStartFolder(dir.path(), "VER=1\r\nAUTOREADEEPROM=0\r\nComport=" + QByteArray::fromStdString(sim.devicePath()) + "\r\n");
+    writePollingStartFolder(dir.path(), sim.devicePath());
     QProcess program;
     program.setWorkingDirectory(dir.path());
     program.setProcessEnvironment(offscreen(dir.path()));
     program.start(HXQ_PROGRAM, {"3"});
     const bool polled = bool(sim.waitForReceived("NDI", 15000));
     const double ms = polled ? sched(program.processId()).ms : -1;
-    program.terminate();
-    if (!program.waitForFinished(3000)) program.kill(), program.waitForFinished(3000);
+    stopProcess(program);
     return ms;
 }
 

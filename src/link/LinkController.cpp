@@ -218,7 +218,7 @@ void LinkController::onReadyRead()
 }
 
 // The pass: what the port holds now, and (with an unbounded buffer) everything the line holds at
-// the next notification, whose read parks the port again.
+// the next notification, whose read parks the port again unless the line is busy.
 void LinkController::takeBatch()
 {
     m_batchTimer->stop();
