@@ -37,7 +37,7 @@ public:
 
     MainState state;
     SequencerFlags sequencerFlags;
-    // The program's other windows (they exist once FormCreate has run).
+    // The program's other windows (reachable once FormCreate has run).
     ProgramWindows &windows() const { return m_windows; }
     LinkController *link = nullptr;
     std::unique_ptr<UnitCommands> commands;   // mode, reset and terminal commands

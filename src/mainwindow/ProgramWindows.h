@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 
-class QWidget;
 class SequencerHost;
 class TCalculationform;
 class TForm1;
@@ -35,8 +34,9 @@ public:
 
     // The main window once its building has begun (its creation may still run), else null.
     TForm1 *mainWindow() const { return m_main.get(); }
-    // Every window below exists once build() has returned; the main window's creation (the
-    // only code that runs before) uses none of them.
+    // Every window below is there once build() has returned (those built when first reached are
+    // built by their call); the main window's creation, the only code that runs before, uses
+    // none of them.
     TForm1 &main() const { return *m_main; }
     TRS232 &commBox() const { return *m_commBox; }
     TForm3 &messages();
