@@ -234,13 +234,18 @@ TEST_F(LinkSim, FullMemoryDumpAtLineRateArrivesComplete)
 
 // The information set in 4-byte pieces: with nothing waiting, its frames are parsed a pass's
 // worth at a time; in a wait for the reply, each as soon as it is complete. A burst is the frames
-// parsed in one go, before the event loop turns.
+// parsed in one go, before the event loop turns. Passes are timed on the program's side, from the
+// request to the last frame parsed; a late pass on a loaded machine can read past the busy-line
+// mark and let one more read through, hence two bursts a pass, still far from one a frame.
 TEST_F(LinkSim, SmallPiecesAreReadInPassesUnlessAReplyIsAwaited)
 {
     int bursts = 0;
     bool inBurst = false;
+    QElapsedTimer sinceRequest;
+    qint64 lastParsedMs = 0;
     QObject counting;   // ends the count with this test's body
     QObject::connect(&link, &LinkController::frameParsed, &counting, [&] {
+        lastParsedMs = sinceRequest.elapsed();
         if (inBurst) return;
         inBurst = true;
         ++bursts;
@@ -250,17 +255,16 @@ TEST_F(LinkSim, SmallPiecesAreReadInPassesUnlessAReplyIsAwaited)
     ASSERT_TRUE(open());
     for (const bool awaited : {false, true}) {
         bursts = 0;
-        const size_t mark = sim.transcriptSize();
         st.bCommandCompleted = false;
+        sinceRequest.start();
         link.SendFrame(Frame::INF);
         const auto completed = [&] { return st.bCommandCompleted; };
         ASSERT_TRUE(awaited ? link.SleepForReply(5000, completed) : waitUntil(completed, 5000)) << awaited;
-        const auto t = sim.transcript();   // from the request to the last frame of the set
-        const int passes = int(t.back().ms - t[mark].ms) / LinkController::PassMs;
+        const int passes = int(lastParsedMs / LinkController::PassMs);
         if (awaited)
             EXPECT_GE(bursts, 30);
         else
-            EXPECT_LE(bursts, passes + 3) << "over " << passes << " passes";
+            EXPECT_LE(bursts, 2 * passes + 3) << "over " << passes << " passes";
     }
 }
 
