@@ -247,7 +247,7 @@ void TForm1::FormCreate()
     }
 
     if (state.nIniVersion == 0) {
-        Startup::writeFirstStart(state.setingsIniPath());
+        if (!Startup::writeFirstStart(state.setingsIniPath())) reportUnsavedIni(QString());
         launchUpdate();
         m_terminated = true;
         QCoreApplication::exit(0);
@@ -520,7 +520,14 @@ void TForm1::CheckBox2Click()
     m_settingsMemory->setAutoRead(on);
     const QString path = state.setingsIniPath();
     if (!QFile::exists(path)) return;
-    IniFile(path).writeString(SetingsIni::Section, SetingsIni::KeyAutoReadEEProm, on ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!IniFile(path).writeString(SetingsIni::Section, SetingsIni::KeyAutoReadEEProm, on ? QStringLiteral("1") : QStringLiteral("0")))
+        reportUnsavedIni(QStringLiteral("\nThe automatic read of the settings memory was not saved."));
+}
+
+void TForm1::reportUnsavedIni(const QString &what)
+{
+    DialogService::instance().messageBox(this, QStringLiteral("Could not write ") + state.setingsIniPath() + QLatin1Char('!') + what,
+                                         QStringLiteral("Attention!"), Dlg::OkOnly, Dlg::Warning);
 }
 
 quint32 TForm1::windowColour() { return Ctl::windowColour(); }

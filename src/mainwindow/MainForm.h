@@ -157,6 +157,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    void reportUnsavedIni(const QString &what);   // a failed write of setings.ini; `what` follows the path
     void buildSettingsPages();
     void buildSettingsMemory();
     void wireControls();

@@ -80,11 +80,10 @@ IniState readSetingsIni(const QString &path)
     return s;
 }
 
-void writeFirstStart(const QString &path)
+bool writeFirstStart(const QString &path)
 {
-    IniFile ini(path);
-    ini.writeString(SetingsIni::Section, SetingsIni::KeyVer, QStringLiteral("1"));
-    ini.writeString(SetingsIni::Section, SetingsIni::KeyAutoReadEEProm, QStringLiteral("0"));
+    return IniFile(path).writeStrings({{SetingsIni::Section, SetingsIni::KeyVer, QStringLiteral("1")},
+                                       {SetingsIni::Section, SetingsIni::KeyAutoReadEEProm, QStringLiteral("0")}});
 }
 
 QString readComport(const QString &path)

@@ -43,8 +43,8 @@ struct IniState {
 // message in conversionErrors and the key's default: AUTOREADEEPROM off, VER as an
 // existing installation (1) so that the file is left as it is.
 IniState readSetingsIni(const QString &path);
-// Very first start: VER=1 and AUTOREADEEPROM=0.
-void writeFirstStart(const QString &path);
+// Very first start: VER=1 and AUTOREADEEPROM=0, stored at once; false when the file could not be written.
+[[nodiscard]] bool writeFirstStart(const QString &path);
 // Comport (default "NONE SELECTED"); creates the file with that value when missing.
 QString readComport(const QString &path);
 

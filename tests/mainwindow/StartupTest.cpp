@@ -90,6 +90,21 @@ TEST_F(Startups, FirstStartWritesIniRunsUpdateAndEnds)
     EXPECT_TRUE(QFile::exists(folder.file("settings/StandardTabel.hxqp")));
 }
 
+TEST_F(Startups, FirstStartThatCannotWriteTheIniSaysSoAndGoesOn)
+{
+    companionFiles(folder);
+    QDir(folder.path()).mkpath("inifiles/setings.ini/taken");   // a folder in its place
+    int launches = 0;
+    MainSeams seams;
+    seams.updateLaunch = [&](TForm1 &) { return ++launches, 0; };
+    Windows w(UserLevel::Customer, seams);
+    QStringList told;
+    for (const auto &r : dialogs().requests) told << r.text;
+    EXPECT_TRUE(told.contains("Could not write " + w.form().state.setingsIniPath() + "!")) << told.join('|').toStdString();
+    EXPECT_EQ(launches, 1);
+    EXPECT_TRUE(w.form().applicationTerminated());
+}
+
 TEST_F(Startups, VerZeroIsAFirstStartToo)
 {
     companionFiles(folder);
@@ -301,6 +316,16 @@ TEST_F(Startups, AutoReadBoxWritesOnlyAnExistingIni)
     QFile::remove(folder.file("inifiles/setings.ini"));
     box->setChecked(true);
     EXPECT_FALSE(QFile::exists(folder.file("inifiles/setings.ini")));
+    EXPECT_TRUE(dialogs().requests.isEmpty());
+
+    // A file that is there but cannot be replaced: the switch still works, the failure is told.
+    QDir(folder.path()).mkpath("inifiles/setings.ini/taken");
+    box->setChecked(false);
+    EXPECT_FALSE(form().settingsMemory()->autoRead());
+    ASSERT_EQ(dialogs().requests.size(), 1);
+    EXPECT_EQ(dialogs().requests[0].text, "Could not write " + form().state.setingsIniPath() +
+                                              "!\nThe automatic read of the settings memory was not saved.");
+    EXPECT_EQ(dialogs().requests[0].caption, "Attention!");
 }
 
 TEST_F(Startups, UpdateLibraryThatCannotBeLoadedOffersTheDownloadPage)
