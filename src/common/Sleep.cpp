@@ -1,7 +1,7 @@
 #include "Sleep.h"
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
+#include <QDeadlineTimer>
+#include <QTimer>
 
 void SleepForXTime(int ms)
 {
@@ -10,12 +10,19 @@ void SleepForXTime(int ms)
 
 bool SleepUntil(int ms, const std::function<bool()> &done)
 {
-    QElapsedTimer t;
-    t.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (done && done()) return true;
-        QThread::msleep(1);
-    } while (t.elapsed() < ms);
+    // Even a 0 ms wait yields for up to 1 ms: loops that spin on it stay off the processor.
+    const QDeadlineTimer end(std::max(ms, 1), Qt::PreciseTimer);
+    // Wakes a blocked pass when the time is up; every other wake-up is an event of this thread,
+    // which is all that can change what done() tests.
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.setSingleShot(true);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    while (!(done && done())) {
+        const qint64 leftMs = (end.remainingTimeNSecs() + 999'999) / 1'000'000;
+        if (leftMs <= 0) break;
+        if (!wake.isActive()) wake.start(int(leftMs));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
     return done && done();
 }

@@ -52,6 +52,15 @@ TEST(Sleep, PumpsEventsWithoutSpinning)
     const double cpuMs = 1000.0 * double(std::clock() - cpu0) / CLOCKS_PER_SEC;
     EXPECT_GE(wall.elapsed(), 100);
     EXPECT_LT(cpuMs, 60.0) << "busy wait";
+
+    // An event that makes done() true ends the wait at once; one that does not, does not.
+    bool set = false;
+    QTimer::singleShot(5, [] {});
+    QTimer::singleShot(30, [&] { set = true; });
+    wall.restart();
+    EXPECT_TRUE(SleepUntil(5000, [&] { return set; }));
+    EXPECT_GE(wall.elapsed(), 29);
+    EXPECT_LT(wall.elapsed(), 2000);
 }
 
 TEST(Platform, SingleInstanceLock)
