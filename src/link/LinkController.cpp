@@ -217,14 +217,25 @@ void LinkController::onReadyRead()
         m_batchTimer->start();
 }
 
-// The pass: what the port holds now, and (with an unbounded buffer) everything the line holds at
-// the next notification, whose read parks the port again unless the line is busy.
+// The pass: what the port holds now and everything the line holds, read here rather than at a
+// notification of its own; that read parks the port again unless the line is busy. When the line
+// holds nothing yet, the next notification reads and parks.
 void LinkController::takeBatch()
 {
     m_batchTimer->stop();
     park(false);
+    if (lineHoldsBytes())
+        (void)m_port->waitForReadyRead(0);   // reads at once and calls onReadyRead
     takeArrived();
     drain();
+}
+
+bool LinkController::lineHoldsBytes() const
+{
+    if (!m_port || m_portState != PortState::Open)
+        return false;
+    pollfd p{int(m_port->handle()), POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
 }
 
 // A full buffer of ParkedBytes stops the port's notifier until the next read.

@@ -147,6 +147,7 @@ signals:
 private:
     void onReadyRead();
     qint64 takeArrived();   // the number of bytes taken
+    bool lineHoldsBytes() const;   // the system holds bytes the port has not read
     void takeBatch();
     void park(bool on);
     bool readAtOnce() const { return m_replyWaits > 0 || m_seq.runActive(); }
