@@ -9,10 +9,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QSerialPortInfo>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include "TestSupport.h"
 #include <gtest/gtest.h>
+#include <thread>
 
 TEST(Colors, BgrConstants)
 {
@@ -61,6 +62,17 @@ TEST(Sleep, PumpsEventsWithoutSpinning)
     EXPECT_TRUE(SleepUntil(5000, [&] { return set; }));
     EXPECT_GE(wall.elapsed(), 29);
     EXPECT_LT(wall.elapsed(), 2000);
+
+    // A thread without an event loop still waits its time.
+    qint64 threadMs = -1;
+    std::thread([&] {
+        QElapsedTimer t;
+        t.start();
+        SleepForXTime(50);
+        threadMs = t.elapsed();
+    }).join();
+    EXPECT_GE(threadMs, 50);
+    EXPECT_LT(threadMs, 2000);
 }
 
 TEST(Platform, SingleInstanceLock)
