@@ -136,11 +136,11 @@ bool LinkController::OpenRelaisBoxCommunictionPortClick(const LineSettings &sett
     if (!port->open(QIODevice::ReadWrite)) {
         delete port;
         m_portState = PortState::Failed;
-        emit linkTextChanged(QStringLiteral("Not connected"), LinkColour::Red);
+        showLinkText(QStringLiteral("Not connected"), LinkColour::Red);
         return false;
     }
     m_port = port;
-    emit linkTextChanged(QStringLiteral("Connected"), LinkColour::Green);
+    showLinkText(QStringLiteral("Connected"), LinkColour::Green);
     port->clear();
     m_state.bPortNotRS232 = false;
 
@@ -175,7 +175,7 @@ void LinkController::CloseRelaisBoxCommunictionPortClick()
     SleepForReply(std::max(250, PassMs));
     stopLoop();
     m_portState = PortState::Closed;
-    emit linkTextChanged(QStringLiteral("Not connected"), LinkColour::Red);
+    showLinkText(QStringLiteral("Not connected"), LinkColour::Red);
 
     // ClosePort: let pending work finish, settle, close.
     pumpEvents();
@@ -198,9 +198,19 @@ void LinkController::onPass()
     m_lampColour = m_lampColour == LinkColour::Green ? LinkColour::Purple : LinkColour::Green;
     emit lampColourChanged(m_lampColour);
     if (m_portState == PortState::Open)
-        emit linkTextChanged(QStringLiteral("connected"), LinkColour::Green);
+        showLinkText(QStringLiteral("connected"), LinkColour::Green);
     else
-        emit linkTextChanged(QStringLiteral("Not connected"), LinkColour::Red);
+        showLinkText(QStringLiteral("Not connected"), LinkColour::Red);
+}
+
+// Told only when it changes: each pass repeats the text.
+void LinkController::showLinkText(const QString &text, quint32 colour)
+{
+    if (text == m_linkText && colour == m_linkColour)
+        return;
+    m_linkText = text;
+    m_linkColour = colour;
+    emit linkTextChanged(text, colour);
 }
 
 void LinkController::onReadyRead()
@@ -224,18 +234,18 @@ void LinkController::takeBatch()
 {
     m_batchTimer->stop();
     park(false);
-    if (lineHoldsBytes())
+    if (m_portState == PortState::Open && (portEvents() & POLLIN))   // bytes the port has not read
         (void)m_port->waitForReadyRead(0);   // reads at once and calls onReadyRead
     takeArrived();
     drain();
 }
 
-bool LinkController::lineHoldsBytes() const
+short LinkController::portEvents() const
 {
-    if (!m_port || m_portState != PortState::Open)
-        return false;
+    if (!m_port)
+        return 0;
     pollfd p{int(m_port->handle()), POLLIN, 0};
-    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+    return ::poll(&p, 1, 0) > 0 ? p.revents : 0;
 }
 
 // A full buffer of ParkedBytes stops the port's notifier until the next read.
@@ -333,8 +343,7 @@ QString LinkController::portFailureText() const
 {
     if (!QFileInfo::exists(Platform::devicePath(m_state.sComPortPath)))
         return qt_error_string(ENODEV);
-    pollfd p{int(m_port->handle()), POLLIN, 0};
-    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+    if (portEvents() & (POLLHUP | POLLERR | POLLNVAL))
         return qt_error_string(EIO);
     const QString text = m_port->errorString();
     if (text.isEmpty() || text == qt_error_string(EAGAIN) || text == qt_error_string(0))

@@ -133,7 +133,7 @@ public:
     qint64 clock() const;
 
 signals:
-    void linkTextChanged(const QString &text, quint32 colour);  // comEdit (both windows)
+    void linkTextChanged(const QString &text, quint32 colour);  // comEdit (both windows); on a change only
     void lampColourChanged(quint32 colour);                      // ComStatus (both windows)
     void currentPortChanged(const QString &name);                // dspCurrentComportUser
     void portOpened();   // disable "Open Com" and the line combos, enable "Close com"
@@ -147,7 +147,7 @@ signals:
 private:
     void onReadyRead();
     qint64 takeArrived();   // the number of bytes taken
-    bool lineHoldsBytes() const;   // the system holds bytes the port has not read
+    short portEvents() const;   // what poll() reports of the port's descriptor now
     void takeBatch();
     void park(bool on);
     bool readAtOnce() const { return m_replyWaits > 0 || m_seq.runActive(); }
@@ -160,6 +160,7 @@ private:
     void releasePort();
     void portLostNow(const QString &reason);
     QString portFailureText() const;
+    void showLinkText(const QString &text, quint32 colour);
     void pumpEvents();
     bool resendUntilAcknowledged(const QByteArray &frame, int delayMs, bool showCountdown);
 
@@ -182,6 +183,8 @@ private:
     int m_replyWaits = 0;
     PortState m_portState = PortState::Closed;
     quint32 m_lampColour = 0;
+    QString m_linkText;               // the link text and colour told last
+    quint32 m_linkColour = 0;
     FrameCutter m_cutter;
     QByteArray m_rx;                  // bytes taken from the port, not cut yet from m_rxCut on
     qsizetype m_rxCut = 0;

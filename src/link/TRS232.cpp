@@ -304,7 +304,7 @@ void TRS232::showEnduranceCounts(int passes, int failures)
 
 void TRS232::setLinkText(const QString &text, quint32 colour)
 {
-    if (comEdit->text() != text) comEdit->setText(text);   // each pass repeats it
+    comEdit->setText(text);
     paint(comEdit, QPalette::Base, colour);
 }
 

@@ -158,7 +158,7 @@ void TForm1::wireControls()
     });
 
     connect(link, &LinkController::linkTextChanged, this, [this](const QString &t, quint32 c) {
-        if (ui.comEdit->text() != t) ui.comEdit->setText(t);
+        ui.comEdit->setText(t);
         Ctl::setColor(ui.comEdit, c);
     });
     connect(link, &LinkController::lampColourChanged, this, [this](quint32 c) { ui.ComStatus->setBrushColor(c); });
