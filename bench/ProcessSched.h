@@ -1,11 +1,12 @@
 #pragma once
-// What the benchmarks that start the program read of a process: its processor time and its
-// wake-ups from /proc, and the environment it is started in.
+// What the benchmarks read of a process: its processor time and its wake-ups from /proc, the
+// environment it is started in, and the processor time of the calling thread.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <ctime>
 
 // Processor time (ms) of a process, all its threads, to the nanosecond (schedstat: the time on a
 // processor, not sampled at clock ticks), and how often its threads were put on a processor
@@ -26,6 +27,14 @@ inline Sched sched(qint64 pid)
         s.runs += fields.value(2).toDouble();
     }
     return s;
+}
+
+// Processor time (ns) of the calling thread so far.
+inline double threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
 }
 
 // The offscreen platform. With tmp, the process's temporary folder (where the single-instance

@@ -3,23 +3,16 @@
 //  - SleepForXTime(500) and SleepUntil(500, never): processor time per wait and its wall time;
 //  - the floor: QEventLoop::exec until a 500 ms precise timer fires.
 // A wait ended early: SleepUntil ended by a flag a 20 ms timer sets reports how late it ends.
+#include "ProcessSched.h"
 #include "Sleep.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <ctime>
 
 namespace {
 constexpr int WaitMs = 500;
-
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
 
 // Runs `wait` once per iteration; reports its processor and wall time per wait.
 template <typename Wait> void measure(benchmark::State &state, Wait wait)
@@ -28,9 +21,9 @@ template <typename Wait> void measure(benchmark::State &state, Wait wait)
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        const double c0 = threadCpuMs();
+        const double c0 = threadCpuNs();
         wait();
-        cpu += threadCpuMs() - c0;
+        cpu += (threadCpuNs() - c0) / 1e6;
         wall += double(t.nsecsElapsed()) / 1e6;
     }
     const double n = double(state.iterations());

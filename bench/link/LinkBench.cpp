@@ -7,6 +7,7 @@
 #include "Frame.h"
 #include "FrameCutter.h"
 #include "LinkController.h"
+#include "ProcessSched.h"
 #include "ReplyParser.h"
 #include "Simulator.h"
 #include "TRS232.h"
@@ -158,13 +159,6 @@ struct OpenLink {
 };
 
 namespace {
-double threadCpuNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
-
 // The thread's processor time in user space (the program, Qt, the C library), without the
 // kernel's; the kernel's split is sampled, so it holds over many frames only.
 double threadUserNs()
