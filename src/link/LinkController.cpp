@@ -122,6 +122,7 @@ bool LinkController::OpenRelaisBoxCommunictionPortClick(const LineSettings &sett
     if (wasOpen)
         emit portClosed();
 
+    m_lineSettings = settings;
     m_state.sComPortPath = settings.port;
     emit currentPortChanged(settings.port);
     m_state.sComPortSettings = settings.baudRate + ',' + settings.parity + ',' + settings.dataBits + ','
@@ -158,6 +159,7 @@ bool LinkController::OpenRelaisBoxCommunictionPortClick(const LineSettings &sett
     connect(port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { onPortError(int(e)); });
 
     m_portState = PortState::Open;
+    m_portOpenedOnce = true;
     m_state.bPortOpen = true;
     emit portOpened();
     // Bytes that came in before the notifier was connected.

@@ -88,6 +88,17 @@ public:
     // Closes the port if it is open (and parses what arrives meanwhile); otherwise nothing.
     void CloseRelaisBoxCommunictionPortClick();
     PortState portState() const { return m_portState; }
+    // Whether a port has been open since the start (the communication box's line combos stay
+    // disabled from then on).
+    bool portOpenedOnce() const { return m_portOpenedOnce; }
+    // The line settings of the last open, or the ones offered until then: the third serial
+    // line at 38400 baud, 8N1.
+    const LineSettings &lineSettings() const { return m_lineSettings; }
+    // The link text and colour told last (empty before the first) and the lamp's colour (0
+    // before its first blink).
+    const QString &linkText() const { return m_linkText; }
+    quint32 linkColour() const { return m_linkColour; }
+    quint32 lampColour() const { return m_lampColour; }
     // Serial ports of the machine plus the given device paths that exist.
     static QStringList FillComportList(const QStringList &extraPaths = {});
 
@@ -182,6 +193,8 @@ private:
     bool m_parked = false;            // the port keeps a byte and watches the line no more
     int m_replyWaits = 0;
     PortState m_portState = PortState::Closed;
+    bool m_portOpenedOnce = false;
+    LineSettings m_lineSettings{QStringLiteral("ttyS2")};
     quint32 m_lampColour = 0;
     QString m_linkText;               // the link text and colour told last
     quint32 m_linkColour = 0;

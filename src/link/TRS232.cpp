@@ -149,16 +149,15 @@ void TRS232::buildMiddleColumn(QWidget *column)
     ComMemo->viewport()->installEventFilter(this);
     lay->addLayout(memos, 1);
 
-    // Default port: the third serial line, as the box has always offered.
-    dspComport = combo(column, "dspComport", {}, QStringLiteral("ttyS2"), true);
+    // The line the link opened last, or the one it offers until then.
+    const LinkController::LineSettings &offered = m_link.lineSettings();
+    dspComport = combo(column, "dspComport", {}, offered.port, true);
     dspBaudrate = combo(column, "dspBaudrate",
                         {"600", "1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"},
-                        QStringLiteral("38400"), true);
-    dspDatabits = combo(column, "dspDatabits", {"7", "8"}, QStringLiteral("8"), false);
-    dspParity = combo(column, "dspParity", {"N", "E", "O"}, QStringLiteral("N"), false);
-    dspStopBits = combo(column, "dspStopBits", {"1", "2"}, QStringLiteral("1"), false);
-    for (QComboBox *c : {dspDatabits, dspParity, dspStopBits})
-        c->setEnabled(false);
+                        offered.baudRate, true);
+    dspDatabits = combo(column, "dspDatabits", {"7", "8"}, offered.dataBits, false);
+    dspParity = combo(column, "dspParity", {"N", "E", "O"}, offered.parity, false);
+    dspStopBits = combo(column, "dspStopBits", {"1", "2"}, offered.stopBits, false);
     auto *line = new QHBoxLayout;
     line->addWidget(dspComport, 3);
     line->addWidget(dspBaudrate, 2);
@@ -171,7 +170,6 @@ void TRS232::buildMiddleColumn(QWidget *column)
 
     OpenRelaisBoxCommunictionPort = button(column, "OpenRelaisBoxCommunictionPort", QStringLiteral("Open Com"));
     CloseRelaisBoxCommunictionPort = button(column, "CloseRelaisBoxCommunictionPort", QStringLiteral("Close com"));
-    CloseRelaisBoxCommunictionPort->setEnabled(false);
     BitBtn1 = button(column, "BitBtn1", QStringLiteral("Clear Log"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(OpenRelaisBoxCommunictionPort);
@@ -259,34 +257,44 @@ void TRS232::buildRightColumn(QWidget *column)
     connect(hex, &QPushButton::clicked, this, &TRS232::hexClick);
 }
 
+// The box may be built long after the start: it shows the link as it stands, then follows it.
 void TRS232::connectLink()
 {
     showPollSwitch(m_link.state().bPollSwitch);
     connect(&m_link, &LinkController::pollSwitchChanged, this, &TRS232::showPollSwitch);
+    if (!m_link.linkText().isEmpty())
+        setLinkText(m_link.linkText(), m_link.linkColour());
     connect(&m_link, &LinkController::linkTextChanged, this, &TRS232::setLinkText);
+    if (m_link.lampColour() != 0)
+        setLamp(m_link.lampColour());
     connect(&m_link, &LinkController::lampColourChanged, this, &TRS232::setLamp);
-    connect(&m_link, &LinkController::portOpened, this, [this] {
-        OpenRelaisBoxCommunictionPort->setEnabled(false);
-        CloseRelaisBoxCommunictionPort->setEnabled(true);
-        for (QComboBox *c : {dspBaudrate, dspDatabits, dspParity, dspStopBits, dspComport})
-            c->setEnabled(false);
-    });
-    connect(&m_link, &LinkController::portClosed, this, [this] {
-        OpenRelaisBoxCommunictionPort->setEnabled(true);
-        dspComport->setEnabled(true);
-        CloseRelaisBoxCommunictionPort->setEnabled(false);
-    });
-    connect(&m_link, &LinkController::portLost, this, [this] {
-        OpenRelaisBoxCommunictionPort->setEnabled(true);
-        CloseRelaisBoxCommunictionPort->setEnabled(false);
-    });
+    showPortState();
+    for (auto changed : {&LinkController::portOpened, &LinkController::portClosed, &LinkController::portLost})
+        connect(&m_link, changed, this, &TRS232::showPortState);
 
     MemoBinding::bind(ComMemo, m_link.comMemo());
     MemoBinding::bind(ComInfo, m_link.comInfo());
 
     EnduranceTest &endurance = m_link.endurance();
+    CheckBox2->setChecked(endurance.running());
+    showEnduranceCounts(endurance.passes(), endurance.failures());
     connect(&endurance, &EnduranceTest::runningChanged, CheckBox2, &QCheckBox::setChecked);
     connect(&endurance, &EnduranceTest::countsChanged, this, &TRS232::showEnduranceCounts);
+}
+
+// "Open Com" while no port is open, "Close com" while one is. The port name can be changed
+// while none is open, unless one was lost; the baud rate until a port has once been open; data
+// bits, parity and stop bits never.
+void TRS232::showPortState()
+{
+    const LinkController::PortState port = m_link.portState();
+    const bool open = port == LinkController::PortState::Open;
+    OpenRelaisBoxCommunictionPort->setEnabled(!open);
+    CloseRelaisBoxCommunictionPort->setEnabled(open);
+    dspComport->setEnabled(!open && port != LinkController::PortState::Lost);
+    dspBaudrate->setEnabled(!m_link.portOpenedOnce());
+    for (QComboBox *c : {dspDatabits, dspParity, dspStopBits})
+        c->setEnabled(false);
 }
 
 void TRS232::showPollSwitch(bool on)

@@ -131,6 +131,7 @@ private:
     void connectLink();
     void createLogic();
     void showPollSwitch(bool on);
+    void showPortState();
     void showEnduranceCounts(int passes, int failures);
     void setLinkText(const QString &text, quint32 colour);
     void setLamp(quint32 colour);

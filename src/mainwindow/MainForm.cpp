@@ -328,8 +328,7 @@ void TForm1::StartupTimerTimer()
     centrePanels();
 
     const QString port = Startup::readComport(state.setingsIniPath());
-    TRS232 &box = m_windows.commBox();
-    box.dspCurrentComport->setText(port);
+    if (TRS232 *box = m_windows.builtCommBox()) box->dspCurrentComport->setText(port);
     setText(QStringLiteral("dspCurrentComportUser"), port);
 
     if (port == SetingsIni::NoComport) {
@@ -339,8 +338,7 @@ void TForm1::StartupTimerTimer()
         waitWhileCommBoxVisible();
     } else {
         setText(QStringLiteral("dspCurrentComportUser"), port);
-        box.dspComport->setEditText(port);
-        box.OpenRelaisBoxCommunictionPortClick();
+        openPortAtStart(port);
         if (link->portState() != LinkController::PortState::Open) {
             showCommBoxMessage(QStringLiteral("Could not open communication on the slected communication port!\r\nSelect a different "
                                               "communication port and hit the button \"Use selected port\" or press the button \"Auto "
@@ -350,11 +348,25 @@ void TForm1::StartupTimerTimer()
         }
     }
     const QString saved = Startup::readComport(state.setingsIniPath());
-    box.FillComportList(saved.startsWith(QLatin1Char('/')) ? QStringList{saved} : QStringList{});
+    m_windows.fillCommBoxPorts(saved.startsWith(QLatin1Char('/')) ? QStringList{saved} : QStringList{});
     startFolderMonitors();
     layoutForHxqPro();
     LogfileTimer->start();
     Timer1->start();
+}
+
+// The saved port, opened as the communication box opens it: with the box's line settings, which
+// are the link's own until the box is built.
+void TForm1::openPortAtStart(const QString &port)
+{
+    if (TRS232 *box = m_windows.builtCommBox()) {
+        box->dspComport->setEditText(port);
+        box->OpenRelaisBoxCommunictionPortClick();
+        return;
+    }
+    LinkController::LineSettings line = link->lineSettings();
+    line.port = port;
+    link->OpenRelaisBoxCommunictionPortClick(line);
 }
 
 void TForm1::layoutForLevel()
@@ -372,7 +384,7 @@ void TForm1::layoutForLevel()
                 if (QWidget *w = pages.ventilatorSettingEdit(r, c)) w->setEnabled(false);
         }
     }
-    m_windows.commBox().fitToUserLevel(level);
+    m_windows.fitCommBoxToLevel(level);
     setVisible(QStringLiteral("PanelNetwork"), true);
     if (level == UserLevel::Developer) {
         for (int r = 0; r <= 9; ++r) {
@@ -479,7 +491,7 @@ void TForm1::closeEvent(QCloseEvent *e)
 void TForm1::FormClose()
 {
     m_closing = true;
-    if (m_windows.built()) m_windows.commBox().hide();
+    if (TRS232 *box = m_windows.builtCommBox()) box->hide();
     CloseTimer->start();
 }
 

@@ -164,6 +164,7 @@ private:
     void wireNavigation();
     void modeCommand(const QString &code);
     void layoutForLevel();
+    void openPortAtStart(const QString &port);
     void layoutForHxqPro();
     void centrePanels();   // start-up: panels of the pages and the settings panel in the page control
     int outerWidth() const;

@@ -29,10 +29,30 @@ void ProgramWindows::build(UserLevel userLevel, MainSeams *seams)
 void ProgramWindows::buildOthers()
 {
     TForm1 &form = *m_main;
-    m_commBox = std::make_unique<TRS232>(*form.link);
-    form.connectCommBox(*m_commBox);
     m_progress = std::make_unique<TProgressForm>(form.state.bStopReadingLoggerFile);
     m_loggers = std::make_unique<TLoggers>(form, *m_progress);
+}
+
+TRS232 &ProgramWindows::commBox()
+{
+    if (m_commBox) return *m_commBox;
+    m_commBox = std::make_unique<TRS232>(*m_main->link);
+    m_main->connectCommBox(*m_commBox);
+    if (m_commBoxLevel) m_commBox->fitToUserLevel(*m_commBoxLevel);
+    if (m_commBoxPorts) m_commBox->FillComportList(*m_commBoxPorts);
+    return *m_commBox;
+}
+
+void ProgramWindows::fitCommBoxToLevel(UserLevel level)
+{
+    m_commBoxLevel = level;
+    if (m_commBox) m_commBox->fitToUserLevel(level);
+}
+
+void ProgramWindows::fillCommBoxPorts(const QStringList &extraPaths)
+{
+    m_commBoxPorts = extraPaths;
+    if (m_commBox) m_commBox->FillComportList(extraPaths);
 }
 
 TForm3 &ProgramWindows::messages()

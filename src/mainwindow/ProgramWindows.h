@@ -1,12 +1,13 @@
 #pragma once
 // The program's windows: the main window first (its creation run), then the windows it uses,
 // destroyed in reverse order. The main window is handed this object and reaches the others
-// through it. The message window, the sequencer, the calculator, the example graphs and the time
-// line are hidden until asked for and are built when first reached; the calculator then runs
-// its own start-up at once.
+// through it. The communication box, the message window, the sequencer, the calculator, the
+// example graphs and the time line are hidden until asked for and are built when first reached;
+// the calculator then runs its own start-up at once.
 #include "SettingFields.h"
 #include "UserLevel.h"
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -38,7 +39,8 @@ public:
     // built by their call); the main window's creation, the only code that runs before, uses
     // none of them.
     TForm1 &main() const { return *m_main; }
-    TRS232 &commBox() const { return *m_commBox; }
+    TRS232 &commBox();
+    TRS232 *builtCommBox() const { return m_commBox.get(); }
     TForm3 &messages();
     TSequencer &sequencer();
     TProgressForm &progress() const { return *m_progress; }
@@ -53,6 +55,10 @@ public:
     void setStandardSpeeds(const StandardSpeeds &speeds);
     // The connection status the sequencer window shows, now or when it is built.
     void showSequencerConnectionStatus(const QString &text, quint32 colour);
+    // The communication box's layout for the user level and its port list (the machine's serial
+    // ports and these device paths), now or when it is built.
+    void fitCommBoxToLevel(UserLevel level);
+    void fillCommBoxPorts(const QStringList &extraPaths);
 
 private:
     void buildOthers();
@@ -64,6 +70,8 @@ private:
         quint32 colour;
     };
     std::optional<ConnectionStatus> m_sequencerStatus;
+    std::optional<UserLevel> m_commBoxLevel;
+    std::optional<QStringList> m_commBoxPorts;
 
     // Declared in the order of building; members are destroyed in reverse.
     std::unique_ptr<TForm1> m_main;

@@ -1,5 +1,6 @@
 // The communication box follows the port state and shows the link's memos.
 #include "Colors.h"
+#include "EnduranceTest.h"
 #include "Frame.h"
 #include "LinkController.h"
 #include "Simulator.h"
@@ -7,6 +8,7 @@
 #include "TestSupport.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -117,4 +119,61 @@ TEST(TRS232, MemosFollowTheirLogsWhileShown)
     link.comInfo().add("hidden");
     box.show();
     EXPECT_EQ(box.ComInfo->toPlainText(), "after\nhidden");
+}
+
+namespace {
+// What the box shows of the link.
+QString shown(const TRS232 &box)
+{
+    QStringList s;
+    for (const QWidget *w : std::initializer_list<const QWidget *>{
+             box.OpenRelaisBoxCommunictionPort, box.CloseRelaisBoxCommunictionPort, box.dspComport, box.dspBaudrate,
+             box.dspDatabits, box.dspParity, box.dspStopBits})
+        s << w->objectName() + (w->isEnabled() ? "+" : "-");
+    for (const QComboBox *c : {box.dspComport, box.dspBaudrate, box.dspDatabits, box.dspParity, box.dspStopBits})
+        s << c->currentText();
+    s << box.comEdit->text() << box.comEdit->palette().color(QPalette::Base).name()
+      << box.ComStatus->palette().color(QPalette::Window).name() << box.CheckBox1->text()
+      << QString::number(box.CheckBox2->isChecked()) << box.StaticText10->text() << box.StaticText11->text();
+    return s.join(' ');
+}
+}
+
+// The box is built when first needed, maybe long after the start: it must show the link as a box
+// built at the start and following it all along would.
+TEST(TRS232, BuiltLateShowsTheLinkAsABoxBuiltAtTheStart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hxq");
+    hxqsim::Simulator sim;
+    sim.addUnit({5, 'A', "2.2", 1});
+    ASSERT_TRUE(sim.start(path.toStdString()));
+    MainState st;
+    SequencerFlags seq;
+    LinkController link(st, seq);
+    TRS232 early(link);
+    auto same = [&](const char *when) {
+        TRS232 late(link);
+        EXPECT_EQ(shown(late), shown(early)) << when;
+    };
+    same("at the start");
+
+    early.dspComport->setEditText(path);
+    early.OpenRelaisBoxCommunictionPortClick();
+    ASSERT_EQ(link.portState(), LinkController::PortState::Open);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return link.lampColour() != 0; }, 3000));
+    link.endurance().setRunning(true);
+    link.endurance().countComparison(true);
+    link.endurance().countComparison(false);
+    link.setPollSwitch(false);
+    same("open, lamp blinking, endurance counting, poll off");
+
+    early.CloseRelaisBoxCommunictionPortClick();
+    same("closed");
+
+    early.OpenRelaisBoxCommunictionPortClick();
+    ASSERT_EQ(link.portState(), LinkController::PortState::Open);
+    sim.unplug();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return link.portState() == LinkController::PortState::Lost; }, 3000));
+    same("lost");
 }

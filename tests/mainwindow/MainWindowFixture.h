@@ -82,10 +82,11 @@ public:
     explicit BoxCloser(std::function<void()> whileShown = {}) : m_whileShown(std::move(whileShown))
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (Windows::current() && commBox().isVisible()) {
+            TRS232 *box = Windows::current() ? windows().builtCommBox() : nullptr;
+            if (box && box->isVisible()) {
                 shown = true;
                 if (m_whileShown) m_whileShown();
-                commBox().hide();
+                box->hide();
             }
         });
         m_timer.start(20);

@@ -3,11 +3,15 @@
 #include "MainWindowFixture.h"
 #include "Platform.h"
 #include "SequencerWindow.h"
+#include "Simulator.h"
 #include "StartupLogic.h"
 #include "TRS232.h"
 #include "VersionHistory.h"
 #include "UpdateLauncher.h"
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -286,6 +290,31 @@ TEST_F(Startups, SavedPortThatFailsShowsTheBoxWithItsText)
         "button \"Use selected port\" or press the button \"Auto find HXQ PRO\".\r\nPress the cancel button to cancel."));
     EXPECT_EQ(text("dspCurrentComportUser"), "/dev/hxq-no-such-port");
     EXPECT_TRUE(w->form().Timer1->isActive());
+}
+
+// The saved port opens with the box's line settings, but the box is built only when first
+// needed; it then shows the open port, the user level's layout and the port list of the start.
+TEST_F(Startups, SavedPortOpensBeforeTheBoxIsBuilt)
+{
+    hxqsim::Simulator sim;
+    sim.addUnit({5, 'A', "2.2", 1});
+    ASSERT_TRUE(sim.start());
+    const QString port = QString::fromStdString(sim.devicePath());
+    auto w = start(UserLevel::Developer, "VER=1\r\nComport=" + port.toUtf8() + "\r\n");
+    w->form().StartupTimerTimer();
+    EXPECT_EQ(w->form().link->portState(), LinkController::PortState::Open);
+    EXPECT_EQ(w->form().state.sComPortSettings, "38400,N,8,1");
+    EXPECT_EQ(text("dspCurrentComportUser"), port);
+    EXPECT_EQ(windows().builtCommBox(), nullptr);
+
+    TRS232 &box = commBox();
+    EXPECT_EQ(box.dspComport->currentText(), port);
+    EXPECT_NE(box.dspComport->findText(port), -1);
+    EXPECT_FALSE(box.OpenRelaisBoxCommunictionPort->isEnabled());
+    EXPECT_TRUE(box.CloseRelaisBoxCommunictionPort->isEnabled());
+    EXPECT_EQ(box.comEdit->text(), "Connected");
+    EXPECT_EQ(box.width(), 800);
+    EXPECT_FALSE(box.hex->isHidden());
 }
 
 TEST_F(Startups, ShutDownThroughTheCloseTimer)
