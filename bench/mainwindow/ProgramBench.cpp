@@ -4,9 +4,12 @@
 //    window of `seconds` after it has settled, as a share of one core, with the simulator
 //    replying at once or `paced` at the line rate (a few bytes per write, or writes of `piece`
 //    bytes as a USB serial adapter delivers them); how often its threads woke; beside it, over
-//    the same window, the same two figures of a bare Qt program at rest (bench/bare); the
-//    requests per minute on the line (the poll's traffic); the machine's load average before
-//    and after; resident and peak memory of the program at the end.
+//    the same window, the same two figures of a bare Qt program at rest (bench/bare) and of the
+//    line's floor: BareLine (bench/bare) sending the program's own requests, as it sent them in
+//    the seconds before, at the same rate and pacing to a second simulator paced alike, and
+//    reading in passes; the program's share over the floor's; the requests per minute on the
+//    line (the poll's traffic); the machine's load average before and after; resident and peak
+//    memory of the program at the end.
 #include "ProcessSched.h"
 #include "Simulator.h"
 #include "StartFolder.h"
@@ -24,16 +27,20 @@ namespace {
 struct Started {
     QTemporaryDir dir;
     hxqsim::Simulator sim;
+    hxqsim::Simulator floorSim;
     QProcess program;
     QProcess bare;
+    QProcess floor;
     std::chrono::steady_clock::time_point t0;
 };
 
 // Replies at once, or paced at the line rate: a few bytes per write, or pieces of piece bytes.
 void prepare(Started &s, bool paced = false, int piece = 0)
 {
-    s.sim.setPacing(paced, piece);
-    s.sim.start();
+    for (hxqsim::Simulator *sim : {&s.sim, &s.floorSim}) {
+        sim->setPacing(paced, piece);
+        sim->start();
+    }
     const QString start = s.dir.path();
     writePollingStartFolder(start, s.sim.devicePath());
     s.program.setWorkingDirectory(start);
@@ -42,6 +49,23 @@ void prepare(Started &s, bool paced = false, int piece = 0)
     s.program.setArguments({"3"});
     s.bare.setProcessEnvironment(offscreen());
     s.bare.setProgram(HXQ_BARE_WINDOW);
+    s.floor.setProgram(HXQ_BARE_LINE);
+}
+
+// BareLine with the requests the program sent from transcript entry `from` on, at their mean
+// interval, on the second simulator.
+bool startFloor(Started &s, size_t from)
+{
+    std::vector<hxqsim::TranscriptEntry> sent;
+    for (hxqsim::TranscriptEntry &e : s.sim.received(from))
+        if (e.accepted) sent.push_back(std::move(e));
+    if (sent.size() < 2) return false;
+    const double interval = (sent.back().ms - sent.front().ms) / double(sent.size() - 1);
+    QStringList args{QString::fromStdString(s.floorSim.devicePath()), QString::number(qRound(interval))};
+    for (const hxqsim::TranscriptEntry &e : sent) args << QString::fromStdString(e.frame);
+    s.floor.setArguments(args);
+    s.floor.start();
+    return s.floor.waitForStarted(15000);
 }
 
 bool waitFor(Started &s, const std::string &code, int timeoutMs)
@@ -68,6 +92,7 @@ void stop(Started &s)
 {
     stopProcess(s.program);
     stopProcess(s.bare);
+    stopProcess(s.floor);
 }
 
 void StartToFirstPollFrame(benchmark::State &state)
@@ -102,21 +127,36 @@ void PollingCpu(benchmark::State &state)
             state.SkipWithError("the program did not poll, or the bare program did not start");
             break;
         }
-        QThread::sleep(5);   // past the start-up and the first information set
+        // Past the start-up and the first information set; the requests of these seconds are
+        // what the floor sends (about 24 a minute).
+        const size_t polling = s.sim.transcriptSize();
+        QThread::sleep(10);
+        if (!startFloor(s, polling)) {
+            stop(s);
+            state.SkipWithError("the line's floor did not start");
+            break;
+        }
+        QThread::sleep(1);
         const qint64 pid = s.program.processId();
         const qint64 barePid = s.bare.processId();
+        const qint64 floorPid = s.floor.processId();
         const double load0 = loadAverage();
         const Sched c0 = sched(pid);
         const Sched b0 = sched(barePid);
+        const Sched f0 = sched(floorPid);
         const size_t mark = s.sim.transcriptSize();
         QThread::sleep(unsigned(windowS));
         const Sched c1 = sched(pid);
         const Sched b1 = sched(barePid);
+        const Sched f1 = sched(floorPid);
         state.counters["cpu_percent"] = (c1.ms - c0.ms) / (windowS * 10.0);
         state.counters["cpu_ms"] = c1.ms - c0.ms;
         state.counters["wakeups_per_s"] = (c1.runs - c0.runs) / windowS;
         state.counters["bare_cpu_percent"] = (b1.ms - b0.ms) / (windowS * 10.0);
         state.counters["bare_wakeups_per_s"] = (b1.runs - b0.runs) / windowS;
+        state.counters["floor_cpu_percent"] = (f1.ms - f0.ms) / (windowS * 10.0);
+        state.counters["floor_wakeups_per_s"] = (f1.runs - f0.runs) / windowS;
+        state.counters["over_floor"] = f1.ms > f0.ms ? (c1.ms - c0.ms) / (f1.ms - f0.ms) : 0;
         state.counters["requests_per_min"] = double(s.sim.received(mark).size()) * 60.0 / windowS;
         state.counters["load1_before"] = load0;
         state.counters["load1_after"] = loadAverage();
