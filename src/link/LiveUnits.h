@@ -6,6 +6,7 @@
 #include "UnitRecord.h"
 #include <QObject>
 #include <array>
+#include <memory>
 
 // Information items 91, 92, 93, 97, 98: one set per line, not per unit (logged).
 struct AirValues {
@@ -37,11 +38,12 @@ public:
 
     explicit LiveUnits(QObject *parent = nullptr) : QObject(parent) {}
 
-    HXQPLUSUNITS &unit(int id) { return m_units[size_t(id)]; }
-    const HXQPLUSUNITS &unit(int id) const { return m_units[size_t(id)]; }
+    // A record is made when it is first written to; until then it reads as the empty one.
+    HXQPLUSUNITS &unit(int id);
+    const HXQPLUSUNITS &unit(int id) const;
     int currentId() const { return m_current; }
-    HXQPLUSUNITS &current() { return m_units[size_t(m_current)]; }
-    const HXQPLUSUNITS &current() const { return m_units[size_t(m_current)]; }
+    HXQPLUSUNITS &current() { return unit(m_current); }
+    const HXQPLUSUNITS &current() const { return unit(m_current); }
     AirValues &air() { return m_air; }
     const AirValues &air() const { return m_air; }
     TestReplyValues &test() { return m_test; }
@@ -65,7 +67,8 @@ signals:
     void unitCleared(int unitId);
 
 private:
-    std::array<HXQPLUSUNITS, UnitCount> m_units{};
+    // Most of the 250 IDs never answer: their records are not made.
+    std::array<std::unique_ptr<HXQPLUSUNITS>, UnitCount> m_units;
     int m_current = 0;
     AirValues m_air;
     TestReplyValues m_test;

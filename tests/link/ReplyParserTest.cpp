@@ -466,6 +466,24 @@ TEST(ReplyParser, ReplayedFramesFillOnlyTheReplayUnits)
     EXPECT_EQ(calls, (QStringList{"live 3"}));
 }
 
+TEST(LiveUnits, RecordsReadEmptyUntilWrittenAndAfterEveryClear)
+{
+    LiveUnits live;
+    const LiveUnits &view = live;
+    EXPECT_EQ(view.unit(9).UnitInfo.sOperatingMode, QString());
+    live.unit(9).UnitInfo.sOperatingMode = QStringLiteral("HEATING");
+    live.unit(9).UnitInfo.EEPromImage[255] = 7;
+    live.setCurrent(9);
+    EXPECT_EQ(view.current().UnitInfo.sOperatingMode, "HEATING");
+    EXPECT_EQ(view.unit(10).UnitInfo.EEPromImage[255], 0) << "records are kept apart";
+    live.clearCurrent();
+    EXPECT_EQ(view.unit(9).UnitInfo.EEPromImage[255], 0);
+    live.unit(249).nBoostTime = 3;
+    live.clearAll();
+    EXPECT_EQ(view.unit(249).nBoostTime, 0);
+    EXPECT_EQ(view.currentId(), 0);
+}
+
 TEST(ReplyParser, EndOfMemoryReadHandsOffOnlyWhenAwaited)
 {
     Parser x;
