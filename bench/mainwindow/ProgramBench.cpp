@@ -7,7 +7,9 @@
 //    the same window, the same two figures of a bare Qt program at rest (bench/bare) and of the
 //    line's floor: BareLine (bench/bare) sending the program's own requests, as it sent them in
 //    the seconds before, at the same rate and pacing to a second simulator paced alike, and
-//    reading in passes; the program's share over the floor's; the requests per minute on the
+//    reading in passes, and BareQtLine (bench/bare) doing the same through QSerialPort and
+//    timers in a Qt event loop, on a third simulator; the program's share over each floor's;
+//    the requests per minute on the
 //    line (the poll's traffic); the machine's load average before and after; resident and peak
 //    memory of the program at the end.
 #include "ProcessSched.h"
@@ -28,16 +30,18 @@ struct Started {
     QTemporaryDir dir;
     hxqsim::Simulator sim;
     hxqsim::Simulator floorSim;
+    hxqsim::Simulator qtFloorSim;
     QProcess program;
     QProcess bare;
     QProcess floor;
+    QProcess qtFloor;
     std::chrono::steady_clock::time_point t0;
 };
 
 // Replies at once, or paced at the line rate: a few bytes per write, or pieces of piece bytes.
 void prepare(Started &s, bool paced = false, int piece = 0)
 {
-    for (hxqsim::Simulator *sim : {&s.sim, &s.floorSim}) {
+    for (hxqsim::Simulator *sim : {&s.sim, &s.floorSim, &s.qtFloorSim}) {
         sim->setPacing(paced, piece);
         sim->start();
     }
@@ -50,10 +54,11 @@ void prepare(Started &s, bool paced = false, int piece = 0)
     s.bare.setProcessEnvironment(offscreen());
     s.bare.setProgram(HXQ_BARE_WINDOW);
     s.floor.setProgram(HXQ_BARE_LINE);
+    s.qtFloor.setProgram(HXQ_BARE_QT_LINE);
 }
 
-// BareLine with the requests the program sent from transcript entry `from` on, at their mean
-// interval, on the second simulator.
+// BareLine and BareQtLine, each on a simulator of its own, with the requests the program sent
+// from transcript entry `from` on, at their mean interval.
 bool startFloor(Started &s, size_t from)
 {
     std::vector<hxqsim::TranscriptEntry> sent;
@@ -61,11 +66,14 @@ bool startFloor(Started &s, size_t from)
         if (e.accepted) sent.push_back(std::move(e));
     if (sent.size() < 2) return false;
     const double interval = (sent.back().ms - sent.front().ms) / double(sent.size() - 1);
-    QStringList args{QString::fromStdString(s.floorSim.devicePath()), QString::number(qRound(interval))};
-    for (const hxqsim::TranscriptEntry &e : sent) args << QString::fromStdString(e.frame);
-    s.floor.setArguments(args);
+    QStringList frames;
+    for (const hxqsim::TranscriptEntry &e : sent) frames << QString::fromStdString(e.frame);
+    const QString ms = QString::number(qRound(interval));
+    s.floor.setArguments(QStringList{QString::fromStdString(s.floorSim.devicePath()), ms} + frames);
+    s.qtFloor.setArguments(QStringList{QString::fromStdString(s.qtFloorSim.devicePath()), ms} + frames);
     s.floor.start();
-    return s.floor.waitForStarted(15000);
+    s.qtFloor.start();
+    return s.floor.waitForStarted(15000) && s.qtFloor.waitForStarted(15000);
 }
 
 bool waitFor(Started &s, const std::string &code, int timeoutMs)
@@ -93,6 +101,7 @@ void stop(Started &s)
     stopProcess(s.program);
     stopProcess(s.bare);
     stopProcess(s.floor);
+    stopProcess(s.qtFloor);
 }
 
 void StartToFirstPollFrame(benchmark::State &state)
@@ -140,15 +149,18 @@ void PollingCpu(benchmark::State &state)
         const qint64 pid = s.program.processId();
         const qint64 barePid = s.bare.processId();
         const qint64 floorPid = s.floor.processId();
+        const qint64 qtFloorPid = s.qtFloor.processId();
         const double load0 = loadAverage();
         const Sched c0 = sched(pid);
         const Sched b0 = sched(barePid);
         const Sched f0 = sched(floorPid);
+        const Sched q0 = sched(qtFloorPid);
         const size_t mark = s.sim.transcriptSize();
         QThread::sleep(unsigned(windowS));
         const Sched c1 = sched(pid);
         const Sched b1 = sched(barePid);
         const Sched f1 = sched(floorPid);
+        const Sched q1 = sched(qtFloorPid);
         state.counters["cpu_percent"] = (c1.ms - c0.ms) / (windowS * 10.0);
         state.counters["cpu_ms"] = c1.ms - c0.ms;
         state.counters["wakeups_per_s"] = (c1.runs - c0.runs) / windowS;
@@ -157,6 +169,9 @@ void PollingCpu(benchmark::State &state)
         state.counters["floor_cpu_percent"] = (f1.ms - f0.ms) / (windowS * 10.0);
         state.counters["floor_wakeups_per_s"] = (f1.runs - f0.runs) / windowS;
         state.counters["over_floor"] = f1.ms > f0.ms ? (c1.ms - c0.ms) / (f1.ms - f0.ms) : 0;
+        state.counters["qt_floor_cpu_percent"] = (q1.ms - q0.ms) / (windowS * 10.0);
+        state.counters["qt_floor_wakeups_per_s"] = (q1.runs - q0.runs) / windowS;
+        state.counters["over_qt_floor"] = q1.ms > q0.ms ? (c1.ms - c0.ms) / (q1.ms - q0.ms) : 0;
         state.counters["requests_per_min"] = double(s.sim.received(mark).size()) * 60.0 / windowS;
         state.counters["load1_before"] = load0;
         state.counters["load1_after"] = loadAverage();
