@@ -9,9 +9,8 @@
 //    the seconds before, at the same rate and pacing to a second simulator paced alike, and
 //    reading in passes, and BareQtLine (bench/bare) doing the same through QSerialPort and
 //    timers in a Qt event loop, on a third simulator; the program's share over each floor's;
-//    the requests per minute on the
-//    line (the poll's traffic); the machine's load average before and after; resident and peak
-//    memory of the program at the end.
+//    the requests per minute on the line (the poll's traffic); the machine's load average
+//    before and after; resident and peak memory of the program at the end.
 #include "ProcessSched.h"
 #include "Simulator.h"
 #include "StartFolder.h"
@@ -22,6 +21,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 #include <cstring>
 #include <unistd.h>
 
@@ -146,32 +149,28 @@ void PollingCpu(benchmark::State &state)
             break;
         }
         QThread::sleep(1);
+        // The program and the processes set beside it, by the prefix of their counters.
         const qint64 pid = s.program.processId();
-        const qint64 barePid = s.bare.processId();
-        const qint64 floorPid = s.floor.processId();
-        const qint64 qtFloorPid = s.qtFloor.processId();
+        const std::pair<const char *, qint64> measured[] = {
+            {"", pid}, {"bare_", s.bare.processId()}, {"floor_", s.floor.processId()}, {"qt_floor_", s.qtFloor.processId()}};
         const double load0 = loadAverage();
-        const Sched c0 = sched(pid);
-        const Sched b0 = sched(barePid);
-        const Sched f0 = sched(floorPid);
-        const Sched q0 = sched(qtFloorPid);
+        std::vector<Sched> before;
+        for (const auto &m : measured) before.push_back(sched(m.second));
         const size_t mark = s.sim.transcriptSize();
         QThread::sleep(unsigned(windowS));
-        const Sched c1 = sched(pid);
-        const Sched b1 = sched(barePid);
-        const Sched f1 = sched(floorPid);
-        const Sched q1 = sched(qtFloorPid);
-        state.counters["cpu_percent"] = (c1.ms - c0.ms) / (windowS * 10.0);
-        state.counters["cpu_ms"] = c1.ms - c0.ms;
-        state.counters["wakeups_per_s"] = (c1.runs - c0.runs) / windowS;
-        state.counters["bare_cpu_percent"] = (b1.ms - b0.ms) / (windowS * 10.0);
-        state.counters["bare_wakeups_per_s"] = (b1.runs - b0.runs) / windowS;
-        state.counters["floor_cpu_percent"] = (f1.ms - f0.ms) / (windowS * 10.0);
-        state.counters["floor_wakeups_per_s"] = (f1.runs - f0.runs) / windowS;
-        state.counters["over_floor"] = f1.ms > f0.ms ? (c1.ms - c0.ms) / (f1.ms - f0.ms) : 0;
-        state.counters["qt_floor_cpu_percent"] = (q1.ms - q0.ms) / (windowS * 10.0);
-        state.counters["qt_floor_wakeups_per_s"] = (q1.runs - q0.runs) / windowS;
-        state.counters["over_qt_floor"] = q1.ms > q0.ms ? (c1.ms - c0.ms) / (q1.ms - q0.ms) : 0;
+        std::map<std::string, double> cpuMs;
+        for (size_t i = 0; i < std::size(measured); ++i) {
+            const Sched after = sched(measured[i].second);
+            const std::string prefix = measured[i].first;
+            cpuMs[prefix] = after.ms - before[i].ms;
+            state.counters[prefix + "cpu_percent"] = cpuMs[prefix] / (windowS * 10.0);
+            state.counters[prefix + "wakeups_per_s"] = (after.runs - before[i].runs) / windowS;
+        }
+        state.counters["cpu_ms"] = cpuMs[""];
+        for (const std::string floor : {"floor", "qt_floor"}) {
+            const double floorMs = cpuMs[floor + "_"];
+            state.counters["over_" + floor] = floorMs > 0 ? cpuMs[""] / floorMs : 0;
+        }
         state.counters["requests_per_min"] = double(s.sim.received(mark).size()) * 60.0 / windowS;
         state.counters["load1_before"] = load0;
         state.counters["load1_after"] = loadAverage();
