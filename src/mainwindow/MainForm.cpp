@@ -92,6 +92,7 @@ QWidget *TForm1::ctl(const QString &name)
 {
     auto it = m_controls.constFind(name);
     if (it != m_controls.constEnd() && it.value()) return it.value();
+    buildSettingsPagesFor(name);
     QWidget *w = Ctl::require(this, name);
     m_controls.insert(name, w);
     return w;
@@ -122,6 +123,7 @@ void TForm1::buildSettingsPages()
                              [this](const StandardSpeeds &speeds) { m_windows.setStandardSpeeds(speeds); },
                              this};
     settingsPages = new SettingsPages(parents, std::move(host), this);
+    connect(settingsPages, &SettingsPages::built, this, &TForm1::fitSettingsPages);
 }
 
 void TForm1::readSettingsTable(const QString &path)
@@ -304,12 +306,8 @@ void TForm1::StartupTimerTimer()
 
     if (m_seams.buildSettingFieldTables) m_seams.buildSettingFieldTables();
     else settingsPages->buildSettingFieldTables();
-    for (int c = 0; c < 6; ++c)
-        if (QWidget *w = settingsPages->ventilatorSettingEdit(0, c)) w->hide();
-    for (int r = 1; r <= 2; ++r)
-        for (int c = 2; c <= 4; ++c)
-            if (QWidget *w = settingsPages->ventilatorSettingEdit(r, c)) w->hide();
-    for (const char *n : {"Edit140", "Edit141", "Edit142"}) setVisible(QLatin1String(n), true);
+    m_pagesLook.start = true;
+    if (settingsPages->isBuilt()) startLookOfSettingsPages();
     if (m_seams.clearSettingFields) m_seams.clearSettingFields();
     else settingsPages->ClearSettingFields();
     readSettingsTable(state.sSettingsDir + QStringLiteral("StandardTabel.hxqp"));
@@ -375,37 +373,10 @@ void TForm1::layoutForLevel()
     if (!isCustomerExpertOrDeveloper(level)) return;
     static const char *captions[] = {"Customer mode", "Expert mode", "Welcome developper"};
     setWindowTitle(QLatin1String(captions[static_cast<int>(level) - 1]));
-    const SettingsPages &pages = *settingsPages;
-    if (level == UserLevel::Customer) {
-        for (int r = 0; r <= 8; ++r) {
-            for (int c = 0; c <= 8; ++c)
-                if (QWidget *w = pages.tempSettingEdit(r, c)) w->setEnabled(false);
-            for (int c = 0; c <= 6; ++c)
-                if (QWidget *w = pages.ventilatorSettingEdit(r, c)) w->setEnabled(false);
-        }
-    }
     m_windows.fitCommBoxToLevel(level);
     setVisible(QStringLiteral("PanelNetwork"), true);
-    if (level == UserLevel::Developer) {
-        for (int r = 0; r <= 9; ++r) {
-            if (QWidget *w = pages.tempSettingEdit(r, 4)) w->show();
-            if (QWidget *w = pages.ventilatorSettingEdit(r, 5)) w->show();
-            if (QWidget *w = pages.tempSettingEdit(r, 5)) w->move(404, w->y());
-        }
-        // Developer columns: water deadband and minimum speed titles; the delta title moves along.
-        for (const char *n : {"Shape18", "StaticText76", "StaticText81", "StaticText82", "Shape13", "StaticText63",
-                              "StaticText64", "StaticText65"})
-            setVisible(QLatin1String(n), true);
-        for (auto [name, x] : {std::pair{"Shape17", 402}, std::pair{"StaticText85", 404}, std::pair{"StaticText87", 420},
-                               std::pair{"StaticText88", 404}})
-            ctl(QLatin1String(name))->move(x, ctl(QLatin1String(name))->y());
-    }
-    QWidget *g = ctl(QStringLiteral("GroupBox9"));
-    g->resize(g->width(), level == UserLevel::Developer ? 198 : 102);
-    for (const char *n : {"bFrostProtectionEnabled", "fFrostprotectionTemp", "fFrostprotectionDeadband",
-                          "panelfrostprotectionenabled", "panelfrosttemp", "panelfrosttempdeadband", "StaticText130",
-                          "StaticText131"})
-        setVisible(QLatin1String(n), level == UserLevel::Developer);
+    m_pagesLook.level = true;
+    if (settingsPages->isBuilt()) levelLookOfSettingsPages();
 }
 
 void TForm1::layoutForHxqPro()
@@ -415,19 +386,9 @@ void TForm1::layoutForHxqPro()
     QWidget *modes = ctl(QStringLiteral("GroupBox1"));
     modes->resize(modes->width(), 198);
     setVisible(QStringLiteral("btnHeating"), true);
-    for (const char *n : {"GBHeat", "GBRef", "Panel14"}) setVisible(QLatin1String(n), false);
-    QWidget *e = ctl(QStringLiteral("Edit140"));
-    e->setGeometry(172, e->y(), 501, e->height());
-    for (int r = 0; r <= 9; ++r) {
-        for (int c : {0, 1})
-            if (QWidget *w = settingsPages->ventilatorSettingEdit(r, c)) w->show();
-        for (int c : {6, 7})
-            if (QWidget *w = settingsPages->tempSettingEdit(r, c)) w->show();
-    }
-    for (const char *n : {"Shape2", "Shape3", "Shape23", "StaticText47", "StaticText52", "StaticText67", "StaticText48",
-                          "StaticText53", "StaticText86", "StaticText73", "StaticText83", "StaticText74", "StaticText84",
-                          "GroupBox9", "Edit141", "Edit142"})
-        setVisible(QLatin1String(n), true);
+    for (const char *n : {"GBHeat", "GBRef"}) setVisible(QLatin1String(n), false);
+    m_pagesLook.hxqPro = true;
+    if (settingsPages->isBuilt()) hxqProLookOfSettingsPages();
 }
 
 namespace {

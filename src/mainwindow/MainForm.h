@@ -63,8 +63,13 @@ public:
 
     // Control by object name, checked (NamedControls.h): a name that names no control is never
     // skipped. Only for code that runs once or on a click; the tick uses the typed members.
+    // A control of the settings pages builds them when they are not built yet.
     QWidget *ctl(const QString &name);
-    template <class T> T *ctl(const QString &name) { return Ctl::require<T>(this, name); }
+    template <class T> T *ctl(const QString &name)
+    {
+        buildSettingsPagesFor(name);
+        return Ctl::require<T>(this, name);
+    }
     // The controls the tick, the refresh and the link write, resolved when the window is built.
     MainControls ui;
     // Controls of the settings pages that the refresh writes, resolved at first use.
@@ -159,7 +164,27 @@ protected:
 private:
     void reportUnsavedIni(const QString &what);   // a failed write of setings.ini; `what` follows the path
     void buildSettingsPages();
+    void buildSettingsPagesFor(const QString &controlName);
     void buildSettingsMemory();
+    // The settings pages are built when first shown. What the start-up, the user level, the
+    // variant and the units shown do to them is done on them once they exist, and done again
+    // when they are built, in the order it happened: start-up, level, HXQ PRO, variant, unit.
+    void fitSettingsPages();
+    void startLookOfSettingsPages();
+    void levelLookOfSettingsPages();
+    void hxqProLookOfSettingsPages();
+    void variantLookOfSettingsPages(int deviceType);
+    void unitLookOfSettingsPages();
+    struct PagesLook {
+        bool start = false, level = false, hxqPro = false;
+        int variant = -1;            // the device type laid out; -1 none yet
+        bool unitShown = false;      // the fields below are set
+        int connector = 0;           // the last connector configuration from 1 to 4; 0 none
+        bool autoTSet = false;       // the auto-Tset switch enabled
+        QString blowResidual;        // the residual-heat row label
+        int tempRow = -1, ventRow = -1;   // the profile rows the DIP switches select
+    };
+    PagesLook m_pagesLook;
     void wireControls();
     void wireNavigation();
     void modeCommand(const QString &code);
@@ -178,7 +203,6 @@ private:
     void showFields(const LiveDisplay &display);
     void showModeShapes(const HXQPLUSUNITS &u);
     void showErrorPanels(const HXQPLUSUNITS &u);
-    void showRowHighlight(const HXQPLUSUNITS &u);
 
     void startFolderMonitors();
     void stopFolderMonitors();

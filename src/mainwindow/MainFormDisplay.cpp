@@ -10,6 +10,16 @@
 
 namespace {
 using Clr::Navy, Clr::DarkRed, Clr::LightBlue;
+
+// Connector configurations 1 to 4: the thermostat half titles, whether the thermostat settings
+// apply, whether the outputs show.
+struct Conn { const char *l25, *l26; bool settings, outputs; };
+const Conn kConns[] = {
+    {"Connector set as input", "Connector set as input", false, false},
+    {"Heating", "Refreshment", true, false},
+    {"Heating", "Refreshment", true, true},
+    {"Connector set as FAN output", "Connector set as FAN output", false, false},
+};
 }
 
 void TForm1::InfoClick()
@@ -130,14 +140,25 @@ void TForm1::showErrorPanels(const HXQPLUSUNITS &u)
     }
 }
 
-void TForm1::showRowHighlight(const HXQPLUSUNITS &u)
+void TForm1::unitLookOfSettingsPages()
 {
-    const SettingsPages &pages = *settingsPages;
+    const PagesLook &look = m_pagesLook;
+    SettingPageControls &sp = settingPage();
+    if (look.connector >= 1) {
+        const Conn &k = kConns[look.connector - 1];
+        Ctl::setText(sp.Label25, QLatin1String(k.l25));
+        Ctl::setText(sp.Label26, QLatin1String(k.l26));
+        for (QWidget *w : {sp.bHeatingThermotstatModeEnabled, sp.fHeatingThermostatDeadband, sp.bCoolingThermotstatModeEnabled,
+                           sp.fCoolingThermostatDeadband, sp.nPipeSystem})
+            w->setEnabled(k.settings);
+    }
+    sp.bAutoTSetEnabled->setEnabled(look.autoTSet);
+    Ctl::setText(sp.panelblowresidualheat, look.blowResidual);
+
+    SettingsPages &pages = *settingsPages;
     // The rows that the DIP switches select are grey, the others white: each label is painted
     // once with its colour, so an unchanged row repaints nothing.
-    const double t = std::trunc(double(u.fTemperatureDipswitch));
-    const int tempRow = t >= 0 && t <= 9 ? int(t) : -1;
-    const int ventRow = u.UnitInfo.nVentilatorDipswitch;
+    const int tempRow = look.tempRow, ventRow = look.ventRow;
     auto paint = [](QWidget *w, quint32 c) {
         if (w) Ctl::setColor(w, c);
     };
@@ -147,7 +168,6 @@ void TForm1::showRowHighlight(const HXQPLUSUNITS &u)
         paint(pages.ventilatorSettingEdit(r, 7), r == ventRow ? Clr::MidGrey : Clr::White);
     }
     auto rowColour = [&](int r) { return r == ventRow ? Clr::MidGrey : Clr::White; };
-    SettingPageControls &sp = settingPage();
     Ctl::setColor(sp.Edit140, rowColour(0));
     Ctl::setColor(sp.Edit142, rowColour(1));
     Ctl::setColor(sp.Edit141, rowColour(2));
@@ -157,26 +177,13 @@ void TForm1::showUnit(const HXQPLUSUNITS &u, const LiveDisplay &display)
 {
     const HXQPLUSINFO &i = u.UnitInfo;
     const MainControls &c = ui;
-    SettingPageControls &sp = settingPage();
-    auto put = [](QWidget *w, const QString &text) { Ctl::setText(w, text); };
     showFields(display);
 
     // Connector configuration.
-    struct Conn { const char *l25, *l26; bool settings, outputs; };
-    static const Conn conns[] = {
-        {"Connector set as input", "Connector set as input", false, false},
-        {"Heating", "Refreshment", true, false},
-        {"Heating", "Refreshment", true, true},
-        {"Connector set as FAN output", "Connector set as FAN output", false, false},
-    };
     if (i.nConnectorConfig >= 1 && i.nConnectorConfig <= 4) {
-        const Conn &k = conns[i.nConnectorConfig - 1];
-        put(sp.Label25, QLatin1String(k.l25));
-        put(sp.Label26, QLatin1String(k.l26));
-        for (QWidget *w : {sp.bHeatingThermotstatModeEnabled, sp.fHeatingThermostatDeadband, sp.bCoolingThermotstatModeEnabled,
-                           sp.fCoolingThermostatDeadband, sp.nPipeSystem})
-            w->setEnabled(k.settings);
-        if (i.nConnectorConfig == 2) put(sp.nPipeSystem, QStringLiteral("2"));
+        const Conn &k = kConns[i.nConnectorConfig - 1];
+        m_pagesLook.connector = i.nConnectorConfig;
+        if (i.nConnectorConfig == 2) settingsPages->setText(*EEPromMap::byControl(QStringLiteral("nPipeSystem")), QStringLiteral("2"));
         for (QWidget *w : {c.dspOutput11, c.dspOutput22, c.Image13, c.lblOutputs}) w->setVisible(k.outputs);
     }
 
@@ -194,14 +201,18 @@ void TForm1::showUnit(const HXQPLUSUNITS &u, const LiveDisplay &display)
     c.dspVentilatorSpeed->setVisible(!windowOpen);
     for (auto [w, flag] : {std::pair{c.dspOutput11, i.bOutput1}, std::pair{c.dspOutput22, i.bOutput2}})
         Ctl::setColor(w, flag == 1 ? Clr::Yellow : Clr::LightGrey);
-    sp.bAutoTSetEnabled->setEnabled(double(i.fVersionInfo) > 1.3 && state.nUserLevel == UserLevel::Developer);
+    m_pagesLook.autoTSet = double(i.fVersionInfo) > 1.3 && state.nUserLevel == UserLevel::Developer;
 
-    if (i.bStatusBit4 != 1) Ctl::setColor(sp.nMyNetworkGroupID, windowColour());
+    if (i.bStatusBit4 != 1) settingsPages->setColour(*EEPromMap::byControl(QStringLiteral("nMyNetworkGroupID")), windowColour());
 
     showErrorPanels(u);
 
-    put(sp.panelblowresidualheat, QStringLiteral("Blow residual heat (min ") + LiveFields::picture("0.0", u.fTInletMin) + QStringLiteral("ºC): "));
-    showRowHighlight(u);
+    m_pagesLook.blowResidual = QStringLiteral("Blow residual heat (min ") + LiveFields::picture("0.0", u.fTInletMin) + QStringLiteral("ºC): ");
+    const double t = std::trunc(double(u.fTemperatureDipswitch));
+    m_pagesLook.tempRow = t >= 0 && t <= 9 ? int(t) : -1;
+    m_pagesLook.ventRow = i.nVentilatorDipswitch;
+    m_pagesLook.unitShown = true;
+    if (settingsPages->isBuilt()) unitLookOfSettingsPages();
 
     // Refresh buttons: enabled while connected, not for activators without refresh.
     const bool noRefresh = i.nVentilatorDipswitch == 1 || i.nVentilatorDipswitch == 2;

@@ -85,7 +85,9 @@ void TForm1::buildSettingsMemory()
     button(ui.btnCancelWriteToEEProm, [&m] { m.cancelWrite(); });
     button(ui.btnWriteNetworkID, [&m] { m.writeNetworkId(); });
     button(ui.btnWriteNetworkGroupID, [&m] { m.writeNetworkGroup(); });
-    settingsPages->nMyNetworkGroupID->installEventFilter(new GroupKeyFilter(this));
+    auto filterGroupKeys = [this] { settingsPages->nMyNetworkGroupID->installEventFilter(new GroupKeyFilter(this)); };
+    if (settingsPages->isBuilt()) filterGroupKeys();
+    else connect(settingsPages, &SettingsPages::built, this, filterGroupKeys);
     connect(StatisticsTimer, &QTimer::timeout, this, [&m] { m.enduranceTick(); });
     connect(ui.PageControl2, &QTabWidget::currentChanged, this, &TForm1::PageControl2Change);
 }
@@ -98,6 +100,7 @@ void TForm1::PageControl2Change()
         panel->hide();
         return;
     }
+    settingsPages->build();   // built when first shown
     panel->move((outerWidth() - panel->width()) / 2 + 5, 604);
     panel->show();
 }

@@ -58,7 +58,6 @@ void TForm1::applyVariantLayout(HXQPLUSUNITS &unit)
     if (m_settingsMemory->autoRead()) state.bAutoReadEEPromRequest = true;
     if (i.nDeviceType < 0 || i.nDeviceType > 5) return;
     const Variant &v = kVariants[i.nDeviceType];
-    const SettingsPages &pages = *settingsPages;
 
     Ctl::setTabText(ctl<QTabWidget>(QStringLiteral("PageControl2")), 0, QLatin1String(v.tab));
     setText(QStringLiteral("GroupBox16"), QLatin1String(v.frame));
@@ -78,6 +77,20 @@ void TForm1::applyVariantLayout(HXQPLUSUNITS &unit)
         setLabelText(ctl(n), v.boostEnabled ? Clr::White : Clr::Black);
     }
     for (const QString &n : MainFormUi::boostDisplays()) setEnabled(n, v.boostEnabled);
+    m_pagesLook.variant = i.nDeviceType;
+    if (settingsPages->isBuilt()) variantLookOfSettingsPages(i.nDeviceType);
+    {
+        QStringList items = SettingsPages::analogInputItems();
+        if (v.setpointItem) items << QStringLiteral("Temperature Setpoint");
+        settingsPages->setItems(*EEPromMap::byControl(QStringLiteral("nAnalogInputMode")), items);
+    }
+    if (v.table) readSettingsTable(state.sSettingsDir + QLatin1String(v.table));
+}
+
+void TForm1::variantLookOfSettingsPages(int deviceType)
+{
+    const Variant &v = kVariants[deviceType];
+    SettingsPages &pages = *settingsPages;
     setText(QStringLiteral("StaticText70"), QLatin1String(v.headings[0]));
     setText(QStringLiteral("StaticText71"), QLatin1String(v.headings[1]));
     setText(QStringLiteral("StaticText72"), QLatin1String(v.headings[2]));
@@ -111,14 +124,6 @@ void TForm1::applyVariantLayout(HXQPLUSUNITS &unit)
     for (const char *n : {"bAutoBoostEnabled", "fAutoboostDeadband", "nAutoboostTime", "panelautoboostenabled",
                           "panelautoboostdeadband", "panelautoboosttime", "StaticText132", "StaticText133"})
         setEnabled(QLatin1String(n), v.autoboost);
-    {
-        auto *analog = ctl<TRadioGroup>(QStringLiteral("nAnalogInputMode"));
-        QStringList items{QStringLiteral("Disabled"), QStringLiteral("Modeswitching"), QStringLiteral("Modeselection"),
-                          QStringLiteral("Proportional"), QStringLiteral("WindowContact"), QStringLiteral("Pass-through")};
-        if (v.setpointItem) items << QStringLiteral("Temperature Setpoint");
-        analog->setItems(items);
-    }
-    if (v.table) readSettingsTable(state.sSettingsDir + QLatin1String(v.table));
 }
 
 void TForm1::ModeBoxClick()

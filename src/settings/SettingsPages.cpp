@@ -56,24 +56,48 @@ void hintStyle()
 }
 
 SettingsPages::SettingsPages(const Parents &parents, Host host, QObject *parent)
-    : QObject(parent), m_host(std::move(host)), m_tableList(parents.tableList)
+    : QObject(parent), m_parents(parents), m_host(std::move(host)), m_tableList(parents.tableList)
 {
     setObjectName(QStringLiteral("SettingsPages"));
-    buildTemperaturePage(parents.temperature);
-    buildActivatorPage(parents.activator);
-    buildCommonPage(parents.common, parents.network);
-    if (parents.tables) buildTableButtons(parents.tables);
+    initRecord();
+    if (parents.tables) {
+        buildTableButtons(parents.tables);
+        connect(btnOpen, &QPushButton::clicked, this, &SettingsPages::btnOpenClick);
+        connect(btnSave, &QPushButton::clicked, this, &SettingsPages::btnSaveClick);
+        connect(btnDeleteTable, &QPushButton::clicked, this, &SettingsPages::btnDeleteTableClick);
+    }
+}
+
+void SettingsPages::build()
+{
+    if (m_built) return;
+    // Controls made under a shown parent stay hidden until shown one by one: a shown parent is
+    // hidden while the pages are made, and showing it again shows what is not hidden on purpose.
+    QList<QWidget *> shown;
+    for (QWidget *p : {m_parents.temperature, m_parents.activator, m_parents.common, m_parents.network})
+        if (p && p->isVisible()) {
+            p->hide();
+            shown << p;
+        }
+    buildTemperaturePage(m_parents.temperature);
+    buildActivatorPage(m_parents.activator);
+    buildCommonPage(m_parents.common, m_parents.network);
+    m_built = true;
+    showRecord();
+    if (m_startLook) applyStartLook();
     wire();
+    for (QWidget *p : std::as_const(shown)) p->show();
+    emit built();
 }
 
 void SettingsPages::wire()
 {
     for (const Setting &s : all()) {
-        TSettingEdit *e = edit(s);
+        TSettingEdit *e = builtEdit(s);
         if (!e) continue;
         if (e->kind() == FieldKind::Decimal || e->kind() == FieldKind::Integer) {
-            connect(e, &TSettingEdit::keyReleased, this, [this, e] { runCheck(e, e->caret(), false); });
-            connect(e, &TSettingEdit::left, this, [this, e](int caret) { runCheck(e, caret, true); });
+            connect(e, &TSettingEdit::keyReleased, this, [this, &s, e] { runCheck(s, e->caret(), false); });
+            connect(e, &TSettingEdit::left, this, [this, &s](int caret) { runCheck(s, caret, true); });
         }
     }
     connect(nPipeSystem, &QLineEdit::textChanged, this, &SettingsPages::nPipeSystemChange);
@@ -93,11 +117,6 @@ void SettingsPages::wire()
     connect(PowerSupplyType, &TRadioGroup::clicked, this, &SettingsPages::PowerSupplyTypeClick);
     connect(BitBtn5, &QPushButton::clicked, this, &SettingsPages::BitBtn5Click);
     connect(BitBtn6, &QPushButton::clicked, this, &SettingsPages::BitBtn6Click);
-    if (btnOpen) {
-        connect(btnOpen, &QPushButton::clicked, this, &SettingsPages::btnOpenClick);
-        connect(btnSave, &QPushButton::clicked, this, &SettingsPages::btnSaveClick);
-        connect(btnDeleteTable, &QPushButton::clicked, this, &SettingsPages::btnDeleteTableClick);
-    }
 }
 
 bool SettingsPages::eventFilter(QObject *watched, QEvent *event)
@@ -111,85 +130,218 @@ bool SettingsPages::eventFilter(QObject *watched, QEvent *event)
 
 UserLevel SettingsPages::userLevel() const { return m_host.state.nUserLevel; }
 
-QWidget *SettingsPages::tempSettingEdit(int row, int column) const
+QWidget *SettingsPages::tempSettingEdit(int row, int column)
 {
     if (row < 0 || row >= ProfileRows || column < 0 || column >= TempEntries) return nullptr;
+    build();
     return TempSettingEdits[size_t(row)][size_t(column)];
 }
 
-QWidget *SettingsPages::ventilatorSettingEdit(int row, int column) const
+QWidget *SettingsPages::ventilatorSettingEdit(int row, int column)
 {
     if (row < 0 || row >= ProfileRows || column < 0 || column >= VentilatorEntries) return nullptr;
+    build();
     return VentilatorSettingEdits[size_t(row)][size_t(column)];
 }
 
-TSettingEdit *SettingsPages::edit(const Setting &s) const { return qobject_cast<TSettingEdit *>(control(s)); }
+QWidget *SettingsPages::control(const Setting &s)
+{
+    build();
+    return m_controls[size_t(s.index)];
+}
+
+QWidget *SettingsPages::label(const Setting &s)
+{
+    build();
+    return m_labels[size_t(s.index)];
+}
+
+TSettingEdit *SettingsPages::edit(const Setting &s) { return qobject_cast<TSettingEdit *>(control(s)); }
+TSettingEdit *SettingsPages::builtEdit(const Setting &s) const { return qobject_cast<TSettingEdit *>(m_controls[size_t(s.index)]); }
+
+// ---------------------------------------------------------------- the record
+
+namespace {
+bool isEdit(const Setting &s)
+{
+    const FieldKind k = FieldChecks::kindOf(s);
+    return k != FieldKind::YesNo && k != FieldKind::RadioGroup;
+}
+bool isNetworkField(const Setting &s) { return s.control == QLatin1String("nMyNetworkID") || s.control == QLatin1String("nMyNetworkGroupID"); }
+}
+
+// What freshly built controls hold.
+void SettingsPages::initRecord()
+{
+    for (const Setting &s : all()) {
+        FieldRecord &f = record(s);
+        if (s.page == Page::Common) f.labelColour = FieldColour::RowLabel;
+        if (FieldChecks::kindOf(s) == FieldKind::YesNo) f.colour = FieldColour::No;
+    }
+    record(*byControl(QStringLiteral("nStartupmode"))).items = startupModeItems();
+    record(*byControl(QStringLiteral("nAnalogInputMode"))).items = analogInputItems();
+    FieldRecord &id = record(*byControl(QStringLiteral("nMyNetworkID")));
+    id.text = QStringLiteral("1");
+    id.typingLimit = 3;
+    FieldRecord &group = record(*byControl(QStringLiteral("nMyNetworkGroupID")));
+    group.text = QStringLiteral("1");
+    group.typingLimit = 1;
+    group.hint = QStringLiteral("Enter a value between 0-9 or A - Y");
+}
+
+// The record handed to the new controls, without the click handling that made it.
+void SettingsPages::showRecord()
+{
+    for (const Setting &s : all()) {
+        const FieldRecord &f = record(s);
+        QWidget *w = m_controls[size_t(s.index)];
+        if (auto *e = qobject_cast<TSettingEdit *>(w)) {
+            e->setTypingLimit(f.typingLimit);
+            if (!f.hint.isEmpty()) e->setHint(f.hint);
+            if (!f.text.isEmpty()) e->setProgramText(f.text);
+        } else if (auto *b = qobject_cast<QCheckBox *>(w)) {
+            b->setChecked(f.ticked);
+            b->setText(f.ticked ? QStringLiteral("YES") : QStringLiteral("NO"));
+        } else if (auto *g = qobject_cast<TRadioGroup *>(w)) {
+            g->setItems(f.items);
+            g->setItemIndex(f.item);
+        }
+        if (f.colour) Ctl::setColor(w, *f.colour);
+        if (QWidget *l = m_labels[size_t(s.index)]) Ctl::setColor(l, f.labelColour);
+    }
+}
+
+QWidget *SettingsPages::pageOf(const Setting &s) const
+{
+    switch (s.page) {
+    case Page::Temperature: return m_parents.temperature;
+    case Page::Ventilator: return m_parents.activator;
+    case Page::Common: break;
+    }
+    return isNetworkField(s) ? m_parents.network : m_parents.common;
+}
+
+void SettingsPages::recordText(const Setting &s, const QString &text)
+{
+    FieldRecord &f = record(s);
+    if (f.text == text) return;
+    f.text = text;
+    if (FieldChecks::kindOf(s) == FieldKind::PipeSystem) nPipeSystemChange();   // as the control's change notice
+}
+
+void SettingsPages::setHint(const Setting &s, const QString &hint)
+{
+    if (TSettingEdit *e = builtEdit(s)) e->setHint(hint);
+    else record(s).hint = hint;
+}
+
+void SettingsPages::setTypingLimit(const Setting &s, int chars)
+{
+    if (TSettingEdit *e = builtEdit(s)) e->setTypingLimit(chars);
+    else record(s).typingLimit = chars;
+}
 
 // ---------------------------------------------------------------- start-up
 
 void SettingsPages::buildSettingFieldTables()
 {
-    for (int r = 0; r < ProfileRows; ++r) {
-        Ctl::setColor(TempSettingEdits[size_t(r)][8], FieldColour::NumberLabel);
-        Ctl::setColor(VentilatorSettingEdits[size_t(r)][6], FieldColour::NumberLabel);
-    }
+    m_startLook = true;
+    if (m_built) applyStartLook();
     for (int r = 0; r < ProfileRows; ++r) {
         for (int k = 0; k < TempColumns; ++k) check(temperature(r, k), true);
         for (int k = 0; k < VentilatorColumns; ++k) check(ventilator(r, k), true);
+    }
+    ClearSettingFields();
+}
+
+// White number labels, ventilator row 0 and the cooling speeds of rows 1 and 2 hidden behind
+// their notes.
+void SettingsPages::applyStartLook()
+{
+    for (int r = 0; r < ProfileRows; ++r) {
+        Ctl::setColor(TempSettingEdits[size_t(r)][8], FieldColour::NumberLabel);
+        Ctl::setColor(VentilatorSettingEdits[size_t(r)][6], FieldColour::NumberLabel);
     }
     for (int k = 0; k < VentilatorColumns; ++k) VentilatorSettingEdits[0][size_t(k)]->hide();
     for (int r = 1; r <= 2; ++r)
         for (int k = 2; k <= 4; ++k) VentilatorSettingEdits[size_t(r)][size_t(k)]->hide();
     for (QLineEdit *n : {Edit140, Edit141, Edit142}) n->show();
-    ClearSettingFields();
+}
+
+void SettingsPages::setItems(const Setting &s, const QStringList &items)
+{
+    if (auto *g = qobject_cast<TRadioGroup *>(m_controls[size_t(s.index)])) {
+        g->setItems(items);
+    } else if (!m_built) {
+        record(s).items = items;
+        record(s).item = -1;
+    }
 }
 
 // ---------------------------------------------------------------- checks
 
-void SettingsPages::runCheck(TSettingEdit *e, int caret, bool leaving)
+// The check as the field runs it; caret: characters before the caret (0 for program text).
+void SettingsPages::runCheck(const Setting &s, int caret, bool leaving)
 {
-    const bool decimal = e->kind() == FieldKind::Decimal;
-    const FieldChecks::Limits limits = decimal ? FieldChecks::decimalLimits(e->tag(), userLevel())
-                                               : FieldChecks::integerLimits(e->tag(), userLevel(), powerSupply());
-    e->setTypingLimit(limits.maxLength);
-    e->setHint(decimal ? FieldChecks::decimalHint(limits) : FieldChecks::integerHint(limits));
+    const bool decimal = FieldChecks::kindOf(s) == FieldKind::Decimal;
+    const FieldChecks::Limits limits = decimal ? FieldChecks::decimalLimits(s.tag, userLevel())
+                                               : FieldChecks::integerLimits(s.tag, userLevel(), powerSupply());
+    setTypingLimit(s, limits.maxLength);
+    setHint(s, decimal ? FieldChecks::decimalHint(limits) : FieldChecks::integerHint(limits));
     hintStyle();
-    const FieldChecks::Result r = decimal ? FieldChecks::CheckKommaGetallen(e->text(), caret, leaving, limits)
-                                          : FieldChecks::CheckGeheleGetallen(e->text(), caret, leaving, limits);
+    const FieldChecks::Result r = decimal ? FieldChecks::CheckKommaGetallen(text(s), caret, leaving, limits)
+                                          : FieldChecks::CheckGeheleGetallen(text(s), caret, leaving, limits);
     if (r.textSet) {
-        e->setText(r.text);
-        e->setCursorPosition(r.caret);
+        if (TSettingEdit *e = builtEdit(s)) {
+            e->setText(r.text);
+            e->setCursorPosition(r.caret);
+        } else {
+            recordText(s, r.text);
+        }
     }
-    if (r.changed) Ctl::setColor(e, FieldColour::Changed);
+    if (r.changed) setColour(s, FieldColour::Changed);
 }
 
-void SettingsPages::CheckGeheleGetallen(TSettingEdit *e, bool leaving) { runCheck(e, e->caret(), leaving); }
-void SettingsPages::CheckKommaGetallen(TSettingEdit *e, bool leaving) { runCheck(e, e->caret(), leaving); }
+void SettingsPages::CheckGeheleGetallen(TSettingEdit *e, bool leaving) { runCheck(*byControl(e->objectName()), e->caret(), leaving); }
+void SettingsPages::CheckKommaGetallen(TSettingEdit *e, bool leaving) { runCheck(*byControl(e->objectName()), e->caret(), leaving); }
 
 void SettingsPages::check(const Setting &s, bool leaving)
 {
-    TSettingEdit *e = edit(s);
-    if (e && (e->kind() == FieldKind::Decimal || e->kind() == FieldKind::Integer)) runCheck(e, e->caret(), leaving);
+    const FieldKind k = FieldChecks::kindOf(s);
+    if (k != FieldKind::Decimal && k != FieldKind::Integer) return;
+    const TSettingEdit *e = builtEdit(s);
+    runCheck(s, e ? e->caret() : 0, leaving);
 }
 
 void SettingsPages::colourLabel(const char *labelName, quint32 colour)
 {
     for (const Setting &s : all())
-        if (s.label == QLatin1String(labelName)) Ctl::setColor(label(s), colour);
+        if (s.label == QLatin1String(labelName)) setLabelColour(s, colour);
 }
 
 void SettingsPages::bHeatingEnabledClick(QCheckBox *box)
 {
-    const bool on = box->isChecked();
-    box->setText(on ? QStringLiteral("YES") : QStringLiteral("NO"));
-    Ctl::setColor(box, on ? FieldColour::Yes : FieldColour::No);
-    if (box != bSendChangeToNetwork)
-        if (const Setting *s = byControl(box->objectName())) Ctl::setColor(label(*s), FieldColour::Changed);
-    if (!bHeatingEnabled->isChecked() && !bCoolingEnabled->isChecked()) {
-        box->setChecked(true);
+    if (const Setting *s = byControl(box->objectName())) boxClicked(*s);
+}
+
+// A YES/NO box changed: caption, colour, row label, and heating or refresh stays enabled.
+void SettingsPages::boxClicked(const Setting &s)
+{
+    const bool on = ticked(s);
+    if (auto *b = qobject_cast<QCheckBox *>(m_controls[size_t(s.index)])) b->setText(on ? QStringLiteral("YES") : QStringLiteral("NO"));
+    setColour(s, on ? FieldColour::Yes : FieldColour::No);
+    if (s.control != QLatin1String("bSendChangeToNetwork")) setLabelColour(s, FieldColour::Changed);
+    if (!ticked(*byControl(QStringLiteral("bHeatingEnabled"))) && !ticked(*byControl(QStringLiteral("bCoolingEnabled")))) {
+        setTicked(s, true);
         m_host.dialogs.messageBox(m_host.dialogParent, FieldChecks::HeatingOrCoolingMessage, FieldChecks::HeatingOrCoolingCaption,
                                   Dlg::OkOnly, Dlg::Warning);
     }
+}
+
+void SettingsPages::groupClicked(const Setting &s)
+{
+    if (s.control == QLatin1String("nStartupmode")) nStartupmodeClick();
+    else if (s.control == QLatin1String("nAnalogInputMode")) nAnalogInputModeClick();
 }
 
 void SettingsPages::nStartupmodeClick() { colourLabel("panelstartupmode", FieldColour::Changed); }
@@ -197,15 +349,17 @@ void SettingsPages::nAnalogInputModeClick() { colourLabel("panelanaloginput", Fi
 
 void SettingsPages::nPipeSystemChange()
 {
-    const FieldChecks::PipeResult r = FieldChecks::pipeSystemChange(nPipeSystem->text());
-    if (!r.hint.isEmpty()) nPipeSystem->setHint(r.hint);
-    if (r.changed) Ctl::setColor(nPipeSystem, FieldColour::Changed);
-    if (r.textSet) nPipeSystem->setProgramText(r.text);   // runs this again
+    const Setting &s = *byControl(QStringLiteral("nPipeSystem"));
+    const FieldChecks::PipeResult r = FieldChecks::pipeSystemChange(text(s));
+    if (!r.hint.isEmpty()) setHint(s, r.hint);
+    if (r.changed) setColour(s, FieldColour::Changed);
+    if (r.textSet) setText(s, r.text);   // runs this again
 }
 
 FieldChecks::PowerSupply SettingsPages::powerSupply() const
 {
-    return PowerSupplyType->itemIndex() == 1 ? FieldChecks::PowerSupply::Watt40 : FieldChecks::PowerSupply::Watt24;
+    return PowerSupplyType && PowerSupplyType->itemIndex() == 1 ? FieldChecks::PowerSupply::Watt40
+                                                                : FieldChecks::PowerSupply::Watt24;
 }
 
 void SettingsPages::PowerSupplyTypeClick()
@@ -229,7 +383,7 @@ void SettingsPages::BitBtn6Click()
 void SettingsPages::Shape22MouseUp(int tag)
 {
     const QStringList lines = FieldChecks::columnHelp(tag);
-    if (lines.isEmpty()) return;
+    if (lines.isEmpty() || !HelpTempSettings) return;
     HelpTempSettings->clear();
     for (const QString &l : lines) HelpTempSettings->appendPlainText(l);
 }
@@ -264,15 +418,20 @@ void SettingsPages::ColorSettingFields(double colour)
 
 // ---------------------------------------------------------------- SettingFields
 
+// Each reads and writes the control once the pages are built, the record before.
+
 QString SettingsPages::text(const Setting &s) const
 {
-    auto *e = qobject_cast<QLineEdit *>(control(s));
+    if (!m_built) return isEdit(s) ? record(s).text : QString();
+    auto *e = qobject_cast<QLineEdit *>(m_controls[size_t(s.index)]);
     return e ? e->text() : QString();
 }
 
 void SettingsPages::setText(const Setting &s, const QString &text)
 {
-    if (auto *e = qobject_cast<QLineEdit *>(control(s))) {
+    if (!m_built) {
+        if (isEdit(s)) recordText(s, text);
+    } else if (auto *e = qobject_cast<QLineEdit *>(m_controls[size_t(s.index)])) {
         e->setText(text);
         e->setCursorPosition(0);
     }
@@ -280,44 +439,76 @@ void SettingsPages::setText(const Setting &s, const QString &text)
 
 bool SettingsPages::ticked(const Setting &s) const
 {
-    auto *b = qobject_cast<QCheckBox *>(control(s));
+    if (!m_built) return record(s).ticked;
+    auto *b = qobject_cast<QCheckBox *>(m_controls[size_t(s.index)]);
     return b && b->isChecked();
 }
 
 void SettingsPages::setTicked(const Setting &s, bool on)
 {
-    if (auto *b = qobject_cast<QCheckBox *>(control(s))) b->setChecked(on);
+    if (m_built) {
+        if (auto *b = qobject_cast<QCheckBox *>(m_controls[size_t(s.index)])) b->setChecked(on);   // runs the click handling
+        return;
+    }
+    if (FieldChecks::kindOf(s) != FieldKind::YesNo || record(s).ticked == on) return;
+    record(s).ticked = on;
+    boxClicked(s);
 }
 
 int SettingsPages::itemIndex(const Setting &s) const
 {
-    auto *g = qobject_cast<TRadioGroup *>(control(s));
+    if (!m_built) return record(s).item;
+    auto *g = qobject_cast<TRadioGroup *>(m_controls[size_t(s.index)]);
     return g ? g->itemIndex() : -1;
 }
 
 void SettingsPages::setItemIndex(const Setting &s, int index)
 {
-    if (auto *g = qobject_cast<TRadioGroup *>(control(s))) g->setItemIndex(index);
+    if (m_built) {
+        if (auto *g = qobject_cast<TRadioGroup *>(m_controls[size_t(s.index)])) g->setItemIndex(index);   // runs the click handling
+        return;
+    }
+    FieldRecord &f = record(s);
+    index = qBound(-1, index, int(f.items.size()) - 1);
+    if (index == f.item) return;
+    f.item = index;
+    if (index >= 0) groupClicked(s);
 }
 
 int SettingsPages::itemCount(const Setting &s) const
 {
-    auto *g = qobject_cast<TRadioGroup *>(control(s));
+    if (!m_built) return int(record(s).items.size());
+    auto *g = qobject_cast<TRadioGroup *>(m_controls[size_t(s.index)]);
     return g ? g->count() : 0;
 }
 
-quint32 SettingsPages::colour(const Setting &s) const { return Ctl::color(control(s)); }
-void SettingsPages::setColour(const Setting &s, quint32 colour) { Ctl::setColor(control(s), colour); }
+quint32 SettingsPages::colour(const Setting &s) const
+{
+    if (m_built) return Ctl::color(m_controls[size_t(s.index)]);
+    const std::optional<quint32> &c = record(s).colour;
+    return c ? *c : Ctl::color(pageOf(s));
+}
+
+void SettingsPages::setColour(const Setting &s, quint32 colour)
+{
+    if (m_built) Ctl::setColor(m_controls[size_t(s.index)], colour);
+    else record(s).colour = colour;
+}
 
 quint32 SettingsPages::labelColour(const Setting &s) const
 {
-    QWidget *l = label(s);
+    if (!m_built) return record(s).labelColour;
+    QWidget *l = m_labels[size_t(s.index)];
     return l ? Ctl::color(l) : 0;
 }
 
 void SettingsPages::setLabelColour(const Setting &s, quint32 colour)
 {
-    if (QWidget *l = label(s)) Ctl::setColor(l, colour);
+    if (!m_built) {
+        if (s.page == Page::Common) record(s).labelColour = colour;
+    } else if (QWidget *l = m_labels[size_t(s.index)]) {
+        Ctl::setColor(l, colour);
+    }
 }
 
 quint32 SettingsPages::windowColour() const { return Ctl::windowColour(); }

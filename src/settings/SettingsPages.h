@@ -3,12 +3,18 @@
 // settings") and the table buttons, built from the memory map in loops into the parents the
 // host gives. Owns the field tables, the colour states, the checks as the fields run them and
 // the settings-table handlers. Knows no main window: the host hands in what it needs.
+//
+// The table buttons are built at once; the three pages when first needed (one of them shown, or
+// one of their controls asked for). Until then every field's value, colour, hint and typing
+// limit lives in a record of its own, and the checks and click handling run on the record;
+// building hands the record to the controls, which hold the values from then on.
 #include "FieldChecks.h"
 #include "SettingFields.h"
 #include <QObject>
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <optional>
 
 class DialogService;
 class MainState;
@@ -45,20 +51,24 @@ public:
 
     SettingsPages(const Parents &parents, Host host, QObject *parent = nullptr);
 
-    // --- field tables
+    // Builds the three pages and shows the record in them; once only.
+    void build();
+    bool isBuilt() const { return m_built; }
+
+    // --- field tables: the accessors below build the pages when they are not built yet
     static constexpr int TempEntries = 9;        // TSET .. BOOSTTIME, number label
     static constexpr int VentilatorEntries = 8;  // COMFORT .. MINVENTSPEED, number label, activator label
     std::array<std::array<QWidget *, TempEntries>, EEPromMap::ProfileRows> TempSettingEdits{};
     std::array<std::array<QWidget *, VentilatorEntries>, EEPromMap::ProfileRows> VentilatorSettingEdits{};
     std::array<QWidget *, EEPromMap::CommonCount> CommonSettingControls{};
-    QWidget *tempSettingEdit(int row, int column) const;        // nullptr outside the table
-    QWidget *ventilatorSettingEdit(int row, int column) const;
+    QWidget *tempSettingEdit(int row, int column);        // nullptr outside the table
+    QWidget *ventilatorSettingEdit(int row, int column);
     // The control of a setting, and the row label of a common setting.
-    QWidget *control(const EEPromMap::Setting &s) const { return m_controls[size_t(s.index)]; }
-    QWidget *label(const EEPromMap::Setting &s) const { return m_labels[size_t(s.index)]; }
-    TSettingEdit *edit(const EEPromMap::Setting &s) const;
+    QWidget *control(const EEPromMap::Setting &s);
+    QWidget *label(const EEPromMap::Setting &s);
+    TSettingEdit *edit(const EEPromMap::Setting &s);
 
-    // --- typed controls
+    // --- typed controls (nullptr until built)
     TRadioGroup *nStartupmode = nullptr, *nAnalogInputMode = nullptr, *PowerSupplyType = nullptr;
     QCheckBox *bHeatingEnabled = nullptr, *bCoolingEnabled = nullptr, *bButtonEnabled = nullptr,
               *bBlowResidualHeatEnabled = nullptr, *bFrostProtectionEnabled = nullptr, *bSendChangeToNetwork = nullptr,
@@ -76,6 +86,10 @@ public:
 
     // --- start-up: tables, white number labels, one check per field, hidden row 0, cleared fields
     void buildSettingFieldTables();
+    // New items of a radio group; none chosen.
+    void setItems(const EEPromMap::Setting &s, const QStringList &items);
+    static QStringList startupModeItems();
+    static QStringList analogInputItems();   // without the variants' "Temperature Setpoint"
 
     // --- checks and handlers
     void CheckGeheleGetallen(TSettingEdit *edit, bool leaving);
@@ -88,7 +102,7 @@ public:
     void BitBtn5Click();
     void BitBtn6Click();
     void Shape22MouseUp(int tag);
-    FieldChecks::PowerSupply powerSupply() const;
+    FieldChecks::PowerSupply powerSupply() const;   // 24 W until the pages are built
 
     // --- settings tables
     // Reads a table into the fields; reports a missing file and a value that is not a number.
@@ -114,23 +128,54 @@ public:
     void ClearSettingFields() override;
     void ColorSettingFields(double colour) override;
 
+signals:
+    void built();   // the pages exist and show the fields' values
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A field while the pages are not built: what its control would hold.
+    struct FieldRecord {
+        QString text;
+        bool ticked = false;
+        int item = -1;
+        QStringList items;
+        std::optional<quint32> colour;   // none: the page's colour shows through
+        quint32 labelColour = 0;
+        QString hint;
+        int typingLimit = 32767;
+    };
+    void initRecord();
+    void showRecord();
+    void applyStartLook();
+    FieldRecord &record(const EEPromMap::Setting &s) { return m_record[size_t(s.index)]; }
+    const FieldRecord &record(const EEPromMap::Setting &s) const { return m_record[size_t(s.index)]; }
+    QWidget *pageOf(const EEPromMap::Setting &s) const;
+    TSettingEdit *builtEdit(const EEPromMap::Setting &s) const;
+    void recordText(const EEPromMap::Setting &s, const QString &text);
+    void setHint(const EEPromMap::Setting &s, const QString &hint);
+    void setTypingLimit(const EEPromMap::Setting &s, int chars);
+    void boxClicked(const EEPromMap::Setting &s);
+    void groupClicked(const EEPromMap::Setting &s);
+
     void buildTemperaturePage(QWidget *page);
     void buildActivatorPage(QWidget *page);
     void buildCommonPage(QWidget *page, QWidget *network);
     void buildTableButtons(QWidget *group);
     QWidget *buildCommonControl(const EEPromMap::Setting &s, QWidget *parent, int x, int y, int labelWidth);
     void wire();
-    void runCheck(TSettingEdit *edit, int caret, bool leaving);
+    void runCheck(const EEPromMap::Setting &s, int caret, bool leaving);
     void colourLabel(const char *labelName, quint32 colour);
     QString chosenTable() const;
     UserLevel userLevel() const;
 
+    Parents m_parents;
     Host m_host;
     QPointer<TFileListBox> m_tableList;
+    bool m_built = false;
+    bool m_startLook = false;   // the start-up's look is due on the pages
+    std::array<FieldRecord, EEPromMap::SettingCount> m_record;
     std::array<QWidget *, EEPromMap::SettingCount> m_controls{};
     std::array<QWidget *, EEPromMap::SettingCount> m_labels{};
     QList<QWidget *> m_columnTitles;

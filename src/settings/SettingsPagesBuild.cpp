@@ -234,9 +234,6 @@ void SettingsPages::buildCommonPage(QWidget *page, QWidget *network)
     };
     // Left: start-up mode, the switches, the analog input.
     nStartupmode = static_cast<TRadioGroup *>(place("nStartupmode", page, 10, 8, 200));
-    nStartupmode->setItems({QStringLiteral("Standby"), QStringLiteral("Heating"), QStringLiteral("HeatingBoost"),
-                            QStringLiteral("Refresh 1"), QStringLiteral("Refresh 2"), QStringLiteral("Refresh 3"),
-                            QStringLiteral("Last selected mode")});
     int y = 94;
     for (const char *c : {"bHeatingEnabled", "bCoolingEnabled", "bButtonEnabled", "bBlowResidualHeatEnabled",
                           "bSendChangeToNetwork", "bAutoTSetEnabled"}) {
@@ -244,8 +241,6 @@ void SettingsPages::buildCommonPage(QWidget *page, QWidget *network)
         y += 28;
     }
     nAnalogInputMode = static_cast<TRadioGroup *>(place("nAnalogInputMode", page, 10, 264, 200));
-    nAnalogInputMode->setItems({QStringLiteral("Disabled"), QStringLiteral("Modeswitching"), QStringLiteral("Modeselection"),
-                                QStringLiteral("Proportional"), QStringLiteral("WindowContact"), QStringLiteral("Pass-through")});
 
     // Right: thermostat mode in a heating and a refresh half, the pipe system.
     auto *thermostat = new QGroupBox(QStringLiteral("Thermostat"), page);
@@ -280,8 +275,8 @@ void SettingsPages::buildCommonPage(QWidget *page, QWidget *network)
     place("nMyNetworkID", network, 10, 40, 150);
     place("nMyNetworkGroupID", network, 10, 76, 150);
 
-    auto edit = [this](const char *c) { return static_cast<TSettingEdit *>(control(*byControl(QLatin1String(c)))); };
-    auto box = [this](const char *c) { return static_cast<QCheckBox *>(control(*byControl(QLatin1String(c)))); };
+    auto edit = [this](const char *c) { return static_cast<TSettingEdit *>(m_controls[size_t(byControl(QLatin1String(c))->index)]); };
+    auto box = [this](const char *c) { return static_cast<QCheckBox *>(m_controls[size_t(byControl(QLatin1String(c))->index)]); };
     bHeatingEnabled = box("bHeatingEnabled");
     bCoolingEnabled = box("bCoolingEnabled");
     bButtonEnabled = box("bButtonEnabled");
@@ -301,12 +296,18 @@ void SettingsPages::buildCommonPage(QWidget *page, QWidget *network)
     nPipeSystem = edit("nPipeSystem");
     fAutoboostDeadband = edit("fAutoboostDeadband");
     nAutoboostTime = edit("nAutoboostTime");
+}
 
-    nMyNetworkID->setProgramText(QStringLiteral("1"));
-    nMyNetworkID->setTypingLimit(3);
-    nMyNetworkGroupID->setProgramText(QStringLiteral("1"));
-    nMyNetworkGroupID->setTypingLimit(1);
-    nMyNetworkGroupID->setHint(QStringLiteral("Enter a value between 0-9 or A - Y"));
+QStringList SettingsPages::startupModeItems()
+{
+    return {QStringLiteral("Standby"),   QStringLiteral("Heating"),   QStringLiteral("HeatingBoost"), QStringLiteral("Refresh 1"),
+            QStringLiteral("Refresh 2"), QStringLiteral("Refresh 3"), QStringLiteral("Last selected mode")};
+}
+
+QStringList SettingsPages::analogInputItems()
+{
+    return {QStringLiteral("Disabled"),     QStringLiteral("Modeswitching"), QStringLiteral("Modeselection"),
+            QStringLiteral("Proportional"), QStringLiteral("WindowContact"), QStringLiteral("Pass-through")};
 }
 
 void SettingsPages::buildTableButtons(QWidget *group)

@@ -16,7 +16,9 @@ TEST_F(NamedControls, EveryNameTheWindowUsesIsOneControl)
     own << MainControls::liveFieldNames() << MainFormUi::boostLabels() << MainFormUi::boostDisplays();
     for (const QString &n : own)
         EXPECT_EQ(form().findChildren<QWidget *>(n).size(), 1) << n.toStdString();
-    // The settings pages' controls that the window names exist as well.
+    // The settings pages' controls that the window names exist once the pages are built.
+    EXPECT_FALSE(form().settingsPages->isBuilt());
+    form().settingsPages->build();
     for (const QString &n : SettingPageControls::allNames())
         EXPECT_EQ(form().findChildren<QWidget *>(n).size(), 1) << n.toStdString();
 }
@@ -33,15 +35,19 @@ TEST_F(NamedControls, EveryLayoutAndRefreshFindsItsControls)
         form().StartupTimerTimer();
         form().setConnectionStatus(Status::Connected);
         HXQPLUSUNITS &u = form().link->live().current();
-        for (int type = 0; type <= 5; ++type)
-            for (int connector = 1; connector <= 4; ++connector)
-                for (int mode : {1, 4, 5, 6, 15}) {
-                    u.UnitInfo.nDeviceType = type;
-                    u.UnitInfo.nConnectorConfig = connector;
-                    u.UnitInfo.nOperatingMode = mode;
-                    u.UnitInfo.bRoomSensorError = connector == 2;
-                    form().InfoClick();
-                }
+        // Before the settings pages are built, as they are built, and after.
+        for (bool built : {false, true}) {
+            if (built) form().settingsPages->build();
+            for (int type = 0; type <= 5; ++type)
+                for (int connector = 1; connector <= 4; ++connector)
+                    for (int mode : {1, 4, 5, 6, 15}) {
+                        u.UnitInfo.nDeviceType = type;
+                        u.UnitInfo.nConnectorConfig = connector;
+                        u.UnitInfo.nOperatingMode = mode;
+                        u.UnitInfo.bRoomSensorError = connector == 2;
+                        form().InfoClick();
+                    }
+        }
         form().ctl<TRadioGroup>("ModeBox")->setItemIndex(1);
         form().ctl<QCheckBox>("bFlagIgnoreErrors5")->click();
         form().resize(1100, 760);

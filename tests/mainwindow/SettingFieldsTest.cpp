@@ -68,3 +68,54 @@ TEST_F(SettingsPagesInWindow, VariantTablesAndLinkLoss)
     for (const char *n : {"Edit0", "Edit139", "nPipeSystem", "nMyNetworkID", "panelstartupmode"})
         EXPECT_EQ(color(n), TForm1::windowColour()) << n;
 }
+
+// The settings pages are built when a settings tab is first shown. Built then, after the
+// start-up alone or after a variant and two units as well, they look as pages built with the
+// window do.
+TEST_F(SettingsPagesInWindow, BuiltWhenFirstShownTheyLookAsBuiltAtTheStart)
+{
+    auto look = [this](bool atStart, bool units) {
+        auto w = start(UserLevel::Developer);
+        if (atStart) form().settingsPages->build();
+        form().show();
+        startUp();
+        form().setConnectionStatus(Status::Connected);
+        if (units) {
+            HXQPLUSUNITS &u = form().link->live().current();
+            u.UnitInfo.nDeviceType = 3;
+            u.UnitInfo.nConnectorConfig = 2;
+            u.UnitInfo.nVentilatorDipswitch = 5;
+            u.UnitInfo.fVersionInfo = 1.5f;
+            u.fTemperatureDipswitch = 4;
+            u.fTInletMin = 21.5f;
+            form().InfoClick();
+            u.UnitInfo.nConnectorConfig = 7;   // outside 1 to 4: the last configuration stays
+            u.fTInletMin = 23;
+            form().InfoClick();
+        }
+        EXPECT_EQ(form().settingsPages->isBuilt(), atStart);
+        form().ui.PageControl2->setCurrentIndex(2);   // "Temp settings"
+        EXPECT_TRUE(form().settingsPages->isBuilt());
+        QStringList out;
+        for (const char *page : {"PanelTabTemperatureSettings", "PanelActivatorSettings", "PanelCommonSettings", "PanelNetwork"})
+            for (QWidget *c : form().ctl(page)->findChildren<QWidget *>())
+                if (!c->objectName().isEmpty() && !c->objectName().startsWith("qt_"))   // not Qt's own parts
+                    out << QStringLiteral("%1 %2 %3 %4,%5 %6x%7 '%8' %9")
+                               .arg(c->objectName())
+                               .arg(c->isVisible())
+                               .arg(c->isEnabled())
+                               .arg(c->x())
+                               .arg(c->y())
+                               .arg(c->width())
+                               .arg(c->height())
+                               .arg(Ctl::text(c))
+                               .arg(Ctl::color(c), 6, 16);
+        out.sort();
+        return out.join(u'\n').toStdString();
+    };
+    for (bool units : {false, true}) {
+        const std::string late = look(false, units);
+        ASSERT_GT(late.size(), 10000u);
+        EXPECT_EQ(late, look(true, units)) << "units " << units;
+    }
+}

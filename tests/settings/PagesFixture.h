@@ -20,6 +20,7 @@ inline const Setting &setting(const char *control) { return *EEPromMap::byContro
 class PagesFixture : public ::testing::Test {
 protected:
     void SetUp() override { build(UserLevel::Expert); }
+    bool builtAtOnce = true;   // the pages' controls made with the pages
 
     void build(UserLevel level)
     {
@@ -56,6 +57,7 @@ protected:
                                  },
                                  window.get()};
         pages = std::make_unique<SettingsPages>(p, std::move(host));
+        if (builtAtOnce) pages->build();
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
