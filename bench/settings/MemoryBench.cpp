@@ -77,6 +77,7 @@ struct Bench {
         parents.network = new QWidget(&window);
         pages = std::make_unique<SettingsPages>(parents, SettingsPages::Host{state, DialogService::instance(),
                                                                              [this] { return &messages; }, {}, &window});
+        pages->build();   // the write and read buttons stand on the settings pages, so these are shown
         const QString table = state.sSettingsDir + DefaultTable::FileName;
         QFile f(table);
         if (!f.open(QIODevice::WriteOnly)) return;
