@@ -305,9 +305,7 @@ void TForm1::StartupTimerTimer()
     state.bWriteAborted = false;
 
     if (m_seams.buildSettingFieldTables) m_seams.buildSettingFieldTables();
-    else settingsPages->buildSettingFieldTables();
-    m_pagesLook.start = true;
-    if (settingsPages->isBuilt()) startLookOfSettingsPages();
+    else settingsPages->buildSettingFieldTables();   // with the pages' start-up look
     if (m_seams.clearSettingFields) m_seams.clearSettingFields();
     else settingsPages->ClearSettingFields();
     readSettingsTable(state.sSettingsDir + QStringLiteral("StandardTabel.hxqp"));

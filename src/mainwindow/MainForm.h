@@ -166,17 +166,16 @@ private:
     void buildSettingsPages();
     void buildSettingsPagesFor(const QString &controlName);
     void buildSettingsMemory();
-    // The settings pages are built when first shown. What the start-up, the user level, the
-    // variant and the units shown do to them is done on them once they exist, and done again
-    // when they are built, in the order it happened: start-up, level, HXQ PRO, variant, unit.
+    // The settings pages are built when first shown. What the user level, the variant and the
+    // units shown do to them is done on them once they exist, and done again when they are
+    // built, in the order it happened: level, HXQ PRO, variant, unit.
     void fitSettingsPages();
-    void startLookOfSettingsPages();
     void levelLookOfSettingsPages();
     void hxqProLookOfSettingsPages();
     void variantLookOfSettingsPages(int deviceType);
     void unitLookOfSettingsPages();
     struct PagesLook {
-        bool start = false, level = false, hxqPro = false;
+        bool level = false, hxqPro = false;
         int variant = -1;            // the device type laid out; -1 none yet
         bool unitShown = false;      // the fields below are set
         int connector = 0;           // the last connector configuration from 1 to 4; 0 none

@@ -1,5 +1,6 @@
 // The settings pages in the main window: built when first needed, then given the look that the
-// start-up, the user level and the HXQ PRO layout have given the window so far.
+// user level and the HXQ PRO layout have given the window so far (the pages take the start-up's
+// own look themselves).
 #include "Controls.h"
 #include "MainForm.h"
 #include "SettingsPages.h"
@@ -11,22 +12,10 @@ void TForm1::buildSettingsPagesFor(const QString &controlName)
 
 void TForm1::fitSettingsPages()
 {
-    if (m_pagesLook.start) startLookOfSettingsPages();
     if (m_pagesLook.level) levelLookOfSettingsPages();
     if (m_pagesLook.hxqPro) hxqProLookOfSettingsPages();
     if (m_pagesLook.variant >= 0) variantLookOfSettingsPages(m_pagesLook.variant);
     if (m_pagesLook.unitShown) unitLookOfSettingsPages();
-}
-
-void TForm1::startLookOfSettingsPages()
-{
-    SettingsPages &pages = *settingsPages;
-    for (int c = 0; c < 6; ++c)
-        if (QWidget *w = pages.ventilatorSettingEdit(0, c)) w->hide();
-    for (int r = 1; r <= 2; ++r)
-        for (int c = 2; c <= 4; ++c)
-            if (QWidget *w = pages.ventilatorSettingEdit(r, c)) w->hide();
-    for (const char *n : {"Edit140", "Edit141", "Edit142"}) setVisible(QLatin1String(n), true);
 }
 
 void TForm1::levelLookOfSettingsPages()

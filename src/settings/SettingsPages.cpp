@@ -159,7 +159,6 @@ QWidget *SettingsPages::label(const Setting &s)
 TSettingEdit *SettingsPages::edit(const Setting &s) { return qobject_cast<TSettingEdit *>(control(s)); }
 TSettingEdit *SettingsPages::builtEdit(const Setting &s) const { return qobject_cast<TSettingEdit *>(m_controls[size_t(s.index)]); }
 
-
 // ---------------------------------------------------------------- start-up
 
 void SettingsPages::buildSettingFieldTables()
