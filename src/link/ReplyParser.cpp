@@ -204,9 +204,9 @@ void ReplyParser::ProcessReply(QByteArrayView frame)
     ReplyItem = item;
     ReplyValue = float(value);
 
-    // The frame is a reply. It shows a controller on the line only when it also passed its
-    // checksum test (or was not tested) and came from the line; a garbled one is still used below.
-    if (!checksumBad && !replaying())
+    // The frame is a reply from the line: the controller is there, even when its checksum failed
+    // (such a frame is still used below).
+    if (!replaying())
         m_state.nAliveCounter = 10;
 
     // A frame from an ID above 128 is filed under 1; only a frame that passed its checksum test

@@ -301,7 +301,7 @@ TEST(ReplyParser, FramesOf16To18CharactersEndAtTheirLastCharacter)
     }
 }
 
-TEST(ReplyParser, OnlyASoundReplyKeepsTheLinkAlive)
+TEST(ReplyParser, OnlyAReplyWhoseFieldsConvertKeepsTheLinkAlive)
 {
     QByteArray badCrcText = data(5, "INF", 1, "4");
     badCrcText.replace(badCrcText.size() - 3, 3, "x12");
@@ -310,7 +310,7 @@ TEST(ReplyParser, OnlyASoundReplyKeepsTheLinkAlive)
         {data(5, "XYZ", 1, "4"), true, "a reply of a code nobody handles"},
         {"OK", true, "an acknowledgement"},
         {"IIHELLO", true, "an information text"},
-        {data(5, "INF", 1, "4", false), false, "a checksum that does not hold"},
+        {data(5, "INF", 1, "4", false), true, "a checksum that does not hold (the frame is used)"},
         {badCrcText, false, "a checksum that is not a number"},
         {"PCU999HXQ999ZINF114", false, "the echo of the own request"},
         {"HXQ005PCU999ZINF001", false, "no value"},

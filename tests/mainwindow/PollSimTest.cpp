@@ -179,3 +179,21 @@ TEST_F(PollSim, AGarbledAutologReportIsNotSwitchedOff)
     EXPECT_EQ(sim.countReceived("INF", mark), 1u);
     EXPECT_TRUE(TestSupport::dialogs().requests.isEmpty());
 }
+
+TEST_F(PollSim, RepliesWithWrongChecksumsKeepTheLinkUp)
+{
+    // Every data frame carries a wrong checksum; from the unit's version on they are tested.
+    sim.corruptChecksums(1 << 30);
+    QStringList got;
+    for (int i = 0; i < 40; ++i) {   // forty seconds of polling
+        got << tick();
+        if (i >= 3) EXPECT_EQ(form().connectionStatus().toStdString(), "CONNECTED") << i;
+    }
+    EXPECT_TRUE(form().link->comInfo().lines().contains("error : CRC bad"));
+    EXPECT_EQ(text("dspRoomTemerature"), "21.0");
+    // The network information is asked for at the connection only, as with sound frames
+    // (see CutFramesBetweenTheRepliesAreDroppedQuietly): the link never fell away.
+    EXPECT_EQ(got.mid(10).count("NDI"), 0) << got.join('|').toStdString();
+    // Nothing but the poll's requests: no autolog-off, no ID or group reset.
+    for (const auto &e : sim.received()) EXPECT_TRUE(e.code() == "NDI" || e.code() == "INF" || e.code() == "STA") << e.frame;
+}
