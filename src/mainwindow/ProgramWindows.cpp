@@ -81,7 +81,7 @@ void ProgramWindows::showSequencerConnectionStatus(const QString &text, quint32 
 TTimeLine &ProgramWindows::timeLine()
 {
     if (m_timeLine) return *m_timeLine;
-    m_timeLine = std::make_unique<TTimeLine>(m_main->state, m_main->link->live());
+    m_timeLine = std::make_unique<TTimeLine>(m_main->state, m_main->link->live(), m_main->link->replayUnits());
     m_timeLine->move(m_main->geometry().center() - m_timeLine->rect().center());
     return *m_timeLine;
 }

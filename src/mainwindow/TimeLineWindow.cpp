@@ -68,7 +68,7 @@ constexpr SeriesLook kSeries[] = {
     {"T Room", Clr::Red}, {"T Water", Clr::Orange}, {"RPM activator", Clr::Teal}, {"T Setpoint", Clr::Lime}};
 }
 
-TTimeLine::TTimeLine(const MainState &state, const LiveUnits &live, QWidget *parent)
+TTimeLine::TTimeLine(const MainState &state, const LiveUnits &live, const LiveUnits &replay, QWidget *parent)
     : QWidget(parent, Qt::Window), m_state(state), m_live(live)
 {
     setObjectName(QStringLiteral("TimeLine"));
@@ -97,6 +97,10 @@ TTimeLine::TTimeLine(const MainState &state, const LiveUnits &live, QWidget *par
     Timer1->setInterval(TimeLineStore::StepSeconds * 1000);
     connect(Timer1, &QTimer::timeout, this, &TTimeLine::Timer1Timer);
     connect(TrackValues, &QCheckBox::clicked, this, &TTimeLine::TrackValuesClick);
+    // A replayed set is sampled from the replay's own record; the timer goes on with the live unit.
+    connect(&replay, &LiveUnits::informationSetCompleted, this, [this, &replay] {
+        if (TrackValues->isChecked()) sample(replay.current());
+    });
     connect(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
     connect(Grafiek, &QCustomPlot::legendClick, this, [this](QCPLegend *, QCPAbstractLegendItem *item, QMouseEvent *) {
         if (auto *li = qobject_cast<QCPPlottableLegendItem *>(item))
@@ -134,9 +138,10 @@ void TTimeLine::FormCreate()
     p.yAxis->setRange(0, 1);
 }
 
-void TTimeLine::Timer1Timer()
+void TTimeLine::Timer1Timer() { sample(m_live.current()); }
+
+void TTimeLine::sample(const HXQPLUSUNITS &u)
 {
-    const HXQPLUSUNITS &u = m_live.current();
     const TimeLineStore::Sample sample{u.UnitInfo.fAvgRoomTemperature, u.UnitInfo.fAvgInletTemperature,
                                        float(u.UnitInfo.nVentilatorSpeed), u.fSetpointTemp};
     if (m_store.step(m_state.sConnectionStatus, sample, m_now())) redraw();

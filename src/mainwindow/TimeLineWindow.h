@@ -1,6 +1,7 @@
 #pragma once
 // The time line window: the last 8 hours of room and water temperature, activator speed and
-// setpoint of the current unit, one sample every 10 s while "Log values" is ticked.
+// setpoint of the current unit, one sample every 10 s while "Log values" is ticked, and one from
+// the replay's record after each replayed information set.
 #include "LiveUnits.h"
 #include "MainState.h"
 #include "TimeLineStore.h"
@@ -17,7 +18,7 @@ class QTimer;
 class TTimeLine : public QWidget {
     Q_OBJECT
 public:
-    TTimeLine(const MainState &state, const LiveUnits &live, QWidget *parent = nullptr);
+    TTimeLine(const MainState &state, const LiveUnits &live, const LiveUnits &replay, QWidget *parent = nullptr);
 
     QPushButton *BitBtn6 = nullptr;     // "Print"
     QCheckBox *TrackValues = nullptr;   // "Log values"
@@ -40,6 +41,7 @@ public:
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
 
 private:
+    void sample(const HXQPLUSUNITS &u);
     void redraw();
 
     const MainState &m_state;

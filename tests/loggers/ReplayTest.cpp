@@ -162,10 +162,13 @@ TEST_F(Replay, RecordingBecomesTheFirstFreeDayLog)
     EXPECT_EQ(progress().StaticText1->text(), "Reading file : Day 001 00:00:30");
     EXPECT_EQ(progress().gaugePosition(), rec.size());
     EXPECT_EQ(loggers().group.LogFileListBox->count(), 3);   // with the daily log of the live ticks
-    // The time line took no replayed value.
-    for (int k = 2870; k < 2880; ++k) {
-        EXPECT_FLOAT_EQ(timeLine().store().value(TimeLineStore::TRoom, k), 0) << k;
-        EXPECT_FLOAT_EQ(timeLine().store().value(TimeLineStore::Rpm, k), 0) << k;
+    // The time line took one sample from each replayed set, in order (the newest is drawn by the
+    // next step), and none from the live record.
+    const float rooms[] = {0, 20.4f, 17.2f, 21.1f}, speeds[] = {0, 800, 1200, 950}, wanted[] = {0, 21.5f, 18, 22};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_FLOAT_EQ(timeLine().store().value(TimeLineStore::TRoom, 2877 + k), rooms[k]) << k;
+        EXPECT_FLOAT_EQ(timeLine().store().value(TimeLineStore::Rpm, 2877 + k), speeds[k]) << k;
+        EXPECT_FLOAT_EQ(timeLine().store().value(TimeLineStore::TSetpoint, 2877 + k), wanted[k]) << k;
     }
 }
 
