@@ -289,16 +289,19 @@ void TForm1::connectCommBox(TRS232 &box)
     c.reportFound = [this](const QStringList &lines) { m_windows.messages().report(MessageState::Done, lines); };
 }
 
+// Until the user closes the box, or the shut-down begins (the box is then put away).
 void TForm1::waitWhileCommBoxVisible()
 {
-    while (m_windows.commBox().isVisible()) {
+    while (!m_closing && m_windows.commBox().isVisible()) {
         QCoreApplication::processEvents();
         SleepForXTime(25);
     }
+    if (m_closing) m_windows.commBox().hide();
 }
 
 void TForm1::StartupTimerTimer()
 {
+    if (m_closing) return;   // a stop request came first: nothing is started
     state.nInfoCounter = 2;
     state.nAliveCounter = 0;
     StartupTimer->stop();
@@ -343,6 +346,7 @@ void TForm1::StartupTimerTimer()
             waitWhileCommBoxVisible();
         }
     }
+    if (m_closing) return;   // stopped while the box waited
     const QString saved = Startup::readComport(state.setingsIniPath());
     m_windows.fillCommBoxPorts(saved.startsWith(QLatin1Char('/')) ? QStringList{saved} : QStringList{});
     startFolderMonitors();
@@ -450,6 +454,7 @@ void TForm1::closeEvent(QCloseEvent *e)
 void TForm1::FormClose()
 {
     m_closing = true;
+    StartupTimer->stop();
     if (TRS232 *box = m_windows.builtCommBox()) box->hide();
     CloseTimer->start();
 }

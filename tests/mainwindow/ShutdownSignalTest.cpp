@@ -87,3 +87,34 @@ TEST(ShutdownSignals, BeforeTheWindowEndTheProgram)
         EXPECT_EQ(program.exitCode(), 0) << "signal " << c.sig;
     }
 }
+
+// A saved port that does not exist: the start-up shows the communication box and waits for the
+// user. A signal at any moment of that start-up, the box's wait included, ends the program.
+TEST(ShutdownSignals, DuringTheStartUpEndTheProgram)
+{
+    for (int afterMs : {700, 1000, 1400, 2500}) {
+        SCOPED_TRACE(afterMs);
+        TestSupport::StartFolder start;
+        QTemporaryDir tmp;
+        MwTest::companionFiles(start);
+        MwTest::setingsIni(start, "VER=1\r\nAUTOREADEEPROM=0\r\nComport=/dev/hxq-no-such-port\r\n");
+
+        QProcess program;
+        program.setWorkingDirectory(start.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TMPDIR", tmp.path());
+        program.setProcessEnvironment(env);
+        program.start(HXQ_PROGRAM, {"3"});
+        ASSERT_TRUE(program.waitForStarted());
+        const qint64 pid = program.processId();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return catches(pid, SIGTERM); }, 20000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+
+        ::kill(pid_t(pid), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_FALSE(QFile::exists(QDir(tmp.path()).filePath("Velmo_HXQ_PRO.lock")));
+    }
+}

@@ -317,6 +317,46 @@ TEST_F(Startups, SavedPortOpensBeforeTheBoxIsBuilt)
     EXPECT_FALSE(box.hex->isHidden());
 }
 
+// A stop request before the start-up step, or while its box waits for the user: the step
+// starts nothing and the wait ends with the shut-down.
+TEST_F(Startups, StopRequestDuringTheStartUpStep)
+{
+    for (bool whileTheBoxWaits : {false, true}) {
+        SCOPED_TRACE(whileTheBoxWaits);
+        auto w = start(UserLevel::Developer, "VER=1\r\nComport=/dev/hxq-no-such-port\r\n");
+        QStringList started;
+        seams().readSettingsFromFile = [&](const QString &) { started << "table"; };
+        seams().startFolderMonitors = [&] { started << "monitors"; };
+        bool boxShown = false, gaveUp = false;
+        QTimer stop, guard;
+        QObject::connect(&stop, &QTimer::timeout, [&] {
+            TRS232 *box = windows().builtCommBox();
+            if (!box || !box->isVisible()) return;
+            boxShown = true;
+            stop.stop();
+            form().FormClose();
+        });
+        QObject::connect(&guard, &QTimer::timeout, [&] {   // a wait that never ends would hang the test
+            gaveUp = true;
+            if (TRS232 *box = windows().builtCommBox()) box->hide();
+        });
+        guard.setSingleShot(true);
+        guard.start(20000);
+        if (whileTheBoxWaits) stop.start(20);
+        else form().FormClose();
+
+        w->form().StartupTimerTimer();
+        EXPECT_FALSE(gaveUp);
+        EXPECT_EQ(boxShown, whileTheBoxWaits);
+        EXPECT_EQ(started, whileTheBoxWaits ? QStringList{"table"} : QStringList{});
+        EXPECT_FALSE(w->form().Timer1->isActive());
+        EXPECT_FALSE(w->form().LogfileTimer->isActive());
+        EXPECT_FALSE(w->form().StartupTimer->isActive());
+        if (TRS232 *box = windows().builtCommBox()) EXPECT_FALSE(box->isVisible());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return w->form().shutDownDone(); }, 5000));
+    }
+}
+
 TEST_F(Startups, ShutDownThroughTheCloseTimer)
 {
     auto w = start(UserLevel::Developer);
