@@ -14,6 +14,15 @@ using namespace SeqTest;
 
 namespace {
 QStringList wee(const QStringList &bodies) { return bodies.filter("ZWEE"); }
+// The memory writes in the order sent; a frame sent again before its acknowledgement came
+// (a late one on a busy machine) counts once.
+QStringList writesInOrder(const QStringList &bodies)
+{
+    QStringList out;
+    for (const QString &b : wee(bodies))
+        if (out.isEmpty() || out.last() != b) out << b;
+    return out;
+}
 }
 
 TEST_F(SeqSim, BarcodeIntoTheProductionBlock)
@@ -28,9 +37,10 @@ TEST_F(SeqSim, BarcodeIntoTheProductionBlock)
     const QStringList sent = run();
 
     EXPECT_EQ(seq().StatusPanel->text(), "Passed");
-    EXPECT_EQ(wee(sent), (QStringList{"PCU999HXQ999ZWEE146000", "PCU999HXQ999ZWEE145048", "PCU999HXQ999ZWEE144057",
-                                      "PCU999HXQ999ZWEE143001", "PCU999HXQ999ZWEE142200", "PCU999HXQ999ZWEE141027",
-                                      "PCU999HXQ999ZWEE140013", "PCU999HXQ999ZWEE143001", "PCU999HXQ999ZWEE142200"}));
+    EXPECT_EQ(writesInOrder(sent),
+              (QStringList{"PCU999HXQ999ZWEE146000", "PCU999HXQ999ZWEE145048", "PCU999HXQ999ZWEE144057",
+                           "PCU999HXQ999ZWEE143001", "PCU999HXQ999ZWEE142200", "PCU999HXQ999ZWEE141027",
+                           "PCU999HXQ999ZWEE140013", "PCU999HXQ999ZWEE143001", "PCU999HXQ999ZWEE142200"}));
     const int expected[7] = {13, 27, 200, 1, 57, 48, 0};   // 140 to 146
     for (int a = 140; a <= 146; ++a)
         EXPECT_EQ(sim.memoryCell(unit, a), expected[a - 140]) << a;

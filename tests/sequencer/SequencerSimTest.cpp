@@ -205,10 +205,15 @@ TEST_F(SeqSim, StandbyAndVersionOfTheUnit)
 
 TEST_F(SeqSim, DisconnectWaitsWhileTheUnitAnswers)
 {
-    load({{"Disconnect HXQ PRO", 0, 0, "Remove the unit", 2}});
+    // The unit answers every request: the step never takes it for gone, however many cycles
+    // pass, until the operator stops it.
+    load({{"Disconnect HXQ PRO", 0, 0, "Remove the unit", 300}});
+    op.when([&] { return sim.countReceived("TSI", mark) >= 6; }, [&] { seq().btnCancel->click(); });
     run();
     EXPECT_EQ(seq().StatusPanel->text(), "Failed @ step : 1");
-    EXPECT_GE(countReceived("TSI"), 3u);
+    EXPECT_GE(countReceived("TSI"), 6u);
+    EXPECT_TRUE(logLines(seq()).contains("Test CanceledByUser"));
+    EXPECT_GT(form().state.nAliveCounter, 0) << "the link was marked as lost";
     EXPECT_EQ(messageLines(seq()), QStringList{"Testing Failed"});
 }
 
