@@ -52,6 +52,7 @@ struct Bench {
     EnduranceTest endurance;
     std::unique_ptr<LinkController> link;
     QWidget window;
+    std::unique_ptr<SettingsModel> model;
     std::unique_ptr<SettingsPages> pages;
     TForm3 messages;
     std::unique_ptr<Host> host;
@@ -75,18 +76,18 @@ struct Bench {
         parents.activator = new QWidget(&window);
         parents.common = new QWidget(&window);
         parents.network = new QWidget(&window);
-        pages = std::make_unique<SettingsPages>(parents, SettingsPages::Host{state, DialogService::instance(),
-                                                                             [this] { return &messages; }, {}, &window});
+        model = std::make_unique<SettingsModel>(SettingsModel::Host{state, DialogService::instance(), {}, &window});
+        pages = std::make_unique<SettingsPages>(parents, *model, SettingsPages::Host{state, DialogService::instance(), &window});
         pages->build();   // the write and read buttons stand on the settings pages, so these are shown
         const QString table = state.sSettingsDir + DefaultTable::FileName;
         QFile f(table);
         if (!f.open(QIODevice::WriteOnly)) return;
         f.write(DefaultTable::lines().join("\r\n").toLatin1() + "\r\n");
         f.close();
-        pages->ReadSettingsFromFile(table);
+        model->ReadSettingsFromFile(table);
         host = std::make_unique<Host>(*link, messages);
         memory = std::make_unique<SettingsMemory>(
-            SettingsMemory::Services{state, link->live(), seq, *pages, endurance, DialogService::instance(), *host, &window});
+            SettingsMemory::Services{state, link->live(), seq, *model, endurance, DialogService::instance(), *host, &window});
         LinkMemoryHost::connectHooks(link->hooks(), *memory);
         seq.windowShown = [] { return true; };   // as in a production test: no question, no comparison
         HXQPLUSINFO &u = link->live().unit(5).UnitInfo;

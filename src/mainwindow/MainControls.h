@@ -59,14 +59,6 @@ class QTabWidget;
     X(QWidget, dspAutologModeActive) X(QWidget, dspProdYearWeek) X(QWidget, dspProdBatch)                 \
     X(QWidget, dpsProdSerialNr) X(QWidget, dspTestinfo) X(QWidget, dspTestresult)
 
-// Controls of the settings pages that the live refresh writes (the settings pages build them).
-#define HXQ_SETTING_PAGE_CONTROLS(X)                                                                      \
-    X(QWidget, Label25) X(QWidget, Label26) X(QWidget, bHeatingThermotstatModeEnabled)                    \
-    X(QWidget, fHeatingThermostatDeadband) X(QWidget, bCoolingThermotstatModeEnabled)                     \
-    X(QWidget, fCoolingThermostatDeadband) X(QWidget, nPipeSystem) X(QWidget, bAutoTSetEnabled)           \
-    X(QWidget, nMyNetworkGroupID) X(QWidget, Edit140) X(QWidget, Edit141) X(QWidget, Edit142)             \
-    X(QWidget, panelblowresidualheat)
-
 #define HXQ_CONTROL_MEMBER(Type, name) Type *name = nullptr;
 
 struct MainControls {
@@ -80,16 +72,4 @@ struct MainControls {
     static QStringList names();
     // Titles of the live fields that have a display.
     static QStringList liveFieldNames();
-};
-
-struct SettingPageControls {
-    HXQ_SETTING_PAGE_CONTROLS(HXQ_CONTROL_MEMBER)
-    bool resolved = false;
-
-    void resolve(QWidget *form);
-    static QStringList names();
-    // Every control of the settings pages that the main window names: the members above and
-    // those the start-up, user-level and variant layouts show, hide, move and label. The settings
-    // pages build each under this object name.
-    static QStringList allNames();
 };

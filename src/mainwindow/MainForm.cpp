@@ -11,6 +11,7 @@
 #include "Loggers.h"
 #include "NamedControls.h"
 #include "Platform.h"
+#include "SettingsModel.h"
 #include "SettingsPages.h"
 #include "ShellService.h"
 #include "Sleep.h"
@@ -92,7 +93,6 @@ QWidget *TForm1::ctl(const QString &name)
 {
     auto it = m_controls.constFind(name);
     if (it != m_controls.constEnd() && it.value()) return it.value();
-    buildSettingsPagesFor(name);
     QWidget *w = Ctl::require(this, name);
     m_controls.insert(name, w);
     return w;
@@ -103,13 +103,6 @@ void TForm1::setColor(const QString &name, quint32 colour) { Ctl::setColor(ctl(n
 void TForm1::setVisible(const QString &name, bool on) { ctl(name)->setVisible(on); }
 void TForm1::setEnabled(const QString &name, bool on) { ctl(name)->setEnabled(on); }
 
-SettingPageControls &TForm1::settingPage()
-{
-    // The settings pages are built after the window; their controls are resolved at first use.
-    if (!m_settingPage.resolved) m_settingPage.resolve(this);
-    return m_settingPage;
-}
-
 void TForm1::buildSettingsPages()
 {
     SettingsPages::Parents parents;
@@ -119,17 +112,17 @@ void TForm1::buildSettingsPages()
     parents.network = ctl(QStringLiteral("PanelNetwork"));
     parents.tables = ctl(QStringLiteral("GroupBox10"));
     parents.tableList = ctl<TFileListBox>(QStringLiteral("TableFileListBox"));
-    SettingsPages::Host host{state, DialogService::instance(), [this] { return static_cast<MessageView *>(&m_windows.messages()); },
-                             [this](const StandardSpeeds &speeds) { m_windows.setStandardSpeeds(speeds); },
-                             this};
-    settingsPages = new SettingsPages(parents, std::move(host), this);
-    connect(settingsPages, &SettingsPages::built, this, &TForm1::fitSettingsPages);
+    settingsModel = new SettingsModel(
+        SettingsModel::Host{state, DialogService::instance(),
+                            [this](const StandardSpeeds &speeds) { m_windows.setStandardSpeeds(speeds); }, this},
+        this);
+    settingsPages = new SettingsPages(parents, *settingsModel, SettingsPages::Host{state, DialogService::instance(), this}, this);
 }
 
 void TForm1::readSettingsTable(const QString &path)
 {
     if (m_seams.readSettingsFromFile) m_seams.readSettingsFromFile(path);
-    else settingsPages->ReadSettingsFromFile(path);
+    else settingsModel->ReadSettingsFromFile(path);
 }
 
 void TForm1::startFolderMonitors()
@@ -307,10 +300,11 @@ void TForm1::StartupTimerTimer()
     StartupTimer->stop();
     state.bWriteAborted = false;
 
+    settingsPages->layoutForStartUp();
     if (m_seams.buildSettingFieldTables) m_seams.buildSettingFieldTables();
-    else settingsPages->buildSettingFieldTables();   // with the pages' start-up look
+    else settingsModel->buildSettingFieldTables();
     if (m_seams.clearSettingFields) m_seams.clearSettingFields();
-    else settingsPages->ClearSettingFields();
+    else settingsModel->ClearSettingFields();
     readSettingsTable(state.sSettingsDir + QStringLiteral("StandardTabel.hxqp"));
 
     layoutForLevel();
@@ -377,8 +371,7 @@ void TForm1::layoutForLevel()
     setWindowTitle(QLatin1String(captions[static_cast<int>(level) - 1]));
     m_windows.fitCommBoxToLevel(level);
     setVisible(QStringLiteral("PanelNetwork"), true);
-    m_pagesLook.level = true;
-    if (settingsPages->isBuilt()) levelLookOfSettingsPages();
+    settingsPages->layoutForLevel(level);
 }
 
 void TForm1::layoutForHxqPro()
@@ -389,8 +382,7 @@ void TForm1::layoutForHxqPro()
     modes->resize(modes->width(), 198);
     setVisible(QStringLiteral("btnHeating"), true);
     for (const char *n : {"GBHeat", "GBRef"}) setVisible(QLatin1String(n), false);
-    m_pagesLook.hxqPro = true;
-    if (settingsPages->isBuilt()) hxqProLookOfSettingsPages();
+    settingsPages->layoutForHxqPro();
 }
 
 namespace {

@@ -21,6 +21,7 @@ class QCheckBox;
 class QMenu;
 class ProgramWindows;
 class QTimer;
+class SettingsModel;
 class SettingsPages;
 class TRS232;
 
@@ -45,7 +46,9 @@ public:
     // What the live display shows of the current unit (the data log writes it).
     LiveDisplay shown;
     quint8 bBlinkPhase = 0;
-    // The setting fields of the three settings pages and the table buttons.
+    // Every setting field's value, colour, hint and limit, from the start (the settings logic's
+    // SettingFields); the three settings pages and the table buttons show it.
+    SettingsModel *settingsModel = nullptr;
     SettingsPages *settingsPages = nullptr;
     // Reading, comparing and writing the controller's settings memory; the network commands.
     SettingsMemory *settingsMemory() const { return m_settingsMemory.get(); }
@@ -61,19 +64,13 @@ public:
     // Shut-down has run to its end.
     bool shutDownDone() const { return m_shutDown; }
 
-    // Control by object name, checked (NamedControls.h): a name that names no control is never
-    // skipped. Only for code that runs once or on a click; the tick uses the typed members.
-    // A control of the settings pages builds them when they are not built yet.
+    // Control of the window by object name, checked (NamedControls.h): a name that names no
+    // control is never skipped. Only for code that runs once or on a click; the tick uses the
+    // typed members. The settings pages' controls are the pages' own (SettingsPages::named).
     QWidget *ctl(const QString &name);
-    template <class T> T *ctl(const QString &name)
-    {
-        buildSettingsPagesFor(name);
-        return Ctl::require<T>(this, name);
-    }
+    template <class T> T *ctl(const QString &name) { return Ctl::require<T>(this, name); }
     // The controls the tick, the refresh and the link write, resolved when the window is built.
     MainControls ui;
-    // Controls of the settings pages that the refresh writes, resolved at first use.
-    SettingPageControls &settingPage();
 
     // --- start-up and shut-down
     void FormCreate();
@@ -164,26 +161,7 @@ protected:
 private:
     void reportUnsavedIni(const QString &what);   // a failed write of setings.ini; `what` follows the path
     void buildSettingsPages();
-    void buildSettingsPagesFor(const QString &controlName);
     void buildSettingsMemory();
-    // The settings pages are built when first shown. What the user level, the variant and the
-    // units shown do to them is done on them once they exist, and done again when they are
-    // built, in the order it happened: level, HXQ PRO, variant, unit.
-    void fitSettingsPages();
-    void levelLookOfSettingsPages();
-    void hxqProLookOfSettingsPages();
-    void variantLookOfSettingsPages(int deviceType);
-    void unitLookOfSettingsPages();
-    struct PagesLook {
-        bool level = false, hxqPro = false;
-        int variant = -1;            // the device type laid out; -1 none yet
-        bool unitShown = false;      // the fields below are set
-        int connector = 0;           // the last connector configuration from 1 to 4; 0 none
-        bool autoTSet = false;       // the auto-Tset switch enabled
-        QString blowResidual;        // the residual-heat row label
-        int tempRow = -1, ventRow = -1;   // the profile rows the DIP switches select
-    };
-    PagesLook m_pagesLook;
     void wireControls();
     void wireNavigation();
     void modeCommand(const QString &code);
@@ -213,7 +191,6 @@ private:
     std::unique_ptr<SettingsMemoryHost> m_memoryHost;
     std::unique_ptr<SettingsMemory> m_settingsMemory;
     QHash<QString, QPointer<QWidget>> m_controls;
-    SettingPageControls m_settingPage;
     bool m_terminated = false;
     bool m_shutDown = false;
     bool m_closing = false;

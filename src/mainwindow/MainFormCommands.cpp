@@ -8,7 +8,7 @@
 #include "MainFormUi.h"
 #include "NamedControls.h"
 #include "ProgramWindows.h"
-#include "SettingsPages.h"
+#include "SettingsModel.h"
 #include "UnitCommands.h"
 #include "SequencerWindow.h"
 #include "TRS232.h"
@@ -77,7 +77,7 @@ void TForm1::showDisconnected()
     Ctl::setColor(ui.dspConnectionStatus, Clr::Red);
     Ctl::setColor(ui.dspConnectionStatusPanel, Clr::Red);
     m_windows.showSequencerConnectionStatus(Status::Disconnected, Clr::Red);
-    settingsPages->ColorSettingFields(windowColour());
+    settingsModel->ColorSettingFields(windowColour());
     ui.btnCancelWriteToEEProm->setEnabled(false);
     for (QWidget *w : {ui.dspErrorPanel, ui.dspErrorPanel2, ui.dspErrorPanel3, ui.dspErrorPanel4}) w->setVisible(false);
     for (QWidget *w : {ui.HP0, ui.HP1, ui.HP2, ui.CM0, ui.CM1, ui.CM2}) w->setVisible(false);

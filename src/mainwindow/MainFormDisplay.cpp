@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "DisplayFormat.h"
 #include "MainForm.h"
+#include "SettingsModel.h"
 #include "SettingsPages.h"
 #include <QCheckBox>
 #include <QSignalBlocker>
@@ -11,15 +12,8 @@
 namespace {
 using Clr::Navy, Clr::DarkRed, Clr::LightBlue;
 
-// Connector configurations 1 to 4: the thermostat half titles, whether the thermostat settings
-// apply, whether the outputs show.
-struct Conn { const char *l25, *l26; bool settings, outputs; };
-const Conn kConns[] = {
-    {"Connector set as input", "Connector set as input", false, false},
-    {"Heating", "Refreshment", true, false},
-    {"Heating", "Refreshment", true, true},
-    {"Connector set as FAN output", "Connector set as FAN output", false, false},
-};
+// Connector configurations 1 to 4: whether the outputs show.
+constexpr bool kConnectorOutputs[] = {false, false, true, false};
 }
 
 void TForm1::InfoClick()
@@ -140,39 +134,6 @@ void TForm1::showErrorPanels(const HXQPLUSUNITS &u)
     }
 }
 
-void TForm1::unitLookOfSettingsPages()
-{
-    const PagesLook &look = m_pagesLook;
-    SettingPageControls &sp = settingPage();
-    if (look.connector >= 1) {
-        const Conn &k = kConns[look.connector - 1];
-        Ctl::setText(sp.Label25, QLatin1String(k.l25));
-        Ctl::setText(sp.Label26, QLatin1String(k.l26));
-        for (QWidget *w : {sp.bHeatingThermotstatModeEnabled, sp.fHeatingThermostatDeadband, sp.bCoolingThermotstatModeEnabled,
-                           sp.fCoolingThermostatDeadband, sp.nPipeSystem})
-            w->setEnabled(k.settings);
-    }
-    sp.bAutoTSetEnabled->setEnabled(look.autoTSet);
-    Ctl::setText(sp.panelblowresidualheat, look.blowResidual);
-
-    SettingsPages &pages = *settingsPages;
-    // The rows that the DIP switches select are grey, the others white: each label is painted
-    // once with its colour, so an unchanged row repaints nothing.
-    const int tempRow = look.tempRow, ventRow = look.ventRow;
-    auto paint = [](QWidget *w, quint32 c) {
-        if (w) Ctl::setColor(w, c);
-    };
-    for (int r = 0; r <= 9; ++r) {
-        paint(pages.tempSettingEdit(r, 8), r == tempRow ? Clr::MidGrey : Clr::White);
-        paint(pages.ventilatorSettingEdit(r, 6), r == ventRow ? Clr::MidGrey : Clr::White);
-        paint(pages.ventilatorSettingEdit(r, 7), r == ventRow ? Clr::MidGrey : Clr::White);
-    }
-    auto rowColour = [&](int r) { return r == ventRow ? Clr::MidGrey : Clr::White; };
-    Ctl::setColor(sp.Edit140, rowColour(0));
-    Ctl::setColor(sp.Edit142, rowColour(1));
-    Ctl::setColor(sp.Edit141, rowColour(2));
-}
-
 void TForm1::showUnit(const HXQPLUSUNITS &u, const LiveDisplay &display)
 {
     const HXQPLUSINFO &i = u.UnitInfo;
@@ -181,10 +142,9 @@ void TForm1::showUnit(const HXQPLUSUNITS &u, const LiveDisplay &display)
 
     // Connector configuration.
     if (i.nConnectorConfig >= 1 && i.nConnectorConfig <= 4) {
-        const Conn &k = kConns[i.nConnectorConfig - 1];
-        m_pagesLook.connector = i.nConnectorConfig;
-        if (i.nConnectorConfig == 2) settingsPages->setText(*EEPromMap::byControl(QStringLiteral("nPipeSystem")), QStringLiteral("2"));
-        for (QWidget *w : {c.dspOutput11, c.dspOutput22, c.Image13, c.lblOutputs}) w->setVisible(k.outputs);
+        if (i.nConnectorConfig == 2) settingsModel->setText(*EEPromMap::byControl(QStringLiteral("nPipeSystem")), QStringLiteral("2"));
+        for (QWidget *w : {c.dspOutput11, c.dspOutput22, c.Image13, c.lblOutputs})
+            w->setVisible(kConnectorOutputs[i.nConnectorConfig - 1]);
     }
 
     showModeShapes(u);
@@ -201,18 +161,18 @@ void TForm1::showUnit(const HXQPLUSUNITS &u, const LiveDisplay &display)
     c.dspVentilatorSpeed->setVisible(!windowOpen);
     for (auto [w, flag] : {std::pair{c.dspOutput11, i.bOutput1}, std::pair{c.dspOutput22, i.bOutput2}})
         Ctl::setColor(w, flag == 1 ? Clr::Yellow : Clr::LightGrey);
-    m_pagesLook.autoTSet = double(i.fVersionInfo) > 1.3 && state.nUserLevel == UserLevel::Developer;
-
-    if (i.bStatusBit4 != 1) settingsPages->setColour(*EEPromMap::byControl(QStringLiteral("nMyNetworkGroupID")), windowColour());
+    if (i.bStatusBit4 != 1) settingsModel->setColour(*EEPromMap::byControl(QStringLiteral("nMyNetworkGroupID")), windowColour());
 
     showErrorPanels(u);
 
-    m_pagesLook.blowResidual = QStringLiteral("Blow residual heat (min ") + LiveFields::picture("0.0", u.fTInletMin) + QStringLiteral("ºC): ");
+    SettingsPages::UnitLook look;
+    look.connector = i.nConnectorConfig;
+    look.autoTSet = double(i.fVersionInfo) > 1.3 && state.nUserLevel == UserLevel::Developer;
+    look.blowResidual = QStringLiteral("Blow residual heat (min ") + LiveFields::picture("0.0", u.fTInletMin) + QStringLiteral("ºC): ");
     const double t = std::trunc(double(u.fTemperatureDipswitch));
-    m_pagesLook.tempRow = t >= 0 && t <= 9 ? int(t) : -1;
-    m_pagesLook.ventRow = i.nVentilatorDipswitch;
-    m_pagesLook.unitShown = true;
-    if (settingsPages->isBuilt()) unitLookOfSettingsPages();
+    look.tempRow = t >= 0 && t <= 9 ? int(t) : -1;
+    look.ventRow = i.nVentilatorDipswitch;
+    settingsPages->showUnit(look);
 
     // Refresh buttons: enabled while connected, not for activators without refresh.
     const bool noRefresh = i.nVentilatorDipswitch == 1 || i.nVentilatorDipswitch == 2;

@@ -8,7 +8,7 @@
 #include "ProgressWindow.h"
 #include "SequencerGlue.h"
 #include "SequencerWindow.h"
-#include "SettingsPages.h"
+#include "SettingsModel.h"
 #include "TRS232.h"
 #include "TimeLineWindow.h"
 
@@ -92,7 +92,7 @@ TCalculationform &ProgramWindows::calculator()
     m_calculator = std::make_unique<TCalculationform>();
     // Speeds under "Activator settings": the main window's ventilator-profile fields.
     m_calculator->setActivatorSettingText(
-        [&form = *m_main](int row, int column) { return form.settingsPages->text(EEPromMap::ventilator(row, column)); });
+        [&form = *m_main](int row, int column) { return form.settingsModel->text(EEPromMap::ventilator(row, column)); });
     applyStandardSpeeds();
     m_calculator->StartupTimer->stop();
     m_calculator->StartupTimerTimer();

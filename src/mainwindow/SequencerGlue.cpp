@@ -4,7 +4,6 @@
 #include "IniFile.h"
 #include "MainForm.h"
 #include "ProgramWindows.h"
-#include "SettingsPages.h"
 #include "SequencerWindow.h"
 #include "TRS232.h"
 #include <QComboBox>

@@ -7,9 +7,8 @@
 #include "MessageWindow.h"
 #include "ProgramWindows.h"
 #include "SequencerWindow.h"
+#include "SettingsModel.h"
 #include "SettingsPages.h"
-#include "SettingWidgets.h"
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -48,30 +47,11 @@ private:
     TForm1 &m_form;
 };
 
-namespace {
-// Key releases in the group field: any key but 'A' to 'Y' and the main keyboard's digits
-// empties it.
-class GroupKeyFilter : public QObject {
-public:
-    using QObject::QObject;
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyRelease) {
-            const auto *k = static_cast<QKeyEvent *>(event);
-            if (!k->isAutoRepeat() && !SettingsMemory::groupKeyKeepsText(k->key(), k->modifiers() & Qt::KeypadModifier))
-                if (auto *e = qobject_cast<QLineEdit *>(watched)) e->clear();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-}
-
 void TForm1::buildSettingsMemory()
 {
     m_memoryHost = std::make_unique<MainMemoryHost>(*this);
     m_settingsMemory = std::make_unique<SettingsMemory>(SettingsMemory::Services{
-        state, link->live(), sequencerFlags, *settingsPages, link->endurance(), DialogService::instance(), *m_memoryHost, this});
+        state, link->live(), sequencerFlags, *settingsModel, link->endurance(), DialogService::instance(), *m_memoryHost, this});
     LinkMemoryHost::connectHooks(link->hooks(), *m_settingsMemory);
 
     SettingsMemory &m = *m_settingsMemory;
@@ -85,9 +65,6 @@ void TForm1::buildSettingsMemory()
     button(ui.btnCancelWriteToEEProm, [&m] { m.cancelWrite(); });
     button(ui.btnWriteNetworkID, [&m] { m.writeNetworkId(); });
     button(ui.btnWriteNetworkGroupID, [&m] { m.writeNetworkGroup(); });
-    auto filterGroupKeys = [this] { settingsPages->nMyNetworkGroupID->installEventFilter(new GroupKeyFilter(this)); };
-    if (settingsPages->isBuilt()) filterGroupKeys();
-    else connect(settingsPages, &SettingsPages::built, this, filterGroupKeys);
     connect(StatisticsTimer, &QTimer::timeout, this, [&m] { m.enduranceTick(); });
     connect(ui.PageControl2, &QTabWidget::currentChanged, this, &TForm1::PageControl2Change);
 }

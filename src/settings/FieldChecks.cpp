@@ -153,6 +153,11 @@ Result CheckKommaGetallen(const QString &text, int caret, bool leaving, const Li
     return r;
 }
 
+bool groupKeyKeepsText(int key, bool keypad)
+{
+    return (key >= 'A' && key <= 'Y') || (key >= '0' && key <= '9' && !keypad);
+}
+
 PipeResult pipeSystemChange(const QString &text)
 {
     PipeResult r{text, false, false, QString()};

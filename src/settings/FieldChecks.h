@@ -60,6 +60,10 @@ inline const QString HeatingOrCoolingMessage =
     QStringLiteral("At Least one of the modes \"Heating or Cooling\" must be enabled.");
 inline const QString HeatingOrCoolingCaption = QStringLiteral("Attention!!!");
 
+// A key released in the network group field keeps its text only for 'A' to 'Y' and the main
+// keyboard's digits.
+bool groupKeyKeepsText(int key, bool keypad);
+
 // Lines of the help box for a temperature column title (tags 1 to 8; nothing for others).
 QStringList columnHelp(int tag);
 

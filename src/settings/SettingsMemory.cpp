@@ -245,11 +245,6 @@ SettingsMemory::CompareOutcome SettingsMemory::compare()
 
 // ---------------------------------------------------------------- network ID and group
 
-bool SettingsMemory::groupKeyKeepsText(int key, bool keypad)
-{
-    return (key >= 'A' && key <= 'Y') || (key >= '0' && key <= '9' && !keypad);
-}
-
 // Asked, then with the poll exchange completed and the poll switch off: send(), and the
 // switch back. send() returns false when it sent nothing and needs no pause after it.
 void SettingsMemory::networkCommand(const QString &question, const std::function<bool()> &send)

@@ -118,8 +118,6 @@ public:
     // --- network ID and group (cells 231 and 230), to all controllers
     void writeNetworkId();
     void writeNetworkGroup();
-    // Key released in the group field: only 'A' to 'Y' and the main keyboard's digits keep it.
-    static bool groupKeyKeepsText(int key, bool keypad);
 
     // Scales every fixed pause and one-second cycle (tests); the acknowledgement waits keep
     // their own times.

@@ -1,10 +1,10 @@
 #include "SettingsPages.h"
-#include "ConvertError.h"
 #include "Colors.h"
 #include "Controls.h"
 #include "DefaultTable.h"
 #include "DialogService.h"
 #include "MainState.h"
+#include "NamedControls.h"
 #include "SettingWidgets.h"
 #include "SettingsTable.h"
 #include <QCheckBox>
@@ -12,39 +12,19 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QToolTip>
 
 using namespace EEPromMap;
 using FieldChecks::FieldKind;
+using Aspect = SettingsModel::Aspect;
 
 namespace {
-// Row labels ClearSettingFields marks as changed.
-const char *const kClearedLabels[] = {
-    "panelstartupmode", "panelheatinenabled", "panelcoolingenabled", "panelbuttonenabled", "panelblowresidualheat",
-    "panelfrostprotectionenabled", "panelfrosttemp", "panelfrosttempdeadband", "panelnetworkgroupid",
-    "panelsendchangetonetwork", "panelanaloginput", "panelautoboostenabled", "panelautoboostdeadband", "panelautoboosttime",
-    "panelautotsetenabled"};
-// Row labels ColorSettingFields colours.
-const char *const kColouredLabels[] = {
-    "panelstartupmode", "panelheatinenabled", "panelcoolingenabled", "panelbuttonenabled", "panelblowresidualheat",
-    "panelfrostprotectionenabled", "panelfrosttemp", "panelfrosttempdeadband", "panelsendchangetonetwork",
-    "panelheatingtermostatemodeenabled", "panelheatingthermostatdeadband", "panelcoolingtermostatemodeenabled",
-    "panelcoolingthermostatdeadband", "panelpipesystem", "panelanaloginput", "panelautoboostenabled",
-    "panelautoboostdeadband", "panelautoboosttime", "panelautotsetenabled"};
-// Common edits that ColorSettingFields returns to the window colour.
-const char *const kWindowColouredEdits[] = {"fFrostprotectionTemp", "fFrostprotectionDeadband", "nMyNetworkGroupID",
-                                            "nMyNetworkID", "fHeatingThermostatDeadband", "fCoolingThermostatDeadband",
-                                            "nPipeSystem"};
-
 // Application-wide hint look: green, large.
 void hintStyle()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
     QPalette p = QToolTip::palette();
     p.setColor(QPalette::ToolTipBase, bgr(Clr::Lime));
     p.setColor(QPalette::ToolTipText, Qt::black);
@@ -55,11 +35,11 @@ void hintStyle()
 }
 }
 
-SettingsPages::SettingsPages(const Parents &parents, Host host, QObject *parent)
-    : QObject(parent), m_parents(parents), m_host(std::move(host)), m_tableList(parents.tableList)
+SettingsPages::SettingsPages(const Parents &parents, SettingsModel &model, Host host, QObject *parent)
+    : QObject(parent), m_parents(parents), m_model(model), m_host(std::move(host)), m_tableList(parents.tableList)
 {
     setObjectName(QStringLiteral("SettingsPages"));
-    initRecord();
+    hintStyle();
     if (parents.tables) {
         buildTableButtons(parents.tables);
         connect(btnOpen, &QPushButton::clicked, this, &SettingsPages::btnOpenClick);
@@ -83,37 +63,74 @@ void SettingsPages::build()
     buildActivatorPage(m_parents.activator);
     buildCommonPage(m_parents.common, m_parents.network);
     m_built = true;
-    showRecord();
-    if (m_startLook) applyStartLook();
+    resolveNames();
+    for (const Setting &s : all()) paint(s, Aspect::All);
+    paintPowerSupply();
+    applyLook();
     wire();
     for (QWidget *p : std::as_const(shown)) p->show();
     emit built();
 }
 
+// ---------------------------------------------------------------- the model shown
+
+void SettingsPages::paint(const Setting &s, int aspects)
+{
+    const SettingsModel::Field &f = m_model.field(s);
+    QWidget *w = m_controls[size_t(s.index)];
+    if (auto *e = qobject_cast<TSettingEdit *>(w)) {
+        const QSignalBlocker block(e);   // the caret the model keeps is not moved by the painting
+        if (aspects & Aspect::TypingLimit) e->setTypingLimit(f.typingLimit);
+        if (aspects & Aspect::Hint) e->setHint(f.hint);
+        if (aspects & Aspect::Text) {
+            if (e->text() != f.text) e->setText(f.text);
+            e->setCursorPosition(f.caret);
+        }
+    } else if (auto *b = qobject_cast<QCheckBox *>(w)) {
+        if (aspects & Aspect::Tick) {
+            const QSignalBlocker block(b);
+            b->setChecked(f.ticked);
+            b->setText(f.ticked ? QStringLiteral("YES") : QStringLiteral("NO"));
+        }
+    } else if (auto *g = qobject_cast<TRadioGroup *>(w)) {
+        const QSignalBlocker block(g);
+        if (aspects & Aspect::Items) g->setItems(f.items);
+        if (aspects & (Aspect::Items | Aspect::Item)) g->setItemIndex(f.item);
+    }
+    if ((aspects & Aspect::Colour) && f.colour) Ctl::setColor(w, *f.colour);
+    if (aspects & Aspect::LabelColour)
+        if (QWidget *l = m_labels[size_t(s.index)]) Ctl::setColor(l, f.labelColour);
+}
+
+void SettingsPages::paintPowerSupply()
+{
+    const QSignalBlocker block(PowerSupplyType);
+    PowerSupplyType->setItemIndex(m_model.powerSupply() == FieldChecks::PowerSupply::Watt40 ? 1 : 0);
+}
+
+// What the user does goes to the model; what the model changes comes back painted.
 void SettingsPages::wire()
 {
+    connect(&m_model, &SettingsModel::changed, this, &SettingsPages::paint);
+    connect(&m_model, &SettingsModel::powerSupplyChanged, this, &SettingsPages::paintPowerSupply);
     for (const Setting &s : all()) {
-        TSettingEdit *e = builtEdit(s);
-        if (!e) continue;
-        if (e->kind() == FieldKind::Decimal || e->kind() == FieldKind::Integer) {
-            connect(e, &TSettingEdit::keyReleased, this, [this, &s, e] { runCheck(s, e->caret(), false); });
-            connect(e, &TSettingEdit::left, this, [this, &s](int caret) { runCheck(s, caret, true); });
+        QWidget *w = m_controls[size_t(s.index)];
+        if (auto *e = qobject_cast<TSettingEdit *>(w)) {
+            connect(e, &QLineEdit::textEdited, this, [this, &s, e](const QString &t) { m_model.edited(s, t, e->cursorPosition()); });
+            const auto moved = [this, &s, e] { m_model.caretMoved(s, e->caret()); };
+            connect(e, &QLineEdit::cursorPositionChanged, this, moved);
+            connect(e, &QLineEdit::selectionChanged, this, moved);
+            if (e->kind() == FieldKind::Decimal || e->kind() == FieldKind::Integer) {
+                connect(e, &TSettingEdit::keyReleased, this, [this, &s, e] { m_model.check(s, e->caret(), false); });
+                connect(e, &TSettingEdit::left, this, [this, &s](int caret) { m_model.check(s, caret, true); });
+            }
+        } else if (auto *b = qobject_cast<QCheckBox *>(w)) {
+            connect(b, &QCheckBox::toggled, this, [this, &s](bool on) { m_model.setTicked(s, on); });
+        } else if (auto *g = qobject_cast<TRadioGroup *>(w)) {
+            connect(g, &TRadioGroup::clicked, this, [this, &s, g] { m_model.itemClicked(s, g->itemIndex()); });
         }
     }
-    connect(nPipeSystem, &QLineEdit::textChanged, this, &SettingsPages::nPipeSystemChange);
-    // The group field shows letters in upper case.
-    connect(nMyNetworkGroupID, &QLineEdit::textEdited, this, [this](const QString &t) {
-        if (t == t.toUpper()) return;
-        const int caret = nMyNetworkGroupID->cursorPosition();
-        nMyNetworkGroupID->setText(t.toUpper());
-        nMyNetworkGroupID->setCursorPosition(caret);
-    });
-    for (QCheckBox *b : {bHeatingEnabled, bCoolingEnabled, bButtonEnabled, bBlowResidualHeatEnabled, bFrostProtectionEnabled,
-                         bSendChangeToNetwork, bHeatingThermotstatModeEnabled, bCoolingThermotstatModeEnabled,
-                         bAutoBoostEnabled, bAutoTSetEnabled})
-        connect(b, &QCheckBox::toggled, this, [this, b] { bHeatingEnabledClick(b); });
-    connect(nStartupmode, &TRadioGroup::clicked, this, &SettingsPages::nStartupmodeClick);
-    connect(nAnalogInputMode, &TRadioGroup::clicked, this, &SettingsPages::nAnalogInputModeClick);
+    nMyNetworkGroupID->installEventFilter(this);
     connect(PowerSupplyType, &TRadioGroup::clicked, this, &SettingsPages::PowerSupplyTypeClick);
     connect(BitBtn5, &QPushButton::clicked, this, &SettingsPages::BitBtn5Click);
     connect(BitBtn6, &QPushButton::clicked, this, &SettingsPages::BitBtn6Click);
@@ -123,167 +140,35 @@ bool SettingsPages::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease && m_columnTitles.contains(watched))
         Shape22MouseUp(watched->property("Tag").toInt());
-    if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+    if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat()) {
+        const auto *k = static_cast<QKeyEvent *>(event);
         if (auto *b = qobject_cast<QCheckBox *>(watched)) bHeatingEnabledClick(b);   // bHeatingEnabledKeyUp
+        else if (watched == nMyNetworkGroupID) m_model.groupKeyReleased(k->key(), k->modifiers() & Qt::KeypadModifier);
+    }
     return QObject::eventFilter(watched, event);
 }
 
-UserLevel SettingsPages::userLevel() const { return m_host.state.nUserLevel; }
+const Setting *SettingsPages::settingOf(const QObject *control) const { return byControl(control->objectName()); }
 
-QWidget *SettingsPages::tempSettingEdit(int row, int column)
+void SettingsPages::CheckGeheleGetallen(TSettingEdit *e, bool leaving)
 {
-    if (row < 0 || row >= ProfileRows || column < 0 || column >= TempEntries) return nullptr;
-    build();
-    return TempSettingEdits[size_t(row)][size_t(column)];
+    if (const Setting *s = settingOf(e)) m_model.check(*s, e->caret(), leaving);
 }
 
-QWidget *SettingsPages::ventilatorSettingEdit(int row, int column)
+void SettingsPages::CheckKommaGetallen(TSettingEdit *e, bool leaving)
 {
-    if (row < 0 || row >= ProfileRows || column < 0 || column >= VentilatorEntries) return nullptr;
-    build();
-    return VentilatorSettingEdits[size_t(row)][size_t(column)];
-}
-
-QWidget *SettingsPages::control(const Setting &s)
-{
-    build();
-    return m_controls[size_t(s.index)];
-}
-
-QWidget *SettingsPages::label(const Setting &s)
-{
-    build();
-    return m_labels[size_t(s.index)];
-}
-
-TSettingEdit *SettingsPages::edit(const Setting &s) { return qobject_cast<TSettingEdit *>(control(s)); }
-TSettingEdit *SettingsPages::builtEdit(const Setting &s) const { return qobject_cast<TSettingEdit *>(m_controls[size_t(s.index)]); }
-
-// ---------------------------------------------------------------- start-up
-
-void SettingsPages::buildSettingFieldTables()
-{
-    m_startLook = true;
-    if (m_built) applyStartLook();
-    for (int r = 0; r < ProfileRows; ++r) {
-        for (int k = 0; k < TempColumns; ++k) check(temperature(r, k), true);
-        for (int k = 0; k < VentilatorColumns; ++k) check(ventilator(r, k), true);
-    }
-    ClearSettingFields();
-}
-
-// White number labels, ventilator row 0 and the cooling speeds of rows 1 and 2 hidden behind
-// their notes.
-void SettingsPages::applyStartLook()
-{
-    for (int r = 0; r < ProfileRows; ++r) {
-        Ctl::setColor(TempSettingEdits[size_t(r)][8], FieldColour::NumberLabel);
-        Ctl::setColor(VentilatorSettingEdits[size_t(r)][6], FieldColour::NumberLabel);
-    }
-    for (int k = 0; k < VentilatorColumns; ++k) VentilatorSettingEdits[0][size_t(k)]->hide();
-    for (int r = 1; r <= 2; ++r)
-        for (int k = 2; k <= 4; ++k) VentilatorSettingEdits[size_t(r)][size_t(k)]->hide();
-    for (QLineEdit *n : {Edit140, Edit141, Edit142}) n->show();
-}
-
-void SettingsPages::setItems(const Setting &s, const QStringList &items)
-{
-    if (auto *g = qobject_cast<TRadioGroup *>(m_controls[size_t(s.index)])) {
-        g->setItems(items);
-    } else if (!m_built) {
-        record(s).items = items;
-        record(s).item = -1;
-    }
-}
-
-// ---------------------------------------------------------------- checks
-
-// The check as the field runs it; caret: characters before the caret (0 for program text).
-void SettingsPages::runCheck(const Setting &s, int caret, bool leaving)
-{
-    const bool decimal = FieldChecks::kindOf(s) == FieldKind::Decimal;
-    const FieldChecks::Limits limits = decimal ? FieldChecks::decimalLimits(s.tag, userLevel())
-                                               : FieldChecks::integerLimits(s.tag, userLevel(), powerSupply());
-    setTypingLimit(s, limits.maxLength);
-    setHint(s, decimal ? FieldChecks::decimalHint(limits) : FieldChecks::integerHint(limits));
-    hintStyle();
-    const FieldChecks::Result r = decimal ? FieldChecks::CheckKommaGetallen(text(s), caret, leaving, limits)
-                                          : FieldChecks::CheckGeheleGetallen(text(s), caret, leaving, limits);
-    if (r.textSet) {
-        if (TSettingEdit *e = builtEdit(s)) {
-            e->setText(r.text);
-            e->setCursorPosition(r.caret);
-        } else {
-            recordText(s, r.text);
-        }
-    }
-    if (r.changed) setColour(s, FieldColour::Changed);
-}
-
-void SettingsPages::CheckGeheleGetallen(TSettingEdit *e, bool leaving) { runCheck(*byControl(e->objectName()), e->caret(), leaving); }
-void SettingsPages::CheckKommaGetallen(TSettingEdit *e, bool leaving) { runCheck(*byControl(e->objectName()), e->caret(), leaving); }
-
-void SettingsPages::check(const Setting &s, bool leaving)
-{
-    const FieldKind k = FieldChecks::kindOf(s);
-    if (k != FieldKind::Decimal && k != FieldKind::Integer) return;
-    const TSettingEdit *e = builtEdit(s);
-    runCheck(s, e ? e->caret() : 0, leaving);
-}
-
-void SettingsPages::colourLabel(const char *labelName, quint32 colour)
-{
-    for (const Setting &s : all())
-        if (s.label == QLatin1String(labelName)) setLabelColour(s, colour);
+    if (const Setting *s = settingOf(e)) m_model.check(*s, e->caret(), leaving);
 }
 
 void SettingsPages::bHeatingEnabledClick(QCheckBox *box)
 {
-    if (const Setting *s = byControl(box->objectName())) boxClicked(*s);
-}
-
-// A YES/NO box changed: caption, colour, row label, and heating or refresh stays enabled.
-void SettingsPages::boxClicked(const Setting &s)
-{
-    const bool on = ticked(s);
-    if (auto *b = qobject_cast<QCheckBox *>(m_controls[size_t(s.index)])) b->setText(on ? QStringLiteral("YES") : QStringLiteral("NO"));
-    setColour(s, on ? FieldColour::Yes : FieldColour::No);
-    if (s.control != QLatin1String("bSendChangeToNetwork")) setLabelColour(s, FieldColour::Changed);
-    if (!ticked(*byControl(QStringLiteral("bHeatingEnabled"))) && !ticked(*byControl(QStringLiteral("bCoolingEnabled")))) {
-        setTicked(s, true);
-        m_host.dialogs.messageBox(m_host.dialogParent, FieldChecks::HeatingOrCoolingMessage, FieldChecks::HeatingOrCoolingCaption,
-                                  Dlg::OkOnly, Dlg::Warning);
-    }
-}
-
-void SettingsPages::groupClicked(const Setting &s)
-{
-    if (s.control == QLatin1String("nStartupmode")) nStartupmodeClick();
-    else if (s.control == QLatin1String("nAnalogInputMode")) nAnalogInputModeClick();
-}
-
-void SettingsPages::nStartupmodeClick() { colourLabel("panelstartupmode", FieldColour::Changed); }
-void SettingsPages::nAnalogInputModeClick() { colourLabel("panelanaloginput", FieldColour::Changed); }
-
-void SettingsPages::nPipeSystemChange()
-{
-    const Setting &s = *byControl(QStringLiteral("nPipeSystem"));
-    const FieldChecks::PipeResult r = FieldChecks::pipeSystemChange(text(s));
-    if (!r.hint.isEmpty()) setHint(s, r.hint);
-    if (r.changed) setColour(s, FieldColour::Changed);
-    if (r.textSet) setText(s, r.text);   // runs this again
-}
-
-FieldChecks::PowerSupply SettingsPages::powerSupply() const
-{
-    return PowerSupplyType && PowerSupplyType->itemIndex() == 1 ? FieldChecks::PowerSupply::Watt40
-                                                                : FieldChecks::PowerSupply::Watt24;
+    if (const Setting *s = settingOf(box)) m_model.boxKeyReleased(*s);
 }
 
 void SettingsPages::PowerSupplyTypeClick()
 {
-    for (int r = 0; r < ProfileRows; ++r)
-        for (int k = 0; k < VentilatorColumns; ++k) check(ventilator(r, k), true);
+    m_model.choosePowerSupply(PowerSupplyType->itemIndex() == 1 ? FieldChecks::PowerSupply::Watt40
+                                                                : FieldChecks::PowerSupply::Watt24);
 }
 
 void SettingsPages::BitBtn5Click()
@@ -306,46 +191,46 @@ void SettingsPages::Shape22MouseUp(int tag)
     for (const QString &l : lines) HelpTempSettings->appendPlainText(l);
 }
 
-// ---------------------------------------------------------------- colours
+// ---------------------------------------------------------------- controls
 
-void SettingsPages::ClearSettingFields()
+QWidget *SettingsPages::tempSettingEdit(int row, int column)
 {
-    for (int r = 0; r < ProfileRows; ++r) {
-        for (int k = 0; k < TempColumns; ++k) {
-            setText(temperature(r, k), QStringLiteral("0.0"));
-            setColour(temperature(r, k), FieldColour::Changed);
-        }
-        for (int k = 0; k < VentilatorColumns; ++k) {
-            setText(ventilator(r, k), QStringLiteral("0"));
-            setColour(ventilator(r, k), FieldColour::Changed);
-        }
-    }
-    for (const char *l : kClearedLabels) colourLabel(l, FieldColour::Changed);
+    if (row < 0 || row >= ProfileRows || column < 0 || column >= TempEntries) return nullptr;
+    build();
+    return m_temp[size_t(row)][size_t(column)];
 }
 
-void SettingsPages::ColorSettingFields(double colour)
+QWidget *SettingsPages::ventilatorSettingEdit(int row, int column)
 {
-    const quint32 c = quint32(colour);
-    for (int r = 0; r < ProfileRows; ++r) {
-        for (int k = 0; k < TempColumns; ++k) setColour(temperature(r, k), c);
-        for (int k = 0; k < VentilatorColumns; ++k) setColour(ventilator(r, k), c);
-    }
-    for (const char *l : kColouredLabels) colourLabel(l, c);
-    for (const char *e : kWindowColouredEdits) setColour(*byControl(QLatin1String(e)), windowColour());
+    if (row < 0 || row >= ProfileRows || column < 0 || column >= VentilatorEntries) return nullptr;
+    build();
+    return m_vent[size_t(row)][size_t(column)];
 }
 
+QWidget *SettingsPages::control(const Setting &s)
+{
+    build();
+    return m_controls[size_t(s.index)];
+}
+
+QWidget *SettingsPages::label(const Setting &s)
+{
+    build();
+    return m_labels[size_t(s.index)];
+}
+
+TSettingEdit *SettingsPages::edit(const Setting &s) { return qobject_cast<TSettingEdit *>(control(s)); }
+
+QWidget *SettingsPages::named(const QString &name)
+{
+    build();
+    if (QWidget *w = m_named.value(name)) return w;
+    for (QWidget *p : {m_parents.temperature, m_parents.activator, m_parents.common})
+        if (QWidget *w = p->findChild<QWidget *>(name)) return m_named[name] = w;
+    return m_named[name] = Ctl::require(m_parents.network, name);   // reported when missing
+}
 
 // ---------------------------------------------------------------- settings tables
-
-void SettingsPages::ReadSettingsFromFile(const QString &path)
-{
-    try {
-        if (SettingsTable::read(path, *this, m_host.standardSpeeds) == SettingsTable::ReadOutcome::Missing)
-            m_host.dialogs.messageBox(m_host.dialogParent, QStringLiteral("Cannot open File"), path, Dlg::OkOnly, Dlg::Error);
-    } catch (const ConvertError &e) {
-        m_host.dialogs.showMessage(m_host.dialogParent, e.message());
-    }
-}
 
 QString SettingsPages::chosenTable() const
 {
@@ -363,8 +248,8 @@ void SettingsPages::btnOpenClick()
         m_host.dialogs.messageBox(m_host.dialogParent, QStringLiteral("Cannot open File"), path, Dlg::OkOnly, Dlg::Error);
         return;
     }
-    ClearSettingFields();
-    ReadSettingsFromFile(path);
+    m_model.ClearSettingFields();
+    m_model.ReadSettingsFromFile(path);
 }
 
 void SettingsPages::btnSaveClick()
@@ -385,7 +270,7 @@ void SettingsPages::btnSaveClick()
                              QStringLiteral("Caution!"), Dlg::YesNo, Dlg::Question) != Dlg::Yes)
                 return;
         }
-        if (!SettingsTable::write(path, *this))
+        if (!SettingsTable::write(path, m_model))
             d.messageBox(m_host.dialogParent, QStringLiteral("The table could not be saved: ") + path, QStringLiteral("Error!"),
                          Dlg::OkOnly, Dlg::Error);
     }

@@ -1,24 +1,23 @@
 #pragma once
 // The three settings pages of the main window ("Temp settings", "Activator settings", "Common
-// settings") and the table buttons, built from the memory map in loops into the parents the
-// host gives. Owns the field tables, the colour states, the checks as the fields run them and
-// the settings-table handlers. Knows no main window: the host hands in what it needs.
+// settings") and the table buttons: the view of the settings model. The table buttons are built
+// at once; the pages when first needed (a settings tab shown, or one of their controls asked
+// for). Built, the pages paint every field from the model, repaint what it says has changed and
+// hand it what the user does; the model owns every value from the start.
 //
-// The table buttons are built at once; the three pages when first needed (one of them shown, or
-// one of their controls asked for). Until then every field's value, colour, hint and typing
-// limit lives in a record of its own, and the checks and click handling run on the record;
-// building hands the record to the controls, which hold the values from then on.
-#include "FieldChecks.h"
-#include "SettingFields.h"
+// The pages' look (the start-up's, the user level's, the HXQ PRO layout's, the variant's and the
+// one the unit shown gives) is the view's own state: kept as it is given, shown on the pages at
+// once when they exist and as they are built, in the order start-up, level, HXQ PRO, variant,
+// unit. Knows no main window: the host hands in what it needs.
+#include "SettingsModel.h"
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <array>
-#include <functional>
 #include <optional>
 
 class DialogService;
 class MainState;
-class MessageView;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -30,7 +29,7 @@ class TRadioGroup;
 class TSettingEdit;
 class QWidget;
 
-class SettingsPages : public QObject, public SettingFields {
+class SettingsPages : public QObject {
     Q_OBJECT
 public:
     struct Parents {
@@ -42,31 +41,50 @@ public:
         TFileListBox *tableList = nullptr;
     };
     struct Host {
-        MainState &state;                        // user level, settings folder
+        const MainState &state;   // the settings folder
         DialogService &dialogs;
-        std::function<MessageView *()> messages;  // the message window, once it exists
-        StandardSpeedSink standardSpeeds;        // the calculator's standard speeds
         QWidget *dialogParent = nullptr;
     };
 
-    SettingsPages(const Parents &parents, Host host, QObject *parent = nullptr);
+    SettingsPages(const Parents &parents, SettingsModel &model, Host host, QObject *parent = nullptr);
 
-    // Builds the three pages and shows the record in them; once only.
+    SettingsModel &model() { return m_model; }
+
+    // Builds the three pages, showing the model and the look; once only. A settings tab shown
+    // calls it.
     void build();
-    bool isBuilt() const { return m_built; }
+    bool isBuilt() const { return m_built; }   // tests
 
-    // --- field tables: the accessors below build the pages when they are not built yet
+    // --- the pages' look
+    // Start-up: white number labels; ventilator row 0 and the refresh speeds of rows 1 and 2
+    // hidden behind their notes.
+    void layoutForStartUp();
+    void layoutForLevel(UserLevel level);
+    void layoutForHxqPro();
+    // The layout of device type 0 to 5.
+    void layoutForVariant(int deviceType);
+    // What the unit shown gives the pages.
+    struct UnitLook {
+        int connector = 0;         // connector configuration; outside 1 to 4 the last one stays
+        bool autoTSet = false;     // the auto-Tset switch enabled
+        QString blowResidual;      // the residual-heat row label
+        int tempRow = -1, ventRow = -1;   // the profile rows the DIP switches select (grey)
+    };
+    void showUnit(const UnitLook &look);
+
+    // --- controls: each accessor builds the pages when they are not built yet
     static constexpr int TempEntries = 9;        // TSET .. BOOSTTIME, number label
     static constexpr int VentilatorEntries = 8;  // COMFORT .. MINVENTSPEED, number label, activator label
-    std::array<std::array<QWidget *, TempEntries>, EEPromMap::ProfileRows> TempSettingEdits{};
-    std::array<std::array<QWidget *, VentilatorEntries>, EEPromMap::ProfileRows> VentilatorSettingEdits{};
-    std::array<QWidget *, EEPromMap::CommonCount> CommonSettingControls{};
-    QWidget *tempSettingEdit(int row, int column);        // nullptr outside the table
+    QWidget *tempSettingEdit(int row, int column);   // nullptr outside the table
     QWidget *ventilatorSettingEdit(int row, int column);
     // The control of a setting, and the row label of a common setting.
     QWidget *control(const EEPromMap::Setting &s);
     QWidget *label(const EEPromMap::Setting &s);
     TSettingEdit *edit(const EEPromMap::Setting &s);
+    // A control of the pages by its object name.
+    QWidget *named(const QString &name);
+    // Every name the look reaches (each exists once on the built pages).
+    static QStringList lookNames();
 
     // --- typed controls (nullptr until built)
     TRadioGroup *nStartupmode = nullptr, *nAnalogInputMode = nullptr, *PowerSupplyType = nullptr;
@@ -84,99 +102,68 @@ public:
     QLabel *Label25 = nullptr, *Label26 = nullptr;
     TPanel *Panel14 = nullptr;
 
-    // --- start-up: tables, white number labels, one check per field, hidden row 0, cleared fields
-    void buildSettingFieldTables();
-    // New items of a radio group; none chosen.
-    void setItems(const EEPromMap::Setting &s, const QStringList &items);
-    static QStringList startupModeItems();
-    static QStringList analogInputItems();   // without the variants' "Temperature Setpoint"
-
-    // --- checks and handlers
+    // --- handlers: each hands the model what the user did
     void CheckGeheleGetallen(TSettingEdit *edit, bool leaving);
     void CheckKommaGetallen(TSettingEdit *edit, bool leaving);
-    void bHeatingEnabledClick(QCheckBox *box);
-    void nStartupmodeClick();
-    void nAnalogInputModeClick();
-    void nPipeSystemChange();
+    void bHeatingEnabledClick(QCheckBox *box);   // a key released on a YES/NO box
     void PowerSupplyTypeClick();
     void BitBtn5Click();
     void BitBtn6Click();
     void Shape22MouseUp(int tag);
-    FieldChecks::PowerSupply powerSupply() const;   // 24 W until the pages are built
-
-    // --- settings tables
-    // Reads a table into the fields; reports a missing file and a value that is not a number.
-    void ReadSettingsFromFile(const QString &path);
     void btnOpenClick();
     void btnSaveClick();
     void btnDeleteTableClick();
 
-    // --- SettingFields
-    QString text(const EEPromMap::Setting &s) const override;
-    void setText(const EEPromMap::Setting &s, const QString &text) override;
-    bool ticked(const EEPromMap::Setting &s) const override;
-    void setTicked(const EEPromMap::Setting &s, bool on) override;
-    int itemIndex(const EEPromMap::Setting &s) const override;
-    void setItemIndex(const EEPromMap::Setting &s, int index) override;
-    int itemCount(const EEPromMap::Setting &s) const override;
-    quint32 colour(const EEPromMap::Setting &s) const override;
-    void setColour(const EEPromMap::Setting &s, quint32 colour) override;
-    quint32 labelColour(const EEPromMap::Setting &s) const override;
-    void setLabelColour(const EEPromMap::Setting &s, quint32 colour) override;
-    quint32 windowColour() const override;
-    void check(const EEPromMap::Setting &s, bool leaving) override;
-    void ClearSettingFields() override;
-    void ColorSettingFields(double colour) override;
-
 signals:
-    void built();   // the pages exist and show the fields' values
+    void built();   // the pages exist and show the model
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // A field while the pages are not built: what its control would hold.
-    struct FieldRecord {
-        QString text;
-        bool ticked = false;
-        int item = -1;
-        QStringList items;
-        std::optional<quint32> colour;   // none: the page's colour shows through
-        quint32 labelColour = 0;
-        QString hint;
-        int typingLimit = 32767;
+    struct Look {
+        bool startUp = false;
+        std::optional<UserLevel> level;
+        bool hxqPro = false;
+        int variant = -1;            // -1: none laid out yet
+        bool unitShown = false;
+        int connector = 0;           // the last configuration from 1 to 4; 0 none
+        bool autoTSet = false;
+        QString blowResidual;
+        int tempRow = -1, ventRow = -1;
     };
-    void initRecord();
-    void showRecord();
-    void applyStartLook();
-    FieldRecord &record(const EEPromMap::Setting &s) { return m_record[size_t(s.index)]; }
-    const FieldRecord &record(const EEPromMap::Setting &s) const { return m_record[size_t(s.index)]; }
-    QWidget *pageOf(const EEPromMap::Setting &s) const;
-    TSettingEdit *builtEdit(const EEPromMap::Setting &s) const;
-    void recordText(const EEPromMap::Setting &s, const QString &text);
-    void setHint(const EEPromMap::Setting &s, const QString &hint);
-    void setTypingLimit(const EEPromMap::Setting &s, int chars);
-    void boxClicked(const EEPromMap::Setting &s);
-    void groupClicked(const EEPromMap::Setting &s);
 
     void buildTemperaturePage(QWidget *page);
     void buildActivatorPage(QWidget *page);
     void buildCommonPage(QWidget *page, QWidget *network);
     void buildTableButtons(QWidget *group);
     QWidget *buildCommonControl(const EEPromMap::Setting &s, QWidget *parent, int x, int y, int labelWidth);
+    void resolveNames();
     void wire();
-    void runCheck(const EEPromMap::Setting &s, int caret, bool leaving);
-    void colourLabel(const char *labelName, quint32 colour);
+    // Shows these aspects of the model's field on its control.
+    void paint(const EEPromMap::Setting &s, int aspects);
+    void paintPowerSupply();
+    void applyLook();
+    void applyStartUpLook();
+    void applyLevelLook();
+    void applyHxqProLook();
+    void applyVariantLook();
+    void applyUnitLook();
+    void setNamedVisible(const char *name, bool on);
+    void setNamedText(const char *name, const QString &text);
+    const EEPromMap::Setting *settingOf(const QObject *control) const;
     QString chosenTable() const;
-    UserLevel userLevel() const;
 
     Parents m_parents;
+    SettingsModel &m_model;
     Host m_host;
     QPointer<TFileListBox> m_tableList;
     bool m_built = false;
-    bool m_startLook = false;   // the start-up's look is due on the pages
-    std::array<FieldRecord, EEPromMap::SettingCount> m_record;
+    Look m_look;
+    std::array<std::array<QWidget *, TempEntries>, EEPromMap::ProfileRows> m_temp{};
+    std::array<std::array<QWidget *, VentilatorEntries>, EEPromMap::ProfileRows> m_vent{};
     std::array<QWidget *, EEPromMap::SettingCount> m_controls{};
     std::array<QWidget *, EEPromMap::SettingCount> m_labels{};
+    QHash<QString, QWidget *> m_named;
     QList<QWidget *> m_columnTitles;
 };

@@ -128,10 +128,10 @@ void SettingsPages::buildTemperaturePage(QWidget *page)
             auto *e = new TSettingEdit(s.control, s.tag, FieldChecks::kindOf(s), page);
             e->setGeometry(TempX[k], rowY(r), TempWidth, FieldHeight);
             if (k == 4) e->hide();   // developer column
-            TempSettingEdits[size_t(r)][size_t(k)] = e;
+            m_temp[size_t(r)][size_t(k)] = e;
             m_controls[size_t(s.index)] = e;
         }
-        TempSettingEdits[size_t(r)][8] =
+        m_temp[size_t(r)][8] =
             rowLabel(page, QStringLiteral("TempRowLabel%1").arg(r), QStringLiteral(" %1").arg(r), 80, rowY(r), 34, Clr::White);
     }
     caption(page, "lblTempProg", QStringLiteral("Prog"), 40, rowY(ProgRow) + 4, 36);
@@ -161,15 +161,15 @@ void SettingsPages::buildActivatorPage(QWidget *page)
                 e->setReadOnly(r != ProgRow);
                 e->hide();   // developer column
             }
-            VentilatorSettingEdits[size_t(r)][size_t(k)] = e;
+            m_vent[size_t(r)][size_t(k)] = e;
             m_controls[size_t(s.index)] = e;
         }
-        VentilatorSettingEdits[size_t(r)][6] =
+        m_vent[size_t(r)][6] =
             rowLabel(page, QStringLiteral("VentRowLabel%1").arg(r), QStringLiteral(" %1").arg(r), 16, rowY(r), 30, Clr::White);
         TStaticText *act = rowLabel(page, QStringLiteral("act%1").arg(r), QLatin1String(kActivators[r]), 50, rowY(r), 118, Clr::White);
         act->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         act->setFont(Ctl::arialFont(11));
-        VentilatorSettingEdits[size_t(r)][7] = act;
+        m_vent[size_t(r)][7] = act;
     }
     Edit140 = note(page, "Edit140", QStringLiteral("Select activator type"), VentX0, rowY(0), 501);
     Edit142 = note(page, "Edit142", QStringLiteral("Cooling disabled"), 348, rowY(1), 241);
@@ -223,7 +223,6 @@ QWidget *SettingsPages::buildCommonControl(const Setting &s, QWidget *parent, in
     }
     }
     m_controls[size_t(s.index)] = w;
-    CommonSettingControls[size_t(s.column)] = w;
     return w;
 }
 
@@ -296,18 +295,6 @@ void SettingsPages::buildCommonPage(QWidget *page, QWidget *network)
     nPipeSystem = edit("nPipeSystem");
     fAutoboostDeadband = edit("fAutoboostDeadband");
     nAutoboostTime = edit("nAutoboostTime");
-}
-
-QStringList SettingsPages::startupModeItems()
-{
-    return {QStringLiteral("Standby"),   QStringLiteral("Heating"),   QStringLiteral("HeatingBoost"), QStringLiteral("Refresh 1"),
-            QStringLiteral("Refresh 2"), QStringLiteral("Refresh 3"), QStringLiteral("Last selected mode")};
-}
-
-QStringList SettingsPages::analogInputItems()
-{
-    return {QStringLiteral("Disabled"),     QStringLiteral("Modeswitching"), QStringLiteral("Modeselection"),
-            QStringLiteral("Proportional"), QStringLiteral("WindowContact"), QStringLiteral("Pass-through")};
 }
 
 void SettingsPages::buildTableButtons(QWidget *group)

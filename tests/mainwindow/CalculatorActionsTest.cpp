@@ -39,8 +39,8 @@ TEST_F(MainWindowTest, CalculatorReadsTheVentilatorProfileFields)
     EXPECT_EQ(calculator().calc.dspHeaterType.items, QStringList({"Lirea", "Ondara"}));
     EXPECT_FALSE(calculator().StandardSpeedText[0][0].isEmpty());
 
-    Ctl::setText(form().settingsPages->ventilatorSettingEdit(5, 2), "64");
-    Ctl::setText(form().settingsPages->ventilatorSettingEdit(6, 4), "99");
+    form().settingsModel->setText(EEPromMap::ventilator(5, 2), "64");
+    form().settingsModel->setText(EEPromMap::ventilator(6, 4), "99");
     EXPECT_EQ(calculator().calc.activatorSettingText(5, 2), "64");
     EXPECT_EQ(calculator().calc.activatorSettingText(6, 4), "99");
 }

@@ -322,7 +322,7 @@ TEST_F(Display, SettingPagesFollowTheUnit)
     }
 
     // The network group field keeps its colour only while status bit 4 is set.
-    Ctl::setColor(form().ctl("nMyNetworkGroupID"), 0xAFB9ED);
+    form().settingsModel->setColour(*EEPromMap::byControl("nMyNetworkGroupID"), 0xAFB9ED);
     u.UnitInfo.bStatusBit4 = 1;
     form().InfoClick();
     EXPECT_EQ(color("nMyNetworkGroupID"), 0xAFB9EDu);
@@ -332,7 +332,7 @@ TEST_F(Display, SettingPagesFollowTheUnit)
 
     // Connector configuration 2 puts "2" back into the pipe-system field on every refresh.
     u.UnitInfo.nConnectorConfig = 2;
-    form().ctl<QLineEdit>("nPipeSystem")->setText("4");
+    form().settingsModel->setText(*EEPromMap::byControl("nPipeSystem"), "4");
     form().InfoClick();
     EXPECT_EQ(text("nPipeSystem"), "2");
     EXPECT_TRUE(enabled("nPipeSystem"));

@@ -75,6 +75,12 @@ inline TGraphExample &graphs() { return windows().graphs(); }
 inline TTimeLine &timeLine() { return windows().timeLine(); }
 inline TLoggers &loggers() { return windows().loggers(); }
 inline MainSeams &seams() { return Windows::current()->seams; }
+// A control of the main window, or of its settings pages (which are built for it).
+inline QWidget *control(const char *name)
+{
+    if (QWidget *w = form().findChild<QWidget *>(QLatin1String(name))) return w;
+    return form().settingsPages->named(QLatin1String(name));
+}
 
 // Closes the communication box as soon as it is shown (as a user would); reports whether it was.
 class BoxCloser {
@@ -127,10 +133,10 @@ protected:
         setingsIni(folder, ini);
         return std::make_unique<Windows>(level, std::move(seams));
     }
-    QString text(const char *name) { return Ctl::text(form().ctl(QLatin1String(name))); }
-    quint32 color(const char *name) { return Ctl::color(form().ctl(QLatin1String(name))); }
-    bool visible(const char *name) { return !form().ctl(QLatin1String(name))->isHidden(); }
-    bool enabled(const char *name) { return form().ctl(QLatin1String(name))->isEnabled(); }
+    QString text(const char *name) { return Ctl::text(control(name)); }
+    quint32 color(const char *name) { return Ctl::color(control(name)); }
+    bool visible(const char *name) { return !control(name)->isHidden(); }
+    bool enabled(const char *name) { return control(name)->isEnabled(); }
 
     TestSupport::StartFolder folder;
 };

@@ -16,10 +16,10 @@ TEST_F(NamedControls, EveryNameTheWindowUsesIsOneControl)
     own << MainControls::liveFieldNames() << MainFormUi::boostLabels() << MainFormUi::boostDisplays();
     for (const QString &n : own)
         EXPECT_EQ(form().findChildren<QWidget *>(n).size(), 1) << n.toStdString();
-    // The settings pages' controls that the window names exist once the pages are built.
+    // The settings pages' controls that their look names exist once the pages are built.
     EXPECT_FALSE(form().settingsPages->isBuilt());
     form().settingsPages->build();
-    for (const QString &n : SettingPageControls::allNames())
+    for (const QString &n : SettingsPages::lookNames())
         EXPECT_EQ(form().findChildren<QWidget *>(n).size(), 1) << n.toStdString();
 }
 

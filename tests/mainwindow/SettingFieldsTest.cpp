@@ -38,9 +38,9 @@ TEST_F(SettingsPagesInWindow, StartUpLoadsTheDefaultTableAndLaysOutTheLevel)
         for (const char *n : {"Edit72", "Edit79", "Edit134", "Edit139"}) EXPECT_TRUE(enabled(n)) << n;
         for (const char *n : {"Edit4", "Edit91", "Shape18", "Shape13", "bFrostProtectionEnabled", "panelfrosttemp", "StaticText131"})
             EXPECT_EQ(visible(n), c.developer) << n;
-        EXPECT_EQ(form().ctl("Edit5")->x(), c.developer ? 404 : 348);
-        EXPECT_EQ(form().ctl("Shape17")->x(), c.developer ? 402 : 346);
-        EXPECT_EQ(form().ctl("GroupBox9")->height(), c.developer ? 198 : 102);
+        EXPECT_EQ(control("Edit5")->x(), c.developer ? 404 : 348);
+        EXPECT_EQ(control("Shape17")->x(), c.developer ? 402 : 346);
+        EXPECT_EQ(control("GroupBox9")->height(), c.developer ? 198 : 102);
         EXPECT_TRUE(visible("Edit140"));
         EXPECT_FALSE(visible("Edit84"));   // row 0 stays under its note
     }

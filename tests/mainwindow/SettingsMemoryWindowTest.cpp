@@ -181,18 +181,20 @@ TEST_F(MemoryWindow, NetworkButtonsAndTheGroupKeyFilter)
     form().show();
     form().ui.PageControl2->setCurrentIndex(4);
     TSettingEdit *group = form().settingsPages->nMyNetworkGroupID;
+    SettingsModel &model = *form().settingsModel;
+    const EEPromMap::Setting &groupField = *EEPromMap::byControl("nMyNetworkGroupID");
     const struct { Qt::Key key; Qt::KeyboardModifiers mods; const char *left; } keys[] = {
         {Qt::Key_B, Qt::NoModifier, "B"}, {Qt::Key_Z, Qt::NoModifier, ""}, {Qt::Key_7, Qt::NoModifier, "7"},
         {Qt::Key_7, Qt::KeypadModifier, ""}, {Qt::Key_Backspace, Qt::NoModifier, ""},
     };
     for (const auto &k : keys) {
-        group->setText(QString());
+        model.setText(groupField, QString());
         QTest::keyClick(group, k.key, k.mods);
         EXPECT_EQ(group->text(), k.left) << int(k.key);
     }
 
-    group->setText("A");
-    form().settingsPages->nMyNetworkID->setText("5");
+    model.setText(groupField, "A");
+    model.setText(*EEPromMap::byControl("nMyNetworkID"), "5");
     const size_t mark = sim.transcriptSize();
     button("btnWriteNetworkGroupID")->click();
     button("btnWriteNetworkID")->click();

@@ -16,7 +16,7 @@ TEST_F(Variants, LayoutPerDeviceType)
     form().setConnectionStatus("CONNECTED");
     auto &info = form().link->live().current().UnitInfo;
     auto *tabs = form().ctl<QTabWidget>("PageControl2");
-    auto *analog = form().ctl<TRadioGroup>("nAnalogInputMode");
+    auto *analog = qobject_cast<TRadioGroup *>(control("nAnalogInputMode"));
 
     const struct {
         int type; const char *tab, *frame; int modes; bool heat, ref, setpoint, tset, tmod, trdb, boostCol, comfort, calc;
@@ -54,12 +54,12 @@ TEST_F(Variants, LayoutPerDeviceType)
         EXPECT_EQ(!pages.vent[5][1]->isHidden(), c.boostCol);
         EXPECT_EQ(text("StaticText70"), c.heading);
         EXPECT_EQ(text("act1"), c.act1);
-        EXPECT_EQ(form().ctl("Edit140")->x(), c.edit140Left);
+        EXPECT_EQ(control("Edit140")->x(), c.edit140Left);
         EXPECT_EQ(visible("Edit141"), c.type <= 1);
         EXPECT_EQ(visible("GroupBox9"), c.type == 3);
         EXPECT_EQ(visible("Panel14"), c.type >= 2);
         if (c.type == 2 || c.type >= 4) {
-            EXPECT_EQ(form().ctl("Panel14")->pos(), form().ctl("Shape16")->pos());
+            EXPECT_EQ(control("Panel14")->pos(), control("Shape16")->pos());
         }
         EXPECT_EQ(enabled("StaticText23"), c.type != 3);
         EXPECT_EQ(color("StaticText23"), c.type == 3 ? 0xFFFFFFu : 0x0000FFu);

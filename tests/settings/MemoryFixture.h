@@ -74,10 +74,10 @@ protected:
         memory.reset();
         build(level);
         TestSupport::writeFile(tablePath(DefaultTable::FileName), DefaultTable::lines().join("\r\n").toLatin1() + "\r\n");
-        pages->ReadSettingsFromFile(tablePath(DefaultTable::FileName));
+        model->ReadSettingsFromFile(tablePath(DefaultTable::FileName));
         host = std::make_unique<WindowSide>(*link, *messages);
         memory = std::make_unique<SettingsMemory>(
-            SettingsMemory::Services{state, link->live(), seq, *pages, endurance, TestSupport::dialogs(), *host, window.get()});
+            SettingsMemory::Services{state, link->live(), seq, *model, endurance, TestSupport::dialogs(), *host, window.get()});
         LinkMemoryHost::connectHooks(link->hooks(), *memory);
         memory->setTimeScale(0.1);
         HXQPLUSINFO &u = link->live().unit(5).UnitInfo;

@@ -24,8 +24,8 @@ class Image : public PagesFixture {
 protected:
     MemoryImage::Image image = defaultImage();
     HXQPLUSINFO unit;
-    void fill() { MemoryImage::fill(*pages, image, unit); }
-    MemoryImage::Comparison compare(UserLevel level) { return MemoryImage::compare(*pages, image, level); }
+    void fill() { MemoryImage::fill(*model, image, unit); }
+    MemoryImage::Comparison compare(UserLevel level) { return MemoryImage::compare(*model, image, level); }
 };
 }
 
@@ -47,27 +47,27 @@ TEST_F(Image, FillShowsTheMemory)
     pages->bButtonEnabled->setChecked(false);
     fill();
 
-    EXPECT_EQ(pages->text(temperature(3, 1)), "17.5");
-    EXPECT_EQ(pages->colour(temperature(3, 1)), FieldColour::ReadOrEqual);
-    EXPECT_EQ(pages->text(temperature(3, 6)), "15");
-    EXPECT_EQ(pages->text(ventilator(0, 0)), "42");
-    EXPECT_EQ(pages->colour(ventilator(0, 0)), FieldColour::ReadOrEqual);
+    EXPECT_EQ(model->text(temperature(3, 1)), "17.5");
+    EXPECT_EQ(model->colour(temperature(3, 1)), FieldColour::ReadOrEqual);
+    EXPECT_EQ(model->text(temperature(3, 6)), "15");
+    EXPECT_EQ(model->text(ventilator(0, 0)), "42");
+    EXPECT_EQ(model->colour(ventilator(0, 0)), FieldColour::ReadOrEqual);
     EXPECT_TRUE(pages->bButtonEnabled->isChecked());
     EXPECT_EQ(pages->bButtonEnabled->text(), "YES");
-    EXPECT_EQ(pages->itemIndex(setting("nAnalogInputMode")), 5);
-    EXPECT_EQ(pages->text(setting("fHeatingThermostatDeadband")), "0.5");
-    EXPECT_EQ(pages->text(setting("fFrostprotectionTemp")), "8.0");
-    EXPECT_EQ(pages->text(setting("nMyNetworkGroupID")), "A");
-    EXPECT_EQ(pages->text(setting("nMyNetworkID")), "5");
-    EXPECT_EQ(pages->itemIndex(setting("nStartupmode")), 6);   // code 10
+    EXPECT_EQ(model->itemIndex(setting("nAnalogInputMode")), 5);
+    EXPECT_EQ(model->text(setting("fHeatingThermostatDeadband")), "0.5");
+    EXPECT_EQ(model->text(setting("fFrostprotectionTemp")), "8.0");
+    EXPECT_EQ(model->text(setting("nMyNetworkGroupID")), "A");
+    EXPECT_EQ(model->text(setting("nMyNetworkID")), "5");
+    EXPECT_EQ(model->itemIndex(setting("nStartupmode")), 6);   // code 10
     EXPECT_EQ(unit.nProdYear, 26);
     EXPECT_EQ(unit.nProdWeek, 12);
     EXPECT_EQ(unit.nProdBatch, 258);
     EXPECT_EQ(unit.nProdSerialNr, 65536 + 0x3039);
     for (int i = 0; i < CommonCount; ++i) {
-        EXPECT_EQ(pages->labelColour(common(i)), FieldColour::ReadOrEqual) << common(i).label.toStdString();
+        EXPECT_EQ(model->labelColour(common(i)), FieldColour::ReadOrEqual) << common(i).label.toStdString();
         if (pages->edit(common(i))) {
-            EXPECT_EQ(pages->colour(common(i)), pages->windowColour()) << common(i).control.toStdString();
+            EXPECT_EQ(model->colour(common(i)), model->windowColour()) << common(i).control.toStdString();
         }
     }
 }
@@ -77,11 +77,11 @@ TEST_F(Image, StartupCodesWithoutAnItemShowStandbyOnRed)
     const std::pair<int, int> cases[] = {{0, -1}, {2, -1}, {3, -1}, {9, -1}, {255, -1}, {1, 0}, {4, 1}, {8, 5}, {10, 6}};
     for (auto [code, item] : cases) {
         image[220] = code;
-        pages->setItemIndex(setting("nStartupmode"), 3);
+        model->setItemIndex(setting("nStartupmode"), 3);
         fill();
-        EXPECT_EQ(pages->itemIndex(setting("nStartupmode")), item < 0 ? 0 : item) << code;
-        EXPECT_EQ(pages->labelColour(setting("nStartupmode")), item < 0 ? FieldColour::Differs : FieldColour::ReadOrEqual) << code;
-        EXPECT_EQ(pages->labelColour(setting("bHeatingEnabled")), FieldColour::ReadOrEqual);
+        EXPECT_EQ(model->itemIndex(setting("nStartupmode")), item < 0 ? 0 : item) << code;
+        EXPECT_EQ(model->labelColour(setting("nStartupmode")), item < 0 ? FieldColour::Differs : FieldColour::ReadOrEqual) << code;
+        EXPECT_EQ(model->labelColour(setting("bHeatingEnabled")), FieldColour::ReadOrEqual);
     }
 }
 
@@ -107,9 +107,9 @@ TEST_F(Image, FilledFieldsCompareEqual)
         EXPECT_EQ(c.report, "") << level;
     }
     for (int r = 0; r < ProfileRows; ++r)
-        for (int k = 0; k < TempColumns; ++k) EXPECT_EQ(pages->colour(temperature(r, k)), FieldColour::ReadOrEqual);
+        for (int k = 0; k < TempColumns; ++k) EXPECT_EQ(model->colour(temperature(r, k)), FieldColour::ReadOrEqual);
     for (const char *label : {"bHeatingEnabled", "nStartupmode", "fAutoboostDeadband", "bFrostProtectionEnabled"})
-        EXPECT_EQ(pages->labelColour(setting(label)), FieldColour::ReadOrEqual) << label;
+        EXPECT_EQ(model->labelColour(setting(label)), FieldColour::ReadOrEqual) << label;
 }
 
 TEST_F(Image, DifferencesAreColouredAndReported)
@@ -117,53 +117,53 @@ TEST_F(Image, DifferencesAreColouredAndReported)
     struct Case {
         const char *what;
         UserLevel level;
-        std::function<void(SettingsPages &, MemoryImage::Image &)> change;
+        std::function<void(SettingsModel &, MemoryImage::Image &)> change;
         bool differences;
         QString report;
     };
     using enum UserLevel;
     const Case cases[] = {
-        {"temperature row 3", Expert, [](SettingsPages &p, auto &) { p.setText(temperature(3, 1), "17.5"); }, true,
+        {"temperature row 3", Expert, [](SettingsModel &p, auto &) { p.setText(temperature(3, 1), "17.5"); }, true,
          "Difference found in TMod , temperature profile : 3 tabpage temperature settings\r\nPC : 17.5  EEProm : 16\r\n"},
-        {"whole temperature cell", Expert, [](SettingsPages &p, auto &) { p.setText(temperature(0, 7), "16"); }, true,
+        {"whole temperature cell", Expert, [](SettingsModel &p, auto &) { p.setText(temperature(0, 7), "16"); }, true,
          "Difference found in BoostTime , temperature profile : 0 tabpage temperature settings\r\nPC : 16  EEProm : 15\r\n"},
         {"leading zero", Expert,
-         [](SettingsPages &p, auto &m) {
+         [](SettingsModel &p, auto &m) {
              m[150 + 6 * 4] = 60;
              p.setText(ventilator(4, 0), "060");
          },
          true, "Difference found in Comfort, activator profile : 4 tabpage activator settings\r\nPC : 060  EEProm : 60\r\n"},
-        {"ticked box against 2", Expert, [](SettingsPages &, auto &m) { m[221] = 2; }, true,
+        {"ticked box against 2", Expert, [](SettingsModel &, auto &m) { m[221] = 2; }, true,
          "Difference found in HeatingEnabled tabpage common settings\r\nPC : 1  EEProm : 2\r\n"},
-        {"deadband in tenths", Expert, [](SettingsPages &p, auto &) { p.setText(setting("fHeatingThermostatDeadband"), "0.6"); }, true,
+        {"deadband in tenths", Expert, [](SettingsModel &p, auto &) { p.setText(setting("fHeatingThermostatDeadband"), "0.6"); }, true,
          "Difference found in HeatingThermostatDeadband tabpage output configuration\r\nPC : 0.6  EEProm : 0.5\r\n"},
-        {"deadband equal", Expert, [](SettingsPages &p, auto &) { p.setText(setting("fCoolingThermostatDeadband"), "0.50"); }, false, ""},
-        {"frost at the developer level", Developer, [](SettingsPages &p, auto &) { p.setText(setting("fFrostprotectionTemp"), "9.0"); },
+        {"deadband equal", Expert, [](SettingsModel &p, auto &) { p.setText(setting("fCoolingThermostatDeadband"), "0.50"); }, false, ""},
+        {"frost at the developer level", Developer, [](SettingsModel &p, auto &) { p.setText(setting("fFrostprotectionTemp"), "9.0"); },
          true, "Difference found in FrostProtectionTemp tabpage common settings\r\n"},
-        {"frost below it", Expert, [](SettingsPages &p, auto &) { p.setText(setting("fFrostprotectionTemp"), "9.0"); }, false, ""},
-        {"frost box below it", Customer, [](SettingsPages &, auto &m) { m[225] = 1; }, false, ""},
+        {"frost below it", Expert, [](SettingsModel &p, auto &) { p.setText(setting("fFrostprotectionTemp"), "9.0"); }, false, ""},
+        {"frost box below it", Customer, [](SettingsModel &, auto &m) { m[225] = 1; }, false, ""},
         {"not a number, and the comparison goes on", Expert,
-         [](SettingsPages &p, auto &) {
+         [](SettingsModel &p, auto &) {
              p.setText(temperature(0, 0), "");
              p.setText(setting("nPipeSystem"), "4");
          },
          true,
          "Difference found in Tset , temperature profile : 0 tabpage temperature settings\r\nPC :   EEProm : 24\r\n"
          "Difference found in PipeSystem tabpage output configuration\r\nPC : 4  EEProm : 2\r\n"},
-        {"start-up mode", Expert, [](SettingsPages &p, auto &) { p.setItemIndex(setting("nStartupmode"), 1); }, true,
+        {"start-up mode", Expert, [](SettingsModel &p, auto &) { p.setItemIndex(setting("nStartupmode"), 1); }, true,
          "Difference found in startupmode tabpage common settings\r\nPC : heating  EEProm : 10\r\n"},
-        {"start-up code without item", Expert, [](SettingsPages &, auto &m) { m[220] = 3; }, true,
+        {"start-up code without item", Expert, [](SettingsModel &, auto &m) { m[220] = 3; }, true,
          "Difference found in startupmode tabpage common settings\r\nPC : standby  EEProm : 3\r\n"},
         {"remarks only", Expert,
-         [](SettingsPages &p, auto &m) {
+         [](SettingsModel &p, auto &m) {
              p.setText(setting("nMyNetworkGroupID"), "B");
              m[231] = 200;
          },
          false, "Remark : MyNetworkGroupID tabpage common settings\r\nRemark : MyNetworkID tabpage common settings is > 127\r\n"},
-        {"empty group", Expert, [](SettingsPages &p, auto &) { p.setText(setting("nMyNetworkGroupID"), ""); }, false,
+        {"empty group", Expert, [](SettingsModel &p, auto &) { p.setText(setting("nMyNetworkGroupID"), ""); }, false,
          "Remark : MyNetworkGroupID tabpage common settings\r\n"},
         {"group cell of 128 or more", Expert,
-         [](SettingsPages &p, auto &m) {
+         [](SettingsModel &p, auto &m) {
              m[230] = 0xC1;
              p.setText(setting("nMyNetworkGroupID"), QString(QChar(0xC1)));
          },
@@ -174,7 +174,7 @@ TEST_F(Image, DifferencesAreColouredAndReported)
         build(c.level);
         image = defaultImage();
         fill();
-        c.change(*pages, image);
+        c.change(*model, image);
         const MemoryImage::Comparison got = compare(c.level);
         EXPECT_EQ(got.differences, c.differences);
         EXPECT_EQ(got.report.toStdString(), c.report.toStdString());
@@ -184,22 +184,22 @@ TEST_F(Image, DifferencesAreColouredAndReported)
 TEST_F(Image, ColoursAndValuesTheComparisonChanges)
 {
     fill();
-    pages->setText(temperature(3, 1), "17.5");
-    pages->setText(setting("nPipeSystem"), "4");
-    pages->setText(setting("nMyNetworkGroupID"), "B");
-    pages->setText(setting("nMyNetworkID"), "9");
+    model->setText(temperature(3, 1), "17.5");
+    model->setText(setting("nPipeSystem"), "4");
+    model->setText(setting("nMyNetworkGroupID"), "B");
+    model->setText(setting("nMyNetworkID"), "9");
     image[231] = 200;
     image[220] = 9;
     compare(UserLevel::Expert);
-    EXPECT_EQ(pages->colour(temperature(3, 1)), FieldColour::Differs);
-    EXPECT_EQ(pages->colour(temperature(3, 0)), FieldColour::ReadOrEqual);
-    EXPECT_EQ(pages->labelColour(setting("nPipeSystem")), FieldColour::Differs);
-    EXPECT_EQ(pages->labelColour(setting("nMyNetworkGroupID")), FieldColour::Remark);
-    EXPECT_EQ(pages->labelColour(setting("nMyNetworkID")), FieldColour::Remark);
-    EXPECT_EQ(pages->colour(setting("nMyNetworkID")), FieldColour::Differs);
-    EXPECT_EQ(pages->text(setting("nMyNetworkID")), "200");
-    EXPECT_EQ(pages->itemIndex(setting("nStartupmode")), 0);
-    EXPECT_EQ(pages->labelColour(setting("nStartupmode")), FieldColour::Differs);
+    EXPECT_EQ(model->colour(temperature(3, 1)), FieldColour::Differs);
+    EXPECT_EQ(model->colour(temperature(3, 0)), FieldColour::ReadOrEqual);
+    EXPECT_EQ(model->labelColour(setting("nPipeSystem")), FieldColour::Differs);
+    EXPECT_EQ(model->labelColour(setting("nMyNetworkGroupID")), FieldColour::Remark);
+    EXPECT_EQ(model->labelColour(setting("nMyNetworkID")), FieldColour::Remark);
+    EXPECT_EQ(model->colour(setting("nMyNetworkID")), FieldColour::Differs);
+    EXPECT_EQ(model->text(setting("nMyNetworkID")), "200");
+    EXPECT_EQ(model->itemIndex(setting("nStartupmode")), 0);
+    EXPECT_EQ(model->labelColour(setting("nStartupmode")), FieldColour::Differs);
 }
 
 // Every value typed with one decimal equals the cells the write gives it, also 0.7, 0.9 and 1.9

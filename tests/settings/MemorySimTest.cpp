@@ -80,8 +80,8 @@ TEST_F(MemorySim, WriteOfAllSettingsSendsEveryCellInOrderByLevel)
         EXPECT_EQ(sim.memoryCell(unit, 250), 165);
         EXPECT_EQ(sim.memoryCell(unit, 150), 0);   // ventilator row 0 is never written
         EXPECT_EQ(host->pagesShown, QList<int>({2, 3, 4}));
-        EXPECT_EQ(pages->colour(temperature(9, 0)), FieldColour::Written);
-        EXPECT_EQ(pages->labelColour(setting("fAutoboostDeadband")), FieldColour::Written);
+        EXPECT_EQ(model->colour(temperature(9, 0)), FieldColour::Written);
+        EXPECT_EQ(model->labelColour(setting("fAutoboostDeadband")), FieldColour::Written);
         EXPECT_FALSE(host->writeRunning);
         EXPECT_FALSE(host->waitBox);
         EXPECT_TRUE(seq.bEepromWriteDone);
@@ -116,16 +116,16 @@ TEST_F(MemorySim, DefaultTableGoesToMemoryAndBackWithoutDifference)
 
     // Back into cleared fields, and compared again.
     QStringList before;
-    for (const Setting &s : all()) before << pages->text(s);
-    pages->ClearSettingFields();
+    for (const Setting &s : all()) before << model->text(s);
+    model->ClearSettingFields();
     EXPECT_EQ(memory->readSettings(), SettingsMemory::ReadOutcome::Done);
     EXPECT_FALSE(messages->isVisible());
     for (const Setting &s : all()) {
         if (s.page == Page::Temperature || (s.page == Page::Ventilator && s.row > 0) || s.encoding == Encoding::Tenths) {
-            EXPECT_DOUBLE_EQ(pages->text(s).toDouble(), before[s.index].toDouble()) << s.control.toStdString();
+            EXPECT_DOUBLE_EQ(model->text(s).toDouble(), before[s.index].toDouble()) << s.control.toStdString();
         }
     }
-    EXPECT_EQ(pages->colour(temperature(4, 2)), FieldColour::ReadOrEqual);
+    EXPECT_EQ(model->colour(temperature(4, 2)), FieldColour::ReadOrEqual);
     EXPECT_EQ(memory->compareSettings(), SettingsMemory::CompareOutcome::Equal);
     EXPECT_EQ(seq.bStepDone, 1);
     EXPECT_EQ(seq.bCompareMismatch, 0);
@@ -165,7 +165,7 @@ TEST_F(MemorySim, AnAddressThatIsNeverAcknowledgedAbortsTheWrite)
     EXPECT_EQ(sim.countReceived("PEE", mark), 0u);
     EXPECT_EQ(report(), NotCompleted);
     EXPECT_EQ(messages->memoColour(), messageColour(MessageState::Failed));
-    EXPECT_EQ(pages->colour(temperature(9, 0)), FieldColour::Failed);
+    EXPECT_EQ(model->colour(temperature(9, 0)), FieldColour::Failed);
     EXPECT_EQ(seq.bCompareMismatch, 1);
     EXPECT_TRUE(seq.bEepromWriteDone);
     EXPECT_FALSE(state.bWriteAborted);
@@ -184,7 +184,7 @@ TEST_F(MemorySim, AnUnansweredMarkerStillComparesAndIsReportedAfterIt)
     EXPECT_EQ(memory->writeProgRow(), Outcome::NoAcknowledgement);
     EXPECT_EQ(sim.countReceived("PEE", mark), 1u);
     EXPECT_EQ(report(), NotCompleted);
-    EXPECT_EQ(pages->colour(temperature(9, 0)), FieldColour::Failed);
+    EXPECT_EQ(model->colour(temperature(9, 0)), FieldColour::Failed);
 }
 
 TEST_F(MemorySim, CancelEndsTheRunningWaitAtOnce)
@@ -228,7 +228,7 @@ TEST_F(MemorySim, FieldsThatCannotBeWrittenStopTheWriteBeforeTheirCell)
         sequencerShown = true;
         seq.bCompareMismatch = 0;
         seq.bEepromWriteDone = false;
-        pages->setText(c.field, c.text);
+        model->setText(c.field, c.text);
         const size_t mark = sim.transcriptSize();
         EXPECT_EQ(memory->writeAllSettings(), Outcome::Stopped);
         const std::vector<int> sent = addresses(cellWrites(mark));
@@ -246,7 +246,7 @@ TEST_F(MemorySim, FieldsThatCannotBeWrittenStopTheWriteBeforeTheirCell)
 TEST_F(MemorySim, CommonPageAloneWithNoAnalogChoice)
 {
     useLevel(UserLevel::Expert);
-    pages->setItemIndex(setting("nAnalogInputMode"), -1);
+    model->setItemIndex(setting("nAnalogInputMode"), -1);
     sim.setMemoryCell(unit, 233, 4);
     host->page = SettingsMemory::CommonPage;
     const size_t mark = sim.transcriptSize();
@@ -271,14 +271,14 @@ TEST_F(MemorySim, LostReadRepliesFailTheRead)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.first);
-        pages->setText(temperature(7, 0), "77.7");
+        model->setText(temperature(7, 0), "77.7");
         sim.loseMemoryReplies(c.first, c.last);
         EXPECT_EQ(memory->readSettings(), c.outcome);
         if (c.outcome == SettingsMemory::ReadOutcome::Done) {
-            EXPECT_EQ(pages->text(temperature(7, 0)), "23.0");
+            EXPECT_EQ(model->text(temperature(7, 0)), "23.0");
             EXPECT_FALSE(messages->isVisible());
         } else {
-            EXPECT_EQ(pages->text(temperature(7, 0)), "77.7");   // nothing filled
+            EXPECT_EQ(model->text(temperature(7, 0)), "77.7");   // nothing filled
             EXPECT_EQ(report(), QStringList({"Reading EEProm FAILED ..."}));
             EXPECT_EQ(messages->memoColour(), messageColour(MessageState::Failed));
         }
@@ -302,11 +302,11 @@ TEST_F(MemorySim, RepliesNoCellCanHoldFailTheRead)
         SCOPED_TRACE(replies.front().first);
         sim.clearFaults();
         for (const auto &[address, value] : replies) sim.setMemoryReplyValue(address, value);
-        pages->setText(temperature(7, 0), "77.7");
+        model->setText(temperature(7, 0), "77.7");
         u.nProdBatch = u.nProdSerialNr = -1;
         EXPECT_EQ(memory->readSettings(), SettingsMemory::ReadOutcome::Incomplete);
         EXPECT_EQ(report(), QStringList({"Reading EEProm FAILED ..."}));
-        EXPECT_EQ(pages->text(temperature(7, 0)), "77.7");
+        EXPECT_EQ(model->text(temperature(7, 0)), "77.7");
         EXPECT_EQ(u.nProdBatch, -1);
         EXPECT_EQ(u.nProdSerialNr, -1);
         for (const auto &[address, value] : replies) {
@@ -318,7 +318,7 @@ TEST_F(MemorySim, RepliesNoCellCanHoldFailTheRead)
     // The same controller with byte values reads as before.
     sim.clearFaults();
     EXPECT_EQ(memory->readSettings(), SettingsMemory::ReadOutcome::Done);
-    EXPECT_EQ(pages->text(temperature(7, 0)), "23.0");
+    EXPECT_EQ(model->text(temperature(7, 0)), "23.0");
 }
 
 TEST_F(MemorySim, ComparisonOfAnIncompleteReadIsNotExecuted)
@@ -327,16 +327,16 @@ TEST_F(MemorySim, ComparisonOfAnIncompleteReadIsNotExecuted)
     sim.loseMemoryReplies(60, 60);
     EXPECT_EQ(memory->compareSettings(), SettingsMemory::CompareOutcome::NotExecuted);
     EXPECT_EQ(report().mid(report().size() - 3), NotExecuted);
-    EXPECT_EQ(pages->colour(temperature(0, 0)), FieldColour::Failed);
+    EXPECT_EQ(model->colour(temperature(0, 0)), FieldColour::Failed);
     EXPECT_EQ(seq.bStepDone, 1);
     EXPECT_EQ(seq.bCompareMismatch, 1);
     EXPECT_EQ(endurance.failures(), 1);
     // Compare mode ends with the comparison: the next complete image is filled in.
     EXPECT_FALSE(state.bEEPromCompareMode);
     sim.clearFaults();
-    pages->setText(temperature(7, 0), "77.7");
+    model->setText(temperature(7, 0), "77.7");
     EXPECT_EQ(memory->readSettings(), SettingsMemory::ReadOutcome::Done);
-    EXPECT_EQ(pages->text(temperature(7, 0)), "23.0");
+    EXPECT_EQ(model->text(temperature(7, 0)), "23.0");
     EXPECT_EQ(endurance.failures(), 1);
 }
 
@@ -345,7 +345,7 @@ TEST_F(MemorySim, NoAnswerAtAll)
     fastClock(20);
     endurance.setRunning(true);
     sim.setSilent(true);
-    pages->setColour(temperature(0, 0), FieldColour::Written);
+    model->setColour(temperature(0, 0), FieldColour::Written);
     EXPECT_EQ(memory->readSettings(), SettingsMemory::ReadOutcome::NoAnswer);
     EXPECT_EQ(report(), QStringList({"Send reading EEProm command FAILED ..."}));
     EXPECT_EQ(memory->compareSettings(), SettingsMemory::CompareOutcome::NoAnswer);
@@ -353,7 +353,7 @@ TEST_F(MemorySim, NoAnswerAtAll)
     EXPECT_EQ(seq.bStepDone, 1);
     EXPECT_EQ(seq.bCompareMismatch, 1);
     EXPECT_EQ(endurance.passes() + endurance.failures(), 0);
-    EXPECT_EQ(pages->colour(temperature(0, 0)), FieldColour::Written);
+    EXPECT_EQ(model->colour(temperature(0, 0)), FieldColour::Written);
     EXPECT_GE(sim.countReceived("PEE"), 2u);   // the request went out again every 800 ms
     EXPECT_TRUE(state.bPollSwitch);
 }
@@ -366,7 +366,7 @@ TEST_F(MemorySim, EnduranceCountsComparisonsOnlyWhileItRuns)
     endurance.setRunning(true);
     EXPECT_EQ(memory->compareSettings(), SettingsMemory::CompareOutcome::Equal);
     EXPECT_EQ(endurance.passes(), 1);
-    pages->setText(temperature(3, 1), "17.5");
+    model->setText(temperature(3, 1), "17.5");
     EXPECT_EQ(memory->compareSettings(), SettingsMemory::CompareOutcome::Differences);
     EXPECT_EQ(report().mid(0, 2), QStringList({"Attention!", "There where differences found in the HXQ PRO EEPROM!"}));
     EXPECT_EQ(messages->memoColour(), messageColour(MessageState::Differences));
@@ -419,7 +419,7 @@ TEST_F(MemorySim, NetworkIdAndGroupGoToAllUnits)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        pages->setText(setting(c.field), c.text);
+        model->setText(setting(c.field), c.text);
         const size_t mark = sim.transcriptSize();
         if (QLatin1String(c.field) == QLatin1String("nMyNetworkID")) memory->writeNetworkId();
         else memory->writeNetworkGroup();
@@ -446,7 +446,7 @@ TEST_F(MemorySim, NetworkIdAndGroupGoToAllUnits)
     const size_t mark = sim.transcriptSize();
     memory->writeNetworkId();
     memory->writeNetworkGroup();
-    pages->setText(setting("nMyNetworkID"), "");
+    model->setText(setting("nMyNetworkID"), "");
     memory->writeNetworkId();
     EXPECT_EQ(sim.received(mark).size(), 0u);
     EXPECT_EQ(TestSupport::dialogs().texts("message").last(), "'' is not a valid floating point value");
@@ -458,7 +458,7 @@ TEST_F(MemorySim, AnUnansweredGroupChangeLeavesTheNextWriteAlone)
     useLevel(UserLevel::Customer);
     fastClock(20);
     sim.setAckFault({.drop = true, .delayMs = 0, .count = -1, .address = -1});
-    pages->setText(setting("nMyNetworkGroupID"), "B");
+    model->setText(setting("nMyNetworkGroupID"), "B");
     memory->writeNetworkGroup();
     EXPECT_FALSE(state.bWriteAborted);
     sim.clearAckFault();
@@ -473,5 +473,5 @@ TEST(GroupKeys, OnlyLettersAToYAndMainKeyboardDigitsKeepTheText)
         {Qt::Key_0, false, true}, {Qt::Key_9, false, true}, {Qt::Key_5, true, false}, {Qt::Key_Backspace, false, false},
         {Qt::Key_Delete, false, false}, {Qt::Key_Shift, false, false}, {Qt::Key_Left, false, false},
     };
-    for (auto [key, keypad, keeps] : cases) EXPECT_EQ(SettingsMemory::groupKeyKeepsText(key, keypad), keeps) << key;
+    for (auto [key, keypad, keeps] : cases) EXPECT_EQ(FieldChecks::groupKeyKeepsText(key, keypad), keeps) << key;
 }

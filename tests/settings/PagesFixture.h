@@ -1,5 +1,6 @@
 #pragma once
-// The settings pages on a plain window of their own, with a settings folder and scripted dialogs.
+// The settings model and its pages on a plain window of their own, with a settings folder and
+// scripted dialogs.
 #include "Controls.h"
 #include "MainState.h"
 #include "SettingWidgets.h"
@@ -26,6 +27,7 @@ protected:
     {
         TestSupport::dialogs().clear();
         pages.reset();
+        model.reset();
         window = std::make_unique<QWidget>();
         window->resize(1000, 1500);
         state.nUserLevel = level;
@@ -50,13 +52,13 @@ protected:
         p.tableList = list;
         elsewhere = new QLineEdit(window.get());
         elsewhere->setObjectName("elsewhere");
-        SettingsPages::Host host{state, TestSupport::dialogs(), [] { return nullptr; },
-                                 [this](const StandardSpeeds &s) {
-                                     speeds = s;
-                                     ++speedHandOvers;
-                                 },
-                                 window.get()};
-        pages = std::make_unique<SettingsPages>(p, std::move(host));
+        model = std::make_unique<SettingsModel>(SettingsModel::Host{state, TestSupport::dialogs(),
+                                                                    [this](const StandardSpeeds &s) {
+                                                                        speeds = s;
+                                                                        ++speedHandOvers;
+                                                                    },
+                                                                    window.get()});
+        pages = std::make_unique<SettingsPages>(p, *model, SettingsPages::Host{state, TestSupport::dialogs(), window.get()});
         if (builtAtOnce) pages->build();
         window->show();
         window->activateWindow();
@@ -88,7 +90,8 @@ protected:
     TestSupport::StartFolder folder;
     MainState state;
     std::unique_ptr<QWidget> window;
-    std::unique_ptr<SettingsPages> pages;
+    std::unique_ptr<SettingsModel> model;   // every field's value
+    std::unique_ptr<SettingsPages> pages;   // the pages that show it
     TFileListBox *list = nullptr;
     QLineEdit *elsewhere = nullptr;
     StandardSpeeds speeds;

@@ -9,7 +9,7 @@ using Fields = PagesFixture;
 
 TEST_F(Fields, TypingIsCheckedAtEveryKeyAndOnLeaving)
 {
-    pages->buildSettingFieldTables();
+    model->buildSettingFieldTables();
     TSettingEdit *tset = edit("Edit8");   // row 1 TSET, tag 6
     typeFresh(tset, "120");
     EXPECT_EQ(tset->text(), "70.0");
@@ -41,9 +41,9 @@ TEST_F(Fields, TypingIsCheckedAtEveryKeyAndOnLeaving)
 
 TEST_F(Fields, ProgramTextIsNeverFilteredOrClamped)
 {
-    pages->buildSettingFieldTables();
-    pages->setText(EEPromMap::temperature(1, 0), "99.0");
-    pages->setText(EEPromMap::ventilator(3, 0), "7777777");
+    model->buildSettingFieldTables();
+    model->setText(EEPromMap::temperature(1, 0), "99.0");
+    model->setText(EEPromMap::ventilator(3, 0), "7777777");
     for (const char *name : {"Edit8", "Edit98"}) {
         TSettingEdit *e = edit(name);
         e->setFocus(Qt::TabFocusReason);   // tabbing in selects the whole text
@@ -72,7 +72,7 @@ TEST_F(Fields, HeatingOrRefreshStaysEnabled)
 {
     pages->bHeatingEnabled->setChecked(true);
     pages->bCoolingEnabled->setChecked(true);
-    pages->setLabelColour(setting("bSendChangeToNetwork"), 0xE0E0E0);
+    model->setLabelColour(setting("bSendChangeToNetwork"), 0xE0E0E0);
     TestSupport::dialogs().clear();
 
     QTest::mouseClick(pages->bHeatingEnabled, Qt::LeftButton);
@@ -100,10 +100,10 @@ TEST_F(Fields, HeatingOrRefreshStaysEnabled)
 
 TEST_F(Fields, ClearAndColourReachTheirListsOnly)
 {
-    for (const Setting &s : EEPromMap::all()) pages->setLabelColour(s, 0xE0E0E0);
+    for (const Setting &s : EEPromMap::all()) model->setLabelColour(s, 0xE0E0E0);
     pages->bButtonEnabled->setChecked(true);
     pages->fFrostprotectionTemp->setText("8.0");
-    pages->ClearSettingFields();
+    model->ClearSettingFields();
     EXPECT_EQ(text("Edit0"), "0.0");
     EXPECT_EQ(text("Edit7"), "0.0");
     EXPECT_EQ(text("Edit139"), "0");
@@ -115,8 +115,8 @@ TEST_F(Fields, ClearAndColourReachTheirListsOnly)
     EXPECT_TRUE(pages->bButtonEnabled->isChecked());
     EXPECT_EQ(text("fFrostprotectionTemp"), "8.0");
 
-    pages->setColour(setting("fAutoboostDeadband"), 0xAFB9ED);
-    pages->ColorSettingFields(double(0x8080FF));
+    model->setColour(setting("fAutoboostDeadband"), 0xAFB9ED);
+    model->ColorSettingFields(double(0x8080FF));
     for (const char *f : {"Edit0", "Edit139"}) EXPECT_EQ(colour(f), 0x8080FFu) << f;
     for (const char *l : {"panelpipesystem", "panelheatingthermostatdeadband", "panelautotsetenabled"})
         EXPECT_EQ(colour(l), 0x8080FFu) << l;
@@ -129,7 +129,8 @@ TEST_F(Fields, ClearAndColourReachTheirListsOnly)
 
 TEST_F(Fields, StartUpBuild)
 {
-    pages->buildSettingFieldTables();
+    pages->layoutForStartUp();
+    model->buildSettingFieldTables();
     for (int r = 0; r < 10; ++r) {
         EXPECT_EQ(Ctl::color(pages->tempSettingEdit(r, 8)), 0xFFFFFFu);
         EXPECT_EQ(Ctl::text(pages->tempSettingEdit(r, 8)), QString(" %1").arg(r));
@@ -150,12 +151,12 @@ TEST_F(Fields, StartUpBuild)
 
 TEST_F(Fields, PowerSupplyChangesLimitsOfEditedFieldsOnly)
 {
-    pages->buildSettingFieldTables();
+    model->buildSettingFieldTables();
     typeFresh(edit("Edit86"), "95", true);            // row 1 comfort, edited
-    pages->setText(EEPromMap::ventilator(1, 1), "95");   // row 1 boost, from a table
+    model->setText(EEPromMap::ventilator(1, 1), "95");   // row 1 boost, from a table
     EXPECT_EQ(text("Edit86"), "95");
     QTest::mouseClick(pages->PowerSupplyType->findChildren<QRadioButton *>()[1], Qt::LeftButton);
-    EXPECT_EQ(pages->powerSupply(), FieldChecks::PowerSupply::Watt40);
+    EXPECT_EQ(model->powerSupply(), FieldChecks::PowerSupply::Watt40);
     EXPECT_EQ(text("Edit86"), "90");
     EXPECT_EQ(text("Edit87"), "95");
     EXPECT_EQ(edit("Edit86")->hint(), "Minimum value = 51\r\nMaximum value = 90\r\nMaximum 8 units QV16 \r\nMaximum 8 Units QV20");
@@ -187,10 +188,10 @@ TEST_F(Fields, ColumnTitlesFillTheHelpBox)
 
 TEST_F(Fields, PipeSystemTakesTwoOrFour)
 {
-    pages->setText(setting("nPipeSystem"), "3");
+    model->setText(setting("nPipeSystem"), "3");
     EXPECT_EQ(text("nPipeSystem"), "2");
     EXPECT_EQ(colour("nPipeSystem"), 0xAFB9EDu);
     EXPECT_EQ(pages->nPipeSystem->hint(), "Enter a value between 2 or 4");
-    pages->setText(setting("nPipeSystem"), "4");
+    model->setText(setting("nPipeSystem"), "4");
     EXPECT_EQ(text("nPipeSystem"), "4");
 }

@@ -28,7 +28,7 @@ protected:
     void readDefault()
     {
         writeTable(DefaultTable::FileName, crlf(DefaultTable::lines()));
-        pages->ReadSettingsFromFile(tablePath(DefaultTable::FileName));
+        model->ReadSettingsFromFile(tablePath(DefaultTable::FileName));
     }
     void choose(const QString &name)
     {
@@ -42,14 +42,14 @@ protected:
 
 TEST_F(Tables, DefaultTableFillsEveryFieldUnchecked)
 {
-    pages->buildSettingFieldTables();
+    model->buildSettingFieldTables();
     readDefault();
-    EXPECT_EQ(pages->text(temperature(0, 0)), "24.0");
-    EXPECT_EQ(pages->text(temperature(9, 1)), "22.0");
-    EXPECT_EQ(pages->text(temperature(4, 6)), "15");
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(pages->text(ventilator(0, k)), "255") << k;
+    EXPECT_EQ(model->text(temperature(0, 0)), "24.0");
+    EXPECT_EQ(model->text(temperature(9, 1)), "22.0");
+    EXPECT_EQ(model->text(temperature(4, 6)), "15");
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(model->text(ventilator(0, k)), "255") << k;
     for (int r : {1, 2})
-        for (int k : {2, 3, 4}) EXPECT_EQ(pages->text(ventilator(r, k)), "120") << r << k;
+        for (int k : {2, 3, 4}) EXPECT_EQ(model->text(ventilator(r, k)), "120") << r << k;
     EXPECT_EQ(pages->nStartupmode->itemIndex(), 6);
     EXPECT_TRUE(pages->bHeatingEnabled->isChecked());
     EXPECT_EQ(pages->bHeatingEnabled->text(), "YES");
@@ -66,13 +66,13 @@ TEST_F(Tables, DefaultTableFillsEveryFieldUnchecked)
 TEST_F(Tables, MissingKeysTakeTheirDefaults)
 {
     writeTable("bare.hxqp", "[COMMONSETTINGS]\r\nHEATINGENABLED=1\r\n");
-    pages->ReadSettingsFromFile(tablePath("bare.hxqp"));
+    model->ReadSettingsFromFile(tablePath("bare.hxqp"));
     const char *row3[] = {"19", "14", "2", "25", "2", "2", "15", "15"};
-    for (int k = 0; k < 8; ++k) EXPECT_EQ(pages->text(temperature(3, k)), row3[k]) << k;
-    EXPECT_EQ(pages->text(temperature(0, 0)), "16");
-    EXPECT_EQ(pages->text(temperature(9, 1)), "20");
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(model->text(temperature(3, k)), row3[k]) << k;
+    EXPECT_EQ(model->text(temperature(0, 0)), "16");
+    EXPECT_EQ(model->text(temperature(9, 1)), "20");
     const char *vent[] = {"60", "70", "70", "90", "100", "50"};
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(pages->text(ventilator(7, k)), vent[k]) << k;
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(model->text(ventilator(7, k)), vent[k]) << k;
     EXPECT_EQ(pages->nStartupmode->itemIndex(), 0);
     EXPECT_EQ(pages->fFrostprotectionTemp->text(), "0");
     EXPECT_EQ(pages->fCoolingThermostatDeadband->text(), "0.5");
@@ -91,10 +91,10 @@ TEST_F(Tables, CommonSettingsAsRead)
     for (const Case &c : cases) {
         pages->nMyNetworkID->setText("7");
         pages->nMyNetworkGroupID->setText("C");
-        pages->setColour(setting("nPipeSystem"), 0xFFFFFF);
+        model->setColour(setting("nPipeSystem"), 0xFFFFFF);
         writeTable("c.hxqp", QByteArray("[COMMONSETTINGS]\r\nSTARTUPSTATE=") + c.startup + "\r\nANALOGINPUTMODE=" + c.analog +
                                  "\r\nPIPESYSTEM=" + c.pipe + "\r\nHEATINGENABLED=1\r\n");
-        pages->ReadSettingsFromFile(tablePath("c.hxqp"));
+        model->ReadSettingsFromFile(tablePath("c.hxqp"));
         SCOPED_TRACE(c.startup);
         EXPECT_EQ(pages->nStartupmode->itemIndex(), c.item);
         EXPECT_EQ(pages->nAnalogInputMode->itemIndex(), c.analogItem);
@@ -111,7 +111,7 @@ TEST_F(Tables, BothModesOffInATableKeepsRefresh)
     pages->bCoolingEnabled->setChecked(true);
     TestSupport::dialogs().clear();
     writeTable("off.hxqp", "[COMMONSETTINGS]\r\nHEATINGENABLED=0\r\nCOOLINGENABLED=0\r\n");
-    pages->ReadSettingsFromFile(tablePath("off.hxqp"));
+    model->ReadSettingsFromFile(tablePath("off.hxqp"));
     EXPECT_FALSE(pages->bHeatingEnabled->isChecked());
     EXPECT_TRUE(pages->bCoolingEnabled->isChecked());
     EXPECT_EQ(messages(), QStringList{"At Least one of the modes \"Heating or Cooling\" must be enabled."});
@@ -123,9 +123,9 @@ TEST_F(Tables, AValueThatIsNotAWholeNumberStopsTheReadThere)
     TestSupport::dialogs().clear();
     writeTable("bad.hxqp", "[TEMPPROFILE0]\r\nTSET=30.5\r\n[VENTILATORROFILE5]\r\nCOMFORT=abc\r\n"
                            "[COMMONSETTINGS]\r\nSTARTUPSTATE=4\r\nHEATINGENABLED=0\r\nCOOLINGENABLED=yes\r\nBUTTONENABLED=0\r\n");
-    pages->ReadSettingsFromFile(tablePath("bad.hxqp"));
+    model->ReadSettingsFromFile(tablePath("bad.hxqp"));
     EXPECT_EQ(messages(), QStringList{"'yes' is not a valid integer value"});
-    EXPECT_EQ(pages->text(temperature(0, 0)), "30.5");   // read before the bad key
+    EXPECT_EQ(model->text(temperature(0, 0)), "30.5");   // read before the bad key
     EXPECT_EQ(speeds[0][0], "abc");                      // handed over unchecked
     EXPECT_EQ(pages->nStartupmode->itemIndex(), 1);
     EXPECT_FALSE(pages->bHeatingEnabled->isChecked());
@@ -135,28 +135,28 @@ TEST_F(Tables, AValueThatIsNotAWholeNumberStopsTheReadThere)
 TEST_F(Tables, MissingFileChangesNothingAndNamesThePath)
 {
     readDefault();
-    const QStringList before = snapshot(*pages);
+    const QStringList before = snapshot(*model);
     TestSupport::dialogs().clear();
-    pages->ReadSettingsFromFile(tablePath("gone.hxqp"));
+    model->ReadSettingsFromFile(tablePath("gone.hxqp"));
     ASSERT_EQ(TestSupport::dialogs().requests.size(), 1);
     EXPECT_EQ(TestSupport::dialogs().requests[0].text, "Cannot open File");
     EXPECT_EQ(TestSupport::dialogs().requests[0].caption, tablePath("gone.hxqp"));
-    EXPECT_EQ(snapshot(*pages), before);
+    EXPECT_EQ(snapshot(*model), before);
 }
 
 TEST_F(Tables, NamesAreLookedUpWithoutRegardToCase)
 {
     writeTable("solmaro2_hc.HXQP", "[TEMPPROFILE0]\r\ntset=12.5\r\n[commonsettings]\r\nHeatingEnabled=1\r\n");
-    pages->ReadSettingsFromFile(tablePath("Solmaro2_HC.hxqp"));
+    model->ReadSettingsFromFile(tablePath("Solmaro2_HC.hxqp"));
     EXPECT_TRUE(TestSupport::dialogs().texts("message").isEmpty());
-    EXPECT_EQ(pages->text(temperature(0, 0)), "12.5");
+    EXPECT_EQ(model->text(temperature(0, 0)), "12.5");
 }
 
 TEST_F(Tables, SaveAndReadBackGiveEveryFieldAgain)
 {
     readDefault();
-    pages->setText(temperature(9, 0), "21.5");
-    pages->setText(ventilator(4, 3), "66");
+    model->setText(temperature(9, 0), "21.5");
+    model->setText(ventilator(4, 3), "66");
     pages->nAnalogInputMode->setItemIndex(4);
     pages->nStartupmode->setItemIndex(3);
     pages->bFrostProtectionEnabled->setChecked(true);
@@ -164,18 +164,18 @@ TEST_F(Tables, SaveAndReadBackGiveEveryFieldAgain)
     pages->fAutoboostDeadband->setText("3.5");
     pages->nMyNetworkID->setText("1");
     pages->nMyNetworkGroupID->setText("1");
-    const QStringList saved = snapshot(*pages);
+    const QStringList saved = snapshot(*model);
 
     TestSupport::dialogs().pushFile(tablePath("mine"));   // the default extension is added
     pages->btnSaveClick();
     ASSERT_TRUE(QFile::exists(tablePath("mine.hxqp")));
     EXPECT_EQ(list->count(), 2);   // the list is refreshed
 
-    pages->ClearSettingFields();
+    model->ClearSettingFields();
     pages->nStartupmode->setItemIndex(0);
     pages->bAutoTSetEnabled->setChecked(false);
-    pages->ReadSettingsFromFile(tablePath("mine.hxqp"));
-    EXPECT_EQ(snapshot(*pages), saved);
+    model->ReadSettingsFromFile(tablePath("mine.hxqp"));
+    EXPECT_EQ(snapshot(*model), saved);
 
     // On disk: CR LF lines in the table order.
     const QByteArray bytes = TestSupport::readFile(tablePath("mine.hxqp"));
@@ -241,12 +241,12 @@ TEST_F(Tables, SaveGuards)
 TEST_F(Tables, OpenReadsTheChosenTableOrLeavesTheFields)
 {
     readDefault();
-    pages->setText(temperature(9, 0), "21.5");
+    model->setText(temperature(9, 0), "21.5");
     TestSupport::dialogs().clear();
     pages->btnOpenClick();   // nothing chosen: the user's values stay
     EXPECT_EQ(TestSupport::dialogs().texts("message"), QStringList{"Cannot open File"});
     EXPECT_EQ(TestSupport::dialogs().requests[0].caption, "");
-    EXPECT_EQ(pages->text(temperature(9, 0)), "21.5");
+    EXPECT_EQ(model->text(temperature(9, 0)), "21.5");
 
     writeTable("gone.hxqp", "[X]\r\n");
     choose("gone.hxqp");
@@ -254,14 +254,14 @@ TEST_F(Tables, OpenReadsTheChosenTableOrLeavesTheFields)
     TestSupport::dialogs().clear();
     pages->btnOpenClick();
     EXPECT_EQ(TestSupport::dialogs().requests[0].caption, tablePath("gone.hxqp"));
-    EXPECT_EQ(pages->text(temperature(9, 0)), "21.5");
+    EXPECT_EQ(model->text(temperature(9, 0)), "21.5");
 
     writeTable("other.hxqp", "[TEMPPROFILE9]\r\nTSET=30.0\r\n[COMMONSETTINGS]\r\nHEATINGENABLED=1\r\n");
     choose("other.hxqp");
-    pages->setColour(temperature(9, 0), 0xEBFFDF);
+    model->setColour(temperature(9, 0), 0xEBFFDF);
     pages->btnOpenClick();
-    EXPECT_EQ(pages->text(temperature(9, 0)), "30.0");
-    EXPECT_EQ(pages->colour(temperature(9, 0)), 0xAFB9EDu);   // cleared first
+    EXPECT_EQ(model->text(temperature(9, 0)), "30.0");
+    EXPECT_EQ(model->colour(temperature(9, 0)), 0xAFB9EDu);   // cleared first
 }
 
 TEST_F(Tables, DeleteAsksAndRefreshesTheList)
