@@ -149,6 +149,8 @@ static int fileSectionNumber(const QString &l, bool end)
 int parseRemote(const QString &text, QString &remoteVersion, FileList &list,
                 const std::function<void(int)> &afterSection)
 {
+    remoteVersion.clear();
+    list.fill(DownloadInfo{});
     const QStringList ls = lines(text);
     forEachValue(ls, QStringLiteral("[MAIN]"), QStringLiteral("[ENDMAIN]"), [&](int pos, const QString &v) {
         if (pos == 7)

@@ -63,10 +63,10 @@ int portOf(const QString &text);
 // its field. Returns the values given, bit n for value n.
 int parseLocal(const QString &text, InfoRecord &local);
 
-// [MAIN] value 7 into remoteVersion (unchanged when absent) and the file sections
-// 1..800 into list. Returns the highest section number read (0 when none); afterSection
-// gets every section number read. Throws ConvertError for an integer field of values
-// 3 and 5 to 11 that is not a number.
+// [MAIN] value 7 into remoteVersion and the file sections 1..800 into list, both emptied
+// first: nothing of an earlier list is kept. Returns the highest section number read (0 when
+// none); afterSection gets every section number read. Throws ConvertError for an integer
+// field of values 3 and 5 to 11 that is not a number.
 int parseRemote(const QString &text, QString &remoteVersion, FileList &list,
                 const std::function<void(int)> &afterSection = {});
 

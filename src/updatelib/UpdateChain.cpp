@@ -249,6 +249,12 @@ void UpdateChain::getAppVersionStep()
         localinfo.version = v;
         debugBlock(QStringLiteral("GetApplicationVersion"), QStringLiteral("section 0"), {localinfo.version});
     }
+    // Files of a release installed by this process are in place, though the program that runs
+    // is still the one it started as: that release is the current one.
+    if (!m_installedRelease.isEmpty()) {
+        localinfo.version = m_installedRelease;
+        m_view->appendDebug(QStringLiteral("installed by this process: ") + m_installedRelease);
+    }
     m_view->setCaption(QStringLiteral("Checking for update --> Current version : ") + localinfo.version);
     m_view->setStepColor(StepGetAppVersion, kGreen);
     m_view->setStepEnabled(StepDecodeBinFile, true);
@@ -444,6 +450,7 @@ void UpdateChain::dlInfoStep()
 {
     if (m_stopRequested)
         return;
+    forgetList();
     splitProgramPath();
     localinfo.programname = m_pathname;
     localinfo.infofile = m_pathname + QStringLiteral("V2.bin");
@@ -476,9 +483,6 @@ void UpdateChain::dlInfoStep()
     m_view->appendRemoteInfo(text);
     debugBlock(QStringLiteral("DLInfoBinFileClick"), QStringLiteral("section 2 file decoded info below"),
                InfoFile::lines(text));
-    entryindex = 0;
-    m_sectionRead.reset();
-    acceptList(false);
     InfoFile::parseRemote(text, remoteinfo.version, filelist, [this](int n) {
         m_sectionRead.set(std::size_t(n - 1));
         entryindex = n;

@@ -120,6 +120,9 @@ private:
     QList<int> uncheckedSections() const;
     QList<int> helperNamedSections() const;
     void acceptList(bool accepted);
+    // Drops the list in hand: nothing accepted, no entry counted (the parse of the next list
+    // starts empty as well).
+    void forgetList();
     void finishSuccess();
     void finishRestore(bool stopped);
     void startProgramOf(const DownloadInfo &e);
@@ -141,11 +144,13 @@ private:
     ReplaceRecord m_record;
     std::bitset<InfoFile::MaxEntries> m_sectionRead;   // file sections of the last signed list
     bool m_listAccepted = false;     // the comparison let the last signed list be installed
+    QString m_installedRelease;      // the release this process installed last, if any
     QTimer m_retryTimer;
     QTimer m_autoStartTimer;
     QTimer m_timer1;
     QString m_pathdir;
     QString m_pathname;
+    QString m_localName;             // the file name shown after targetpath (Edit6)
     bool m_loopEnded = false;
     int m_depth = 0;                 // nesting of the running update
     bool m_stopRequested = false;    // EXIT during a run

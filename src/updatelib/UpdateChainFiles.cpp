@@ -40,6 +40,14 @@ void UpdateChain::acceptList(bool accepted)
     m_view->setStepEnabled(StepStartDLFilelist, accepted);
 }
 
+void UpdateChain::forgetList()
+{
+    acceptList(false);
+    entryindex = 0;
+    localinfo.filecount = 0;
+    m_sectionRead.reset();
+}
+
 void UpdateChain::compareStep()
 {
     if (m_stopRequested)
@@ -50,35 +58,40 @@ void UpdateChain::compareStep()
         acceptList(true);
         downloadListStep();
     };
-    const int r = compareVersions(localinfo.version.toLatin1(), remoteinfo.version.toLatin1());
-    if (r > 0) {
-        // An older release is never installed, whether asked or not: it may be a replay.
+    const QString current = localinfo.version.trimmed();
+    const QString offered = remoteinfo.version.trimmed();
+    const std::optional<int> ranked = compareVersions(current.toLatin1(), offered.toLatin1());
+    if (!ranked || *ranked > 0) {
+        // An older release is never installed, whether asked or not: it may be a replay. Nor is
+        // one whose version cannot be ranked, as it cannot be shown to be newer.
+        const QString why = ranked ? QStringLiteral("An older version is not installed.")
+                                   : QStringLiteral("A version that is not a dotted number is not installed.");
         m_view->setStepColor(StepCompareVersions, kPurple);
-        debugBlock(QStringLiteral("CompareVersionsClick"), QStringLiteral("section 0 older version refused"),
-                   {localinfo.version, remoteinfo.version});
-        DialogService::instance().messageBox(
-            m_view->dialogParent(),
-            QStringLiteral("You alreaddy have the latest version!\nCurrent Version : ") + localinfo.version
-                + QStringLiteral("\nServer Version   : ") + remoteinfo.version
-                + QStringLiteral("\n\nAn older version is not installed."),
-            QStringLiteral("Attention"), Dlg::OkOnly, Dlg::Information);
+        debugBlock(QStringLiteral("CompareVersionsClick"), QStringLiteral("section 0 version refused"),
+                   {current, offered, why});
+        DialogService::instance().messageBox(m_view->dialogParent(),
+                                             QStringLiteral("You alreaddy have the latest version!\nCurrent Version : ")
+                                                 + current + QStringLiteral("\nServer Version   : ") + offered
+                                                 + QStringLiteral("\n\n") + why,
+                                             QStringLiteral("Attention"), Dlg::OkOnly, Dlg::Information);
         resultcode = ResultCode::Nothing;
         return;
     }
+    const int r = *ranked;
     if (skipversioncheck == 1) {
         proceed();
         return;
     }
     debugBlock(QStringLiteral("CompareVersionsClick"), QStringLiteral("section 0 comparing versions"),
-               {localinfo.version, remoteinfo.version, QStringLiteral("result of comparision = ") + QString::number(r)});
+               {current, offered, QStringLiteral("result of comparision = ") + QString::number(r)});
     QString question;
     if (r == 0) {
         m_view->setStepColor(StepCompareVersions, Clr::Yellow);
         question = QStringLiteral("No new version found!\nDo you want to re-download this version?");
     } else {
         const QString pad(20, QLatin1Char(' '));
-        question = QStringLiteral("New version found! \nCurrent Version : ") + localinfo.version + pad
-            + QStringLiteral("\nNew Version      : ") + remoteinfo.version + pad
+        question = QStringLiteral("New version found! \nCurrent Version : ") + current + pad
+            + QStringLiteral("\nNew Version      : ") + offered + pad
             + QStringLiteral("\n\nDo you which to download?");
     }
     const int answer = DialogService::instance().messageBox(m_view->dialogParent(), question,
@@ -126,10 +139,15 @@ QList<int> UpdateChain::helperNamedSections() const
 
 bool UpdateChain::refuseEntry(const DownloadInfo &e, const QString &why)
 {
-    // The message names the file where the entry would have put it.
-    const QFileInfo wanted(QDir::cleanPath(QDir(programFolder()).filePath(UpdateFiles::wantedName(e))));
-    targetpath = wanted.path() + QLatin1Char('/');
-    m_view->setFileNames(e.remotefile, QFileInfo(UpdateFiles::storedName(e)).fileName());
+    // The message names the file where the entry would have put it; a name that has no
+    // place in the program folder, as the list wrote it.
+    QString rel;
+    const QString named =
+        UpdateFiles::placeInside(e, &rel) ? QDir(programFolder()).filePath(rel) : UpdateFiles::listedName(e);
+    const qsizetype cut = named.lastIndexOf(QLatin1Char('/')) + 1;
+    targetpath = named.left(cut);
+    m_localName = named.mid(cut);
+    m_view->setFileNames(e.remotefile, m_localName);
     debugBlock(QStringLiteral("StartDLFilelistClick"), QStringLiteral("refused file name"),
                {e.remotefile, e.localfile, e.subdir, why});
     return false;
@@ -138,11 +156,9 @@ bool UpdateChain::refuseEntry(const DownloadInfo &e, const QString &why)
 bool UpdateChain::downloadEntry(const DownloadInfo &e, bool *refused)
 {
     *refused = false;
-    targetpath.clear();
     QString remote;
     QString rel;
-    if (!UpdateFiles::safeRelative(e.remotefile, &remote) || !UpdateFiles::safeRelative(UpdateFiles::wantedName(e), &rel)
-        || (e.subdirflag == 1 && !UpdateFiles::safeRelative(e.subdir, nullptr))) {
+    if (!UpdateFiles::safeRelative(e.remotefile, &remote) || !UpdateFiles::placeInside(e, &rel)) {
         *refused = true;
         return refuseEntry(e, QStringLiteral("not a name inside the program folder"));
     }
@@ -158,6 +174,7 @@ bool UpdateChain::downloadEntry(const DownloadInfo &e, bool *refused)
         return refuseEntry(e, QStringLiteral("a folder has this name"));
     }
     targetpath = ti.absolutePath() + QLatin1Char('/');
+    m_localName = ti.fileName();
     if (!QFileInfo::exists(ti.absolutePath())) {
         // Note each folder level this run creates, outermost first.
         QStringList missing;
@@ -168,7 +185,7 @@ bool UpdateChain::downloadEntry(const DownloadInfo &e, bool *refused)
         for (const QString &d : missing)
             m_record.noteCreatedDir(d);
     }
-    m_view->setFileNames(remote, ti.fileName());
+    m_view->setFileNames(remote, m_localName);
     const QString staged = UpdateFiles::partName(target);
     bool raised = false;
     bool ok = false;
@@ -268,7 +285,7 @@ void UpdateChain::downloadListStep()
         }
         errordownloadflag = true;
         resultcode = ResultCode::FileFailed;
-        const QString failed = targetpath + QFileInfo(UpdateFiles::storedName(e)).fileName();
+        const QString failed = targetpath + m_localName;
         errorReport(QStringLiteral("Download file failed.") + QStringLiteral("\nFilename              : ") + failed
                         + errorPlace(QStringLiteral("StartDLFilelistClick")),
                     QStringLiteral("StartDLFilelistClick"), section, {failed}, QStringLiteral("Download file Error"));
@@ -301,6 +318,8 @@ void UpdateChain::finishRestore(bool stopped)
 
 void UpdateChain::finishSuccess()
 {
+    // From now on this release is the current one, whichever step runs next.
+    m_installedRelease = localinfo.version = remoteinfo.version.trimmed();
     const QStringList dropped = m_record.dropBackups();
     for (const QString &b : dropped)
         debugBlock(QStringLiteral("StartDLFilelistClick"), QStringLiteral(" download went well all backup files deleted"), {b});

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace UpdateFiles {
@@ -17,10 +18,18 @@ QString storedName(const DownloadInfo &e)
     return e.localfile;
 }
 
+QString listedName(const DownloadInfo &e)
+{
+    if (e.subdirflag != 1)
+        return storedName(e);
+    const bool joined =
+        e.subdir.isEmpty() || e.subdir.endsWith(QLatin1Char('/')) || e.subdir.endsWith(QLatin1Char('\\'));
+    return joined ? e.subdir + storedName(e) : e.subdir + QLatin1Char('/') + storedName(e);
+}
+
 QString wantedName(const DownloadInfo &e)
 {
-    QString n = e.subdirflag == 1 ? e.subdir + QLatin1Char('/') + storedName(e) : storedName(e);
-    return n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return listedName(e).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
 bool safeRelative(const QString &name, QString *clean)
@@ -43,6 +52,11 @@ bool safeRelative(const QString &name, QString *clean)
     return true;
 }
 
+bool placeInside(const DownloadInfo &e, QString *clean)
+{
+    return safeRelative(wantedName(e), clean) && (e.subdirflag != 1 || safeRelative(e.subdir, nullptr));
+}
+
 QString resolvedDir(const QString &dir)
 {
     QString existing = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
@@ -61,6 +75,13 @@ QString resolvedDir(const QString &dir)
     if (c.isEmpty() || rest.isEmpty())
         return c;
     return (c == QLatin1String("/") ? QString() : c) + rest;
+}
+
+QString resolvedPath(const QString &path)
+{
+    const QFileInfo fi(path);
+    const QString dir = resolvedDir(fi.absolutePath());
+    return dir.isEmpty() ? fi.absoluteFilePath() : QDir(dir).filePath(fi.fileName());
 }
 
 bool insideFolder(const QString &root, const QString &dir)
@@ -108,6 +129,14 @@ bool renameOver(const QString &from, const QString &to, QString *why)
     return false;
 }
 
+// True when both names lead to one directory entry (a final link is not followed).
+bool sameEntry(const QString &a, const QString &b)
+{
+    struct stat sa{}, sb{};
+    return ::lstat(QFile::encodeName(a).constData(), &sa) == 0 && ::lstat(QFile::encodeName(b).constData(), &sb) == 0
+        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 // A second name for the file: a hard link, or a copy where links are not possible.
 bool keepCopy(const QString &target, const QString &backup)
 {
@@ -131,8 +160,12 @@ QString ReplaceRecord::backupFor(const QString &target) const
     return b;
 }
 
-bool ReplaceRecord::install(const QString &stagedPath, const QString &target, QString *error, Kind kind)
+bool ReplaceRecord::install(const QString &stagedPath, const QString &named, QString *error, Kind kind)
 {
+    // Two spellings of one file are one target. The files this run put in place are its
+    // own (a backup links the file replaced, never the new one), so a name that leads to
+    // one of them is its target under another spelling.
+    const QString target = UpdateFiles::resolvedPath(named);
     QString why;
     auto fail = [&](const QString &text) {
         QFile::remove(stagedPath);
@@ -143,7 +176,8 @@ bool ReplaceRecord::install(const QString &stagedPath, const QString &target, QS
     const QFileInfo ti(target);
     if (ti.isDir())
         return fail(QStringLiteral("a folder has the name of the file: ") + target);
-    const bool seen = std::any_of(m_items.cbegin(), m_items.cend(), [&](const Item &i) { return i.target == target; });
+    const bool seen = std::any_of(m_items.cbegin(), m_items.cend(),
+                                  [&](const Item &i) { return i.target == target || sameEntry(i.target, target); });
     Item item{target, QString()};
     const bool exists = ti.exists() || ti.isSymLink();
     // A dangling link has no permissions to pass on.

@@ -9,14 +9,21 @@
 namespace UpdateFiles {
 // localfile less its last 4 characters when dropsuffixflag is 1.
 QString storedName(const DownloadInfo &e);
-// The stored name below its sub-folder (subdirflag 1), with '\' taken as '/', unchecked.
+// The stored name below its sub-folder (subdirflag 1), as the list writes them.
+QString listedName(const DownloadInfo &e);
+// listedName with '\' taken as '/', unchecked.
 QString wantedName(const DownloadInfo &e);
 // A relative name inside the program's folder: '\' taken as '/', not empty, not absolute,
 // no ".." part. The cleaned name goes to clean. False when refused.
 bool safeRelative(const QString &name, QString *clean);
+// The entry's wantedName and its sub-folder are such names; the cleaned name goes to clean.
+bool placeInside(const DownloadInfo &e, QString *clean);
 // dir as an absolute path with the symbolic links of its existing part resolved; the parts
 // that do not exist yet follow as they stand. Empty when a link dangles.
 QString resolvedDir(const QString &dir);
+// path with its folder resolved as by resolvedDir; the file itself need not exist and a link
+// in its place is not followed. The path as it stands when its folder link dangles.
+QString resolvedPath(const QString &path);
 // True when dir, with its symbolic links resolved, is root or lies below it. Parts of dir
 // that do not exist yet are taken as they stand; a dangling link is outside.
 bool insideFolder(const QString &root, const QString &dir);
@@ -30,14 +37,15 @@ bool isHelperOf(const QString &path, const QSet<QString> &targets);
 class ReplaceRecord {
 public:
     struct Item {
-        QString target;
+        QString target;   // folder resolved
         QString backup;   // empty when the target did not exist before
     };
 
     enum class Kind { Plain, Program };
     // Puts a verified staged file in place of target with one rename, so the target is
     // never missing; an existing target first gets a backup of its own, a hard link (or a
-    // copy), kept when this run already replaced the target. The new file takes the old
+    // copy), kept when this run already replaced the target, under whatever spelling of
+    // its folder (a folder link, a case variant where the file system ignores case). The new file takes the old
     // file's permissions; where there was none (also a dangling link) it gets 0644, or
     // 0755 for a program. A target that is a folder is refused. False, with the target as
     // before and the staged file removed, when it fails.

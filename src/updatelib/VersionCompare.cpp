@@ -1,34 +1,39 @@
 #include "VersionCompare.h"
 #include <QList>
-#include <cstring>
 
-bool isDottedNumber(const QByteArray &v)
+namespace {
+// The parts of a dotted number without their leading zeros; empty when v is none.
+QList<QByteArray> numberParts(const QByteArray &v)
 {
-    if (v.isEmpty())
-        return false;
-    for (const QByteArray &part : v.split('.')) {
-        if (part.isEmpty() || part.size() > 9)
-            return false;
-        for (char c : part)
+    QList<QByteArray> parts = v.trimmed().split('.');
+    for (QByteArray &p : parts) {
+        if (p.isEmpty())
+            return {};
+        for (char c : p)
             if (c < '0' || c > '9')
-                return false;
+                return {};
+        qsizetype zeros = 0;
+        while (zeros < p.size() && p[zeros] == '0')
+            ++zeros;
+        p.remove(0, zeros);
     }
-    return true;
+    return parts;
+}
 }
 
-int compareVersions(const QByteArray &current, const QByteArray &offered)
+std::optional<int> compareVersions(const QByteArray &current, const QByteArray &offered)
 {
-    if (isDottedNumber(current) && isDottedNumber(offered)) {
-        const QList<QByteArray> a = current.split('.');
-        const QList<QByteArray> b = offered.split('.');
-        for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
-            const long x = i < a.size() ? a[i].toLong() : 0;
-            const long y = i < b.size() ? b[i].toLong() : 0;
-            if (x != y)
-                return x < y ? -1 : 1;
-        }
-        return 0;
+    const QList<QByteArray> a = numberParts(current);
+    const QList<QByteArray> b = numberParts(offered);
+    if (a.isEmpty() || b.isEmpty())
+        return std::nullopt;
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const QByteArray x = a.value(i), y = b.value(i);
+        // Without leading zeros the longer number is the larger one.
+        if (x.size() != y.size())
+            return x.size() < y.size() ? -1 : 1;
+        if (const int r = x.compare(y))
+            return r < 0 ? -1 : 1;
     }
-    const int r = std::strcmp(current.constData(), offered.constData());
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    return 0;
 }

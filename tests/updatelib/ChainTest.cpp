@@ -76,10 +76,12 @@ TEST_F(UpdateChainTest, EachFailedEntryRestoresTheOriginalFiles)
         {"missing on the server", {QStringLiteral("missing.dat"), QStringLiteral("b.dat")}, inProg, {}},
         {"not the signed content", {QStringLiteral("ok.dat"), QStringLiteral("b.dat")}, inProg, content(500, 6)},
         {"signed content cut short", {QStringLiteral("ok.dat"), QStringLiteral("b.dat")}, inProg, content(500, 5).left(499)},
-        {"local name outside", {QStringLiteral("ok.dat"), QStringLiteral("../b.dat")}, tree.path(QStringLiteral("b.dat")), {}},
+        // A name with no place in the program folder is named as the list wrote it.
+        {"local name outside", {QStringLiteral("ok.dat"), QStringLiteral("../b.dat")}, QStringLiteral("../b.dat"), {}},
         {"absolute local name", {QStringLiteral("ok.dat"), QStringLiteral("/tmp/b.dat")}, QStringLiteral("/tmp/b.dat"), {}},
+        {"drive name", {QStringLiteral("ok.dat"), QStringLiteral("C:\\x")}, QStringLiteral("C:\\x"), {}},
         {"sub-folder outside", Entry(QStringLiteral("ok.dat"), QStringLiteral("b.dat"), 0, QStringLiteral("..\\x"), 1, 0, 1),
-         tree.path(QStringLiteral("x/b.dat")), {}},
+         QStringLiteral("..\\x/b.dat"), {}},
         {"empty remote name", {QString(), QStringLiteral("b.dat")}, inProg, {}},
     };
     for (const auto &c : cases) {
@@ -134,6 +136,9 @@ TEST_F(UpdateChainTest, VersionQuestionsAndAnswers)
     writeCoded(tree.server(QStringLiteral("a.dll")), "new a");
     const QString older = QStringLiteral("Attention|You alreaddy have the latest version!\nCurrent Version : 1.9.0.2"
                                          "\nServer Version   : 1.9.0.1\n\nAn older version is not installed.");
+    const QString notRanked = QStringLiteral("Attention|You alreaddy have the latest version!\nCurrent Version : 1.9.0.2"
+                                             "\nServer Version   : %1\n\nA version that is not a dotted number is not installed.");
+    const QString pad(20, QLatin1Char(' '));
     // An older release (a replay, perhaps) is never installed, asked or not.
     const struct { const char *offered; int skip; int answer; QString first; quint32 colour; bool downloads; } cases[] = {
         {"1.9.0.2", 0, Dlg::No, "Attention|No new version found!\nDo you want to re-download this version?", Clr::Yellow, false},
@@ -143,6 +148,12 @@ TEST_F(UpdateChainTest, VersionQuestionsAndAnswers)
         {"1.9.0.10", 0, Dlg::Yes, "Attention|New version found! ", kGreen, true},
         {"1.9.0.2", 0, Dlg::Yes, "Attention|No new version found!", kGreen, true},
         {"2.0", 1, Dlg::Yes, "Success|Download completed.", kGreen, true},   // no question when skipped
+        {"1.9.0.1234567890", 0, Dlg::Yes, "Attention|New version found! ", kGreen, true},
+        {" 2.0 ", 0, Dlg::Yes, "Attention|New version found! \nCurrent Version : 1.9.0.2" + pad + "\nNew Version      : 2.0" + pad + "\n",
+         kGreen, true},
+        // A version that cannot be ranked is never taken as newer, asked or not.
+        {"v1.0.0.0", 0, Dlg::Yes, notRanked.arg(QStringLiteral("v1.0.0.0")), 0x800080, false},
+        {"1.9.0.5b", 1, Dlg::Yes, notRanked.arg(QStringLiteral("1.9.0.5b")), 0x800080, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.offered) + (c.skip ? " skipped" : ""));

@@ -415,3 +415,115 @@ TEST_F(HostileTest, DanglingLinksAreReplacedByReadableFiles)
     }
     EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), content(2000, 1));
 }
+
+TEST_F(HostileTest, OneFileListedUnderTwoSpellingsOfItsFolder)
+{
+    startServer();
+    ASSERT_TRUE(QFile::link(QStringLiteral("."), tree.prog(QStringLiteral("sub"))));
+    const QByteArray first = content(2000, 1), second = content(2000, 2);
+    writeCoded(tree.server(QStringLiteral("a1.dll")), first);
+    writeCoded(tree.server(QStringLiteral("a2.dll")), second);
+    const Entry plain{QStringLiteral("a1.dll"), QStringLiteral("a.dll")};
+    const Entry linked(QStringLiteral("a2.dll"), QStringLiteral("a.dll"), 0, QStringLiteral("sub"), 1, 0, 1);
+    const struct { const char *what; QList<Entry> list; int result; QByteArray after; } cases[] = {
+        {"a third entry fails: the original comes back", {plain, linked, {QStringLiteral("missing.dat"), QStringLiteral("c.dat")}},
+         -1, "original a"},
+        {"all arrive: the second entry's bytes stay, no backup", {plain, linked}, 0, second},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(tree.prog(QStringLiteral("a.dll")), "original a");
+        TestSupport::dialogs().clear();
+        form.reset();
+        publish(QStringLiteral("2.0"), c.list);
+        const auto before = snapshot(tree.progDir());
+        EXPECT_EQ(run(), c.result);
+        EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), c.after);
+        if (c.result == -1) {
+            EXPECT_EQ(snapshot(tree.progDir()), before);
+        }
+        EXPECT_TRUE(entriesOf(tree.progDir()).filter(QStringLiteral(".old")).isEmpty()) << entriesOf(tree.progDir()).join(' ').toStdString();
+        EXPECT_FALSE(memo("DebugMemo").contains(QStringLiteral("could not restore")));
+    }
+}
+
+TEST_F(HostileTest, ReleaseInstalledByThisProcessIsTheCurrentOne)
+{
+    startServer();
+    const Entry a{QStringLiteral("a.dll"), QStringLiteral("a.dll")};
+    const QByteArray installed = content(2000, 1);
+    writeBytes(tree.prog(QStringLiteral("a.dll")), "original a");
+    writeCoded(tree.server(QStringLiteral("a.dll")), installed);
+    publish(QStringLiteral("2.0.0.0"), {a});
+    // No start entry: the files of 2.0.0.0 are in place, the program still runs as 1.9.0.2.
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), installed);
+
+    // Offered a release between the two, by the panel of the information file and by whole
+    // runs, asked or not: refused every time.
+    writeCoded(tree.server(QStringLiteral("a.dll")), content(2000, 2));
+    publish(QStringLiteral("1.9.5.0"), {a});
+    const QString refusal = QStringLiteral("Attention|You alreaddy have the latest version!\nCurrent Version : 2.0.0.0"
+                                           "\nServer Version   : 1.9.5.0\n\nAn older version is not installed.");
+    TestSupport::dialogs().clear();
+    TestSupport::dialogs().pushButton(Dlg::Yes);
+    clickPanel("DLInfoBinFile");
+    EXPECT_EQ(dialogTexts(), QStringList{refusal});
+    for (int skip : {0, 1}) {
+        SCOPED_TRACE(skip);
+        TestSupport::dialogs().clear();
+        TestSupport::dialogs().pushButton(Dlg::Yes);
+        chain().skipversioncheck = skip;
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(dialogTexts(), QStringList{refusal});
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Checking for update --> Current version : 2.0.0.0"));
+    }
+    EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), installed);
+    EXPECT_EQ(retrCount(QStringLiteral("a.dll")), 1);
+
+    // A release above it is offered against it.
+    publish(QStringLiteral("2.0.0.1"), {a});
+    chain().skipversioncheck = 0;
+    TestSupport::dialogs().clear();
+    TestSupport::dialogs().pushButton(Dlg::Yes);
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(dialogTexts().value(0).startsWith(QStringLiteral("Attention|New version found! \nCurrent Version : 2.0.0.0 ")));
+    EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), content(2000, 2));
+}
+
+TEST_F(HostileTest, EachListIsReadFromACleanState)
+{
+    startServer();
+    writeCoded(tree.server(QStringLiteral("a.dll")), content(2000, 1));
+    const Entry a{QStringLiteral("a.dll"), QStringLiteral("a.dll")};
+    Entry unchecked = a;
+    unchecked.checksum = false;
+    const QByteArray withoutVersion = remoteInfo(QStringLiteral("2.0"), {a}, tree.serverDir()).replace("Version= 2.0\r\n", "");
+    const QByteArray withoutFiles = remoteInfo(QStringLiteral("2.0"), {}, tree.serverDir());
+    const struct { const char *what; QByteArray second; QString shown; } cases[] = {
+        {"a section without checksum and size", remoteInfo(QStringLiteral("2.0"), {unchecked}, tree.serverDir()),
+         "Download file Error|Download file failed.\nSections missing or without checksum : 1\n"},
+        {"a list without a version", withoutVersion,
+         "Attention|You alreaddy have the latest version!\nCurrent Version : 1.9.0.2\nServer Version   : "
+         "\n\nA version that is not a dotted number is not installed."},
+        {"a list without files", withoutFiles, "Success|Download completed."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(tree.prog(QStringLiteral("a.dll")), "original a");
+        form.reset();
+        // The first list, with its checksums, version and file count, is declined.
+        TestSupport::dialogs().clear();
+        TestSupport::dialogs().pushButton(Dlg::No);
+        publish(QStringLiteral("2.0"), {a});
+        EXPECT_EQ(run(), 0);
+        // The next one in the same window is taken as it is, whatever is answered.
+        TestSupport::dialogs().clear();
+        TestSupport::dialogs().pushButton(Dlg::Yes);
+        writeSigned(tree.server(kInfo), c.second, signer);
+        run();
+        EXPECT_TRUE(contains(dialogTexts(), c.shown)) << dialogTexts().join('\n').toStdString();
+        EXPECT_EQ(retrCount(QStringLiteral("a.dll")), 0);
+        EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), QByteArray("original a"));
+    }
+}

@@ -124,13 +124,18 @@ TEST(UpdateInfoFile, RemoteSections)
     list[0].remotefile = QStringLiteral("earlier0");
     list[1].remotefile = QStringLiteral("earlier1");
     QString version = QStringLiteral("old");
-    // Only section 3: the count is 3, entries 0 and 1 keep their content; six [MAIN] values leave the version.
+    list[0].sha256 = QString(64, QLatin1Char('a'));
+    list[0].size = 10;
+    // Only section 3: the count is 3; nothing of the earlier list stays: not the entries below
+    // it, not the version that six [MAIN] values do not give.
     int n = InfoFile::parseRemote(QStringLiteral("[MAIN]\r\n1= a\r\n2= a\r\n3= a\r\n4= a\r\n5= a\r\n6= a\r\n[ENDMAIN]\r\n"
                                                  "[FILE3]\r\nR= three\r\nL= 3.txt\r\n[ENDFILE3]\r\n"),
                                   version, list);
     EXPECT_EQ(n, 3);
-    EXPECT_EQ(version, QStringLiteral("old"));
-    EXPECT_EQ(list[0].remotefile, QStringLiteral("earlier0"));
+    EXPECT_TRUE(version.isEmpty());
+    EXPECT_TRUE(list[0].remotefile.isEmpty());
+    EXPECT_TRUE(list[1].remotefile.isEmpty());
+    EXPECT_FALSE(InfoFile::hasChecksum(list[0]));
     EXPECT_EQ(list[2].remotefile, QStringLiteral("three"));
 
     // Sections 2 then 1 fill entries 1 and 0; ignored section lines.
@@ -217,16 +222,35 @@ TEST(UpdateInfoFile, NonNumericFieldRaisesConversionError)
     }
 }
 
-TEST(UpdateVersion, NumericForDottedNumbersElseBytes)
+TEST(UpdateVersion, DottedNumbersCompareAsNumbersAndOtherTextsAreNotRanked)
 {
+    constexpr int unranked = 9;
     const struct { const char *a; const char *b; int sign; } cases[] = {
-        {"1.9.0.2", "1.9.0.2", 0},  {"1.9.0.2", "1.9.0.3", -1}, {"1.10.0.0", "1.9.0.2", 1},
-        {"1.9.0.2", "1.9.0.10", -1}, {"1.9", "1.9.0.0", 0},     {"2.0", "1.99.99", 1},
-        {"1.9b", "1.9a", 1},         {"", "1.0", -1},           {"1.9.0.2", "1.9.0.2 beta", -1},
+        {"1.9.0.2", "1.9.0.2", 0},
+        {"1.9.0.2", "1.9.0.3", -1},
+        {"1.10.0.0", "1.9.0.2", 1},
+        {"1.9.0.2", "1.9.0.10", -1},
+        {"1.9", "1.9.0.0", 0},
+        {"2.0", "1.99.99", 1},
+        {"1.9.0.2", "1.9.0.1234567890", -1},          // parts of any length
+        {"1.9.0.99999999999999999999", "1.9.0.100000000000000000000", -1},
+        {"1.9.0.007", "1.9.0.7", 0},
+        {"10.0.0.0", "9.0.0.1 ", 1},                  // surrounding blanks are trimmed
+        {" 1.9.0.2\t", "1.9.0.2", 0},
+        {"1.10.0.0", "1.9.0.5b", unranked},
+        {"1.9.0.2", "v1.0.0.0", unranked},
+        {"1.9.0.2", "", unranked},
+        {"1.9.0.2", "   ", unranked},
+        {"1.9.0.2", "1.9.0.2 beta", unranked},
+        {"1.9.0.2", "1..0.2", unranked},
+        {"1.9.0.2", "1.9.0.", unranked},
+        {"1.9.0.2", "-1.9", unranked},
+        {"1.9.0.2", "1.9. 0.2", unranked},
+        {"", "1.0", unranked},
     };
     for (const auto &c : cases) {
-        const int r = compareVersions(c.a, c.b);
-        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
+        const std::optional<int> r = compareVersions(c.a, c.b);
+        EXPECT_EQ(r ? (*r > 0) - (*r < 0) : unranked, c.sign) << c.a << " vs " << c.b;
     }
 }
 
@@ -347,6 +371,36 @@ TEST(UpdateRecord, RestorePutsBackExactlyWhatWasReplacedOrCreated)
     EXPECT_EQ(TestSupport::readFile(a), QByteArray("original a"));
     EXPECT_FALSE(QFile::exists(c));
     EXPECT_FALSE(QFile::exists(sf.file("t1")));
+}
+
+TEST(UpdateRecord, OneFileUnderTwoSpellingsOfItsFolderIsOneTarget)
+{
+    // "sub" leads back to the folder itself: a.dll and sub/a.dll are one file.
+    TestSupport::StartFolder sf;
+    ASSERT_TRUE(QFile::link(QStringLiteral("."), sf.file("sub")));
+    const struct { const char *what; QByteArray before; } cases[] = {
+        {"a file that was there", "original a"},
+        {"a file this run creates", QByteArray()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(sf.file("a.dll"));
+        if (!c.before.isNull())
+            writeBytes(sf.file("a.dll"), c.before);
+        ReplaceRecord rec;
+        writeBytes(sf.file("t1"), "first");
+        ASSERT_TRUE(rec.install(sf.file("t1"), sf.file("a.dll")));
+        writeBytes(sf.file("t2"), "second");
+        ASSERT_TRUE(rec.install(sf.file("t2"), sf.file("sub/a.dll")));
+        EXPECT_EQ(TestSupport::readFile(sf.file("a.dll")), QByteArray("second"));
+        EXPECT_EQ(rec.items().size(), 1);
+        EXPECT_TRUE(rec.restore().isEmpty());
+        EXPECT_EQ(QFile::exists(sf.file("a.dll")), !c.before.isNull());
+        if (!c.before.isNull()) {
+            EXPECT_EQ(TestSupport::readFile(sf.file("a.dll")), c.before);
+        }
+        EXPECT_TRUE(QDir(sf.path()).entryList(QDir::Files).filter(QStringLiteral(".old")).isEmpty());
+    }
 }
 
 TEST(UpdateRecord, RestoreNeverDeletesWhatItCannotPutBackAndSuccessDropsBackups)
