@@ -1,8 +1,11 @@
-// BareLine's work done the way a Qt program does it: the same frames, written one byte per
-// write with 1 ms after each at the same interval, and every 150 ms whatever the line holds read
-// in one pass, through QSerialPort and timers in a Qt event loop. Between passes the port's
-// read buffer is held full at one byte, which stops its notifier (otherwise every piece that
-// arrives wakes the loop). Nothing parsed, nothing shown: the floor of a Qt program that keeps
+// BareLine's work done the way the program does it, through QSerialPort and timers in a Qt
+// event loop, woken as the program is woken: the same frames, written one byte per write with
+// 1 ms after each at the same interval. The port is parked while nothing is due: its read buffer
+// held full at one byte stops its notifier. The first byte that comes while it is parked arms one
+// pass 150 ms later, which reads what the port holds and everything the line holds and parks it
+// again; a read of 1024 bytes or more leaves it unparked, and so does a pass that finds the line
+// empty: the next bytes are then read as they come. A 750 ms timer, the link lamp's cadence,
+// takes a pending pass early. Nothing parsed, nothing shown: the floor of a Qt program that keeps
 // the poll's traffic going. Runs until it is ended.
 //   BareQtLine <device> <interval ms> <frame> [<frame> ...]
 #include <QCoreApplication>
@@ -11,6 +14,12 @@
 #include <QTimer>
 #include <cstdio>
 #include <poll.h>
+
+namespace {
+constexpr int PassMs = 150;
+constexpr int LampMs = 5 * PassMs;
+constexpr qint64 BusyLineBytes = 1024;
+}
 
 int main(int argc, char **argv)
 {
@@ -22,7 +31,6 @@ int main(int argc, char **argv)
     }
     QSerialPort port(args[1]);
     port.setBaudRate(38400);
-    port.setReadBufferSize(1);
     if (!port.open(QIODevice::ReadWrite)) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(args[1]), qPrintable(port.errorString()));
         return 1;
@@ -37,17 +45,36 @@ int main(int argc, char **argv)
             QThread::usleep(1000);
         }
     };
-    QTimer send, pass;
-    QObject::connect(&send, &QTimer::timeout, sendNext);
-    QObject::connect(&pass, &QTimer::timeout, [&] {
-        port.setReadBufferSize(0);
+
+    bool parked = false;
+    const auto park = [&](bool on) {
+        if (on == parked) return;
+        parked = on;
+        port.setReadBufferSize(on ? 1 : 0);
+    };
+    QTimer pass;
+    pass.setSingleShot(true);
+    pass.setInterval(PassMs);
+    QObject::connect(&port, &QSerialPort::readyRead, [&] {
+        if (!parked) park(port.readAll().size() < BusyLineBytes);
+        if (parked && port.bytesAvailable() > 0 && !pass.isActive()) pass.start();
+    });
+    const auto takePass = [&] {
+        pass.stop();
+        park(false);
         pollfd p{int(port.handle()), POLLIN, 0};
-        if (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) port.waitForReadyRead(0);
+        if (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) port.waitForReadyRead(0);   // reads and parks
         port.readAll();
-        port.setReadBufferSize(1);
+    };
+    QObject::connect(&pass, &QTimer::timeout, takePass);
+
+    QTimer send, lamp;
+    QObject::connect(&send, &QTimer::timeout, sendNext);
+    QObject::connect(&lamp, &QTimer::timeout, [&] {
+        if (port.bytesAvailable() > 0) takePass();
     });
     send.start(args[2].toInt());
-    pass.start(150);
+    lamp.start(LampMs);
     QTimer::singleShot(0, sendNext);
     return app.exec();
 }

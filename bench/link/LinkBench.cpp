@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -168,6 +167,14 @@ double threadUserNs()
     return double(u.ru_utime.tv_sec) * 1e9 + double(u.ru_utime.tv_usec) * 1e3;
 }
 
+// How often the thread has waited so far (each wait ends in a wake-up).
+long threadWaits()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_nvcsw;
+}
+
 // Hands prepared line bytes to the simulator from a thread of its own: the writes in order, the
 // given number of times; joined when it goes.
 class Feeder {
@@ -221,11 +228,13 @@ struct ParseFloor {
 };
 
 // Processor time per frame of taking the writes, the given number of times in a row, from the
-// simulator's pseudo-terminal with bare poll and read calls on this thread, the feeder as in the
-// link. Zero when the line could not be read.
+// simulator's pseudo-terminal with bare poll, sleep and read calls on this thread, in the link's
+// passes: the first bytes wait PassMs, then all that the line holds is read; a pass that brings
+// BusyLineBytes or more leaves the bytes read as they come until a read brings less. The feeder
+// as in the link. Zero when the line could not be read.
 struct ReadFloor {
     double us = 0;
-    double framesPerRead = 0;
+    double framesPerWakeUp = 0;
     ReadFloor(hxqsim::Simulator &sim, const std::vector<std::string> &writes, int times, size_t framesPerTime)
     {
         const int fd = ::open(sim.devicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -240,46 +249,54 @@ struct ReadFloor {
         for (const std::string &w : writes)
             bytes += w.size() * size_t(times);
         constexpr int Rounds = 30;
+        const timespec pass{0, LinkController::PassMs * 1000000L};
         double cpu = 0;
-        long reads = 0;
+        long waits = 0;
         bool complete = sim.programConnected();
         for (int k = 0; k < Rounds && complete; ++k) {
             Feeder feeder(sim, writes, times);
             size_t got = 0;
+            bool busy = false;
             char buf[4096];
             const double c0 = threadCpuNs();
+            const long w0 = threadWaits();
             while (got < bytes) {
                 pollfd pf{fd, POLLIN, 0};
                 if (::poll(&pf, 1, 2000) <= 0)
                     break;
-                const ssize_t n = ::read(fd, buf, sizeof buf);
-                if (n > 0) {
-                    got += size_t(n);
-                    ++reads;
-                }
+                if (!busy)
+                    clock_nanosleep(CLOCK_MONOTONIC, 0, &pass, nullptr);
+                size_t taken = 0;
+                for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+                    taken += size_t(n);
+                got += taken;
+                busy = taken >= size_t(LinkController::BusyLineBytes);
             }
             cpu += threadCpuNs() - c0;
+            waits += threadWaits() - w0;
             complete = got == bytes;
         }
         ::close(fd);
-        if (complete && reads > 0) {
+        if (complete && waits > 0) {
             const double n = double(Rounds) * double(size_t(times) * framesPerTime);
             us = cpu / 1000.0 / n;
-            framesPerRead = n / double(reads);
+            framesPerWakeUp = n / double(waits);
         }
     }
 };
 }
 
 // Processor time of the window thread per received frame, as the program handles it: the port
-// read as data arrives, frames cut and parsed, the traffic memo filled, the communication box
+// read in passes, frames cut and parsed, the traffic memo filled, the communication box
 // (hidden, as while polling) attached, the thread waiting in its event loop in between. The
 // line bytes of the information sets (99 frames each) are made before the timing and handed to
 // the simulator by a thread of their own, so the window thread runs only the program.
-// Arg 0: a whole set per write (reads bring many frames); 1: a frame per write (reads bring a
-// few, and each costs its wake-up).
+// small_writes 0: a whole set per write; 1: a frame per write. Both come far faster than the
+// line and the link takes both in its passes (PassMs after the first bytes, then bytes as they
+// come while reads bring BusyLineBytes or more), so the second measures what a stream cut into
+// small writes costs in those passes, not a wake-up per frame.
 // Floors in the same run, on the same thread: the same bytes cut and parsed bare, and taken
-// from the same pseudo-terminal by bare poll and read calls.
+// from the same pseudo-terminal by bare poll, sleep and read calls in the same passes.
 static void BM_ReceivedFrameInTheLink(benchmark::State &state)
 {
     const bool framePerWrite = state.range(0) != 0;
@@ -302,8 +319,6 @@ static void BM_ReceivedFrameInTheLink(benchmark::State &state)
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-    long wakeUps = 0;   // the port's notices of data
-    QObject::connect(link.findChild<QSerialPort *>(), &QSerialPort::readyRead, [&] { ++wakeUps; });
 
     // The line bytes: each frame, and each set as one write or a frame per write.
     std::vector<std::string> frames;
@@ -317,7 +332,7 @@ static void BM_ReceivedFrameInTheLink(benchmark::State &state)
         writes = {whole};
     }
     constexpr int SetsPerRound = 10;
-    long allocs = 0;
+    long allocs = 0, waits = 0;
     double user = 0;
     // Processor time of the window thread for this many sets; negative when they did not all come.
     auto informationSets = [&](int sets) {
@@ -326,12 +341,14 @@ static void BM_ReceivedFrameInTheLink(benchmark::State &state)
         Feeder feeder(sim, writes, sets);
         const long a0 = AllocCounter::count();
         const double c0 = threadCpuNs(), u0 = threadUserNs();
+        const long w0 = threadWaits();
         {
             AllocCounter::Counting counting;
             loop.exec();
         }
         const double cpu = threadCpuNs() - c0;
         user += threadUserNs() - u0;
+        waits += threadWaits() - w0;
         allocs += AllocCounter::count() - a0;
         guard.stop();
         return parsed >= target ? cpu : -1.0;
@@ -340,8 +357,8 @@ static void BM_ReceivedFrameInTheLink(benchmark::State &state)
     informationSets(ReplyParser::MemoLimit / int(frames.size()) + 1);
     double cpu = 0;
     long received = 0;
-    const long wakeUpsBefore = wakeUps;
     allocs = 0;
+    waits = 0;
     user = 0;
     for (auto _ : state) {
         const long before = parsed;
@@ -365,18 +382,23 @@ static void BM_ReceivedFrameInTheLink(benchmark::State &state)
     const double us = cpu / 1000.0 / double(received);
     state.counters["cpu_us/frame"] = us;
     state.counters["user_us/frame"] = user / 1000.0 / double(received);
-    state.counters["frames/wake-up"] = double(received) / double(std::max(1L, wakeUps - wakeUpsBefore));
+    state.counters["frames/wake-up"] = double(received) / double(std::max(1L, waits));
     state.counters["allocs/frame"] = double(allocs) / double(received);
     state.counters["memo_lines"] = memoLines;
     state.counters["parse_floor_us"] = parseFloor.us;
     state.counters["x_parse_floor"] = us / parseFloor.us;
     if (readFloor.us > 0) {
         state.counters["read_floor_us"] = readFloor.us;
-        state.counters["read_floor_frames/read"] = readFloor.framesPerRead;
+        state.counters["read_floor_frames/wake-up"] = readFloor.framesPerWakeUp;
         state.counters["x_read_floor"] = us / readFloor.us;
     }
 }
-BENCHMARK(BM_ReceivedFrameInTheLink)->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceivedFrameInTheLink)
+    ->ArgName("small_writes")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
 
 // Wall time from the simulator's write of the last byte of a reply to the end of its parse.
 static void BM_ReplyLatencyPty(benchmark::State &state)

@@ -7,7 +7,8 @@
 //    the same window, the same two figures of a bare Qt program at rest (bench/bare) and of the
 //    line's floor: BareLine (bench/bare) sending the program's own requests, as it sent them in
 //    the seconds before, at the same rate and pacing to a second simulator paced alike, and
-//    reading in passes, and BareQtLine (bench/bare) doing the same through QSerialPort and
+//    reading with the program's wake-ups (a pass 150 ms after the first bytes, a wake at the
+//    lamp's cadence), and BareQtLine (bench/bare) doing the same through QSerialPort and
 //    timers in a Qt event loop, on a third simulator; the program's share over each floor's;
 //    the requests per minute on the line (the poll's traffic); the machine's load average
 //    before and after; resident and peak memory of the program at the end.
