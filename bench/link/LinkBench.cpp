@@ -12,6 +12,7 @@
 #include "Simulator.h"
 #include "TRS232.h"
 #include "TextLog.h"
+#include "UnitCommands.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -110,7 +111,8 @@ static void BM_ParseAndMemoAsWired(benchmark::State &state)
     MainState st;
     SequencerFlags seq;
     LinkController link(st, seq);
-    TRS232 box(link);
+    UnitCommands commands(link);
+    TRS232 box(link, commands);
     if (state.range(0))
         box.show();
     QCoreApplication::processEvents();
@@ -301,7 +303,8 @@ static void BM_ReceivedFrameInTheLink(benchmark::State &state)
 {
     const bool framePerWrite = state.range(0) != 0;
     OpenLink o;
-    TRS232 box(o.link);
+    UnitCommands commands(o.link);
+    TRS232 box(o.link, commands);
     if (!o.open(state))
         return;
     LinkController &link = o.link;

@@ -37,7 +37,6 @@ public:
     void setReadButtonEnabled(bool) override {}
     void setCancelEnabled(bool) override {}
     void setWaitBoxVisible(bool) override {}
-    void setSequencerMessage(const QStringList &) override {}
 private:
     TForm3 &m_messages;
     int m_page = 0;

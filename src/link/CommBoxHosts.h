@@ -4,9 +4,9 @@
 #include "LinkController.h"
 #include "PortSearch.h"
 #include "TRS232.h"
+#include "UnitCommands.h"
 #include <QComboBox>
 #include <QDir>
-#include <QLineEdit>
 #include <QListWidget>
 
 class TRS232::SearchHost : public PortSearchHost {
@@ -34,11 +34,7 @@ public:
     bool pollSwitch() const override { return m_link.state().bPollSwitch; }
     void setPollSwitch(bool on) override { m_link.setPollSwitch(on); }
     void selectEntry(int index) override { m_box.ListBox1->setCurrentRow(index); }
-    void sendCommand(const QString &body) override
-    {
-        m_box.SerialCommandEdit->setText(body);
-        m_box.Button2Click();
-    }
+    void sendCommand(const QString &body) override { m_box.m_commands.terminal(body); }
     void refreshDisplay() override { m_box.StaticText9Click(); }
     void wait(int ms) override { m_link.SleepForReply(ms); }
     bool cancelled() const override { return m_box.bCancelSearch != 0; }
@@ -66,7 +62,7 @@ public:
     bool connected() const override { return m_link.state().sConnectionStatus == Status::Connected; }
     UserLevel userLevel() const override { return m_link.state().nUserLevel; }
     QString portName() const override { return m_box.dspComport->currentText(); }
-    void reset() override { m_box.StaticText8Click(); }
+    void reset() override { m_box.m_commands.reset(); }
     void closePort() override { m_link.CloseRelaisBoxCommunictionPortClick(); }
     void openPort() override { m_box.OpenRelaisBoxCommunictionPortClick(); }
 

@@ -65,6 +65,16 @@ void LinkController::setPollSwitch(bool on)
     emit pollSwitchChanged(on);
 }
 
+// ---- Terminal -------------------------------------------------------------------------
+
+void LinkController::setTerminalText(const QString &body)
+{
+    if (m_terminalText == body)
+        return;
+    m_terminalText = body;
+    emit terminalTextChanged(body);
+}
+
 // ---- Port -----------------------------------------------------------------------------
 
 QStringList LinkController::FillComportList(const QStringList &extraPaths)

@@ -7,7 +7,7 @@
 //    TRS232 connects itself), currentPortChanged in dspCurrentComportUser;
 //  - mirrors pollSwitchChanged into CheckBox1 (caption "ON" on 0x00FF00 / "OFF" on 0x0000FF), and
 //    calls setPollSwitch() when the user ticks CheckBox1;
-//  - shows waitBoxVisible / waitBoxText in its yellow StaticText2;
+//  - shows waitBoxVisible / waitBoxText (waitText) in its yellow StaticText2;
 //  - fills hooks() (settings fill and comparison, the status shown during a replay);
 //  - sends every frame through SendFrame and waits through the four waits below.
 #include "Colors.h"
@@ -105,6 +105,12 @@ public:
     // A frame of a remote-logger recording (without brackets), parsed as if received.
     void ProcessFileFrame(QByteArrayView frame) { m_parser.ProcessFileFrame(frame); }
 
+    // --- Terminal -----------------------------------------------------------------------
+    // The terminal's command text, a frame body without "<", checksum and ">": the one typed or
+    // sent last ("PCU999HXQ9990WEA014" at first). The communication box shows and edits it.
+    const QString &terminalText() const { return m_terminalText; }
+    void setTerminalText(const QString &body);   // terminalTextChanged on a change
+
     // --- Poll switch --------------------------------------------------------------------
     // Sets the poll switch; a change restarts the poll cycle (nInfoCounter := 0) and emits
     // pollSwitchChanged. Setting the state it already has does nothing.
@@ -120,6 +126,9 @@ public:
     bool WriteAndCheckTimeout(const QByteArray &frame);
     // Sends the frame every delayMs until acknowledged (true) or 7 s (false).
     bool WriteSetRepeatDelayAndCheckTimeout(const QByteArray &frame, int delayMs);
+    // The countdown text the waits wrote last (empty before the first); each one is also told
+    // by waitBoxText.
+    const QString &waitText() const { return m_waitText; }
     // --- Reading -----------------------------------------------------------------------
     // Each wake-up for the port costs more than the bytes it brings. While nothing waits for a
     // reply, the first bytes after a quiet spell make the port stop watching the line and start
@@ -152,7 +161,8 @@ signals:
     void portLost();     // enable "Open Com", disable "Close com"
     void pollSwitchChanged(bool on);
     void waitBoxVisible(bool visible);       // StaticText2
-    void waitBoxText(const QString &text);   // StaticText2
+    void waitBoxText(const QString &text);   // StaticText2, every countdown step
+    void terminalTextChanged(const QString &body);   // the box's SerialCommandEdit
     void frameParsed();  // after each received frame has been handled (diagnostics, benchmarks)
 
 private:
@@ -174,6 +184,7 @@ private:
     void showLinkText(const QString &text, quint32 colour);
     void pumpEvents();
     bool resendUntilAcknowledged(const QByteArray &frame, int delayMs, bool showCountdown);
+    void showWaitText(const QString &text);
 
     MainState &m_state;
     SequencerFlags &m_seq;
@@ -198,6 +209,8 @@ private:
     quint32 m_lampColour = 0;
     QString m_linkText;               // the link text and colour told last
     quint32 m_linkColour = 0;
+    QString m_terminalText = QStringLiteral("PCU999HXQ9990WEA014");
+    QString m_waitText;
     FrameCutter m_cutter;
     QByteArray m_rx;                  // bytes taken from the port, not cut yet from m_rxCut on
     qsizetype m_rxCut = 0;

@@ -17,6 +17,12 @@ LinkController::ReplyWait::ReplyWait(LinkController &link) : m_link(link)
         m_link.takeBatch();
 }
 
+void LinkController::showWaitText(const QString &text)
+{
+    m_waitText = text;
+    emit waitBoxText(text);
+}
+
 bool LinkController::SleepForReply(int ms, const std::function<bool()> &done)
 {
     const ReplyWait awaiting(*this);
@@ -42,7 +48,7 @@ bool LinkController::WaitForCommandCompletion()
             s.bWaitTimedOut = true;
         const QString text = QStringLiteral("Waiting for command completion : ") + remaining(s.fWaitTimeout, s.fWaitElapsed)
                              + QStringLiteral(" seconds before timeout");
-        emit waitBoxText(text);
+        showWaitText(text);
         if (m_seq.runActive() && m_seq.setTimeoutText)
             m_seq.setTimeoutText(text);
     }
@@ -69,7 +75,7 @@ bool LinkController::resendUntilAcknowledged(const QByteArray &frame, int delayM
         if (s.fWaitElapsed >= s.fWaitTimeout)
             s.bWaitTimedOut = true;
         if (showCountdown)
-            emit waitBoxText(QStringLiteral("Writing data to HXQ PRO...Waiting for reply... ")
+            showWaitText(QStringLiteral("Writing data to HXQ PRO...Waiting for reply... ")
                              + remaining(s.fWaitTimeout, s.fWaitElapsed) + QStringLiteral(" seconds before timeout"));
     }
     return !s.bWaitTimedOut;

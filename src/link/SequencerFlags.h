@@ -1,7 +1,9 @@
 #pragma once
-// The test sequencer's members that the link sets and reads. The sequencer owns one of these
-// (its own window fills in the two hooks); the reply parser and the waits get a reference.
+// The test sequencer's members that the link and the settings code set and read. The main
+// window owns one of these (the sequencer's glue fills in the hooks once the sequencer window
+// exists); the reply parser, the waits and the settings memory get a reference.
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <array>
 #include <functional>
@@ -27,6 +29,9 @@ struct SequencerFlags {
     std::function<bool()> testRunActive;
     // Writes the sequencer's TimeoutText; the completion wait mirrors its countdown here.
     std::function<void(const QString &)> setTimeoutText;
+    // Writes the sequencer's Message memo, one line each; the settings comparison mirrors its
+    // report here while a test run is active.
+    std::function<void(const QStringList &)> setMessage;
 
     // True while the sequencer's window is shown (the write of all settings then asks nothing
     // and runs no comparison). Unset means not shown.

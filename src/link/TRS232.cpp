@@ -81,10 +81,11 @@ QComboBox *combo(QWidget *parent, const char *name, const QStringList &items, co
 }
 }
 
-TRS232::TRS232(LinkController &link, QWidget *parent)
+TRS232::TRS232(LinkController &link, UnitCommands &commands, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_link(link)
+      m_link(link),
+      m_commands(commands)
 {
     setObjectName(QStringLiteral("RS232"));
     setWindowTitle(QStringLiteral("Communication box"));
@@ -217,7 +218,7 @@ void TRS232::buildRightColumn(QWidget *column)
     lay->setRowStretch(1, 1);
 
     lay->addWidget(label(column, "StaticText97", QStringLiteral("Enter manual command : ")), 2, 0, 1, 3);
-    SerialCommandEdit = named(new QLineEdit(QStringLiteral("PCU999HXQ9990WEA014"), column), "SerialCommandEdit");
+    SerialCommandEdit = named(new QLineEdit(column), "SerialCommandEdit");
     SerialCommandEdit->installEventFilter(this);
     lay->addWidget(SerialCommandEdit, 3, 0, 1, 3);
 
@@ -269,6 +270,9 @@ void TRS232::connectLink()
         setLamp(m_link.lampColour());
     connect(&m_link, &LinkController::lampColourChanged, this, &TRS232::setLamp);
     showPortState();
+    showTerminalText(m_link.terminalText());
+    connect(&m_link, &LinkController::terminalTextChanged, this, &TRS232::showTerminalText);
+    connect(SerialCommandEdit, &QLineEdit::textChanged, &m_link, &LinkController::setTerminalText);
     for (auto changed : {&LinkController::portOpened, &LinkController::portClosed, &LinkController::portLost})
         connect(&m_link, changed, this, &TRS232::showPortState);
 
@@ -302,6 +306,12 @@ void TRS232::showPollSwitch(bool on)
     CheckBox1->setChecked(on);
     CheckBox1->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
     paint(CheckBox1, QPalette::Window, on ? Clr::Lime : Clr::Red);
+}
+
+void TRS232::showTerminalText(const QString &body)
+{
+    if (SerialCommandEdit->text() != body)
+        SerialCommandEdit->setText(body);
 }
 
 void TRS232::showEnduranceCounts(int passes, int failures)

@@ -3,8 +3,9 @@
 // search, port and line settings, open and close, link lamp and text, traffic and information
 // memos, terminal, poll switch, endurance switch and counters, reset, device management and
 // the firmware upgrade. Thin: the search and the firmware upgrade are plain logic (PortSearch,
-// FirmwareUpgrade); everything else forwards to LinkController or to the main window through
-// CommBoxCalls.
+// FirmwareUpgrade); the terminal send and the reset go to UnitCommands; everything else
+// forwards to LinkController or to the main window through CommBoxCalls. The command edit
+// shows and edits the link's terminal text.
 #include "UserLevel.h"
 #include <QDialog>
 #include <QPointer>
@@ -22,12 +23,11 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class TSerialPortsWindow;
+class UnitCommands;
 
 // The main window's part in the box; it fills these. An unset call is skipped.
 struct CommBoxCalls {
     std::function<void()> infoClick;          // display refresh of the current unit; sends nothing
-    std::function<void()> button2Click;       // terminal send of SerialCommandEdit's text
-    std::function<void()> btnResetHXQClick;   // reset of the controller
     std::function<void(const QString &)> setConnectionStatus;
     // The search found a controller: these lines as a good report in the message window.
     std::function<void(const QStringList &lines)> reportFound;
@@ -39,7 +39,7 @@ public:
     static constexpr int DesignWidth = 792;
     static constexpr int DesignHeight = 362;
 
-    explicit TRS232(LinkController &link, QWidget *parent = nullptr);
+    TRS232(LinkController &link, UnitCommands &commands, QWidget *parent = nullptr);
     ~TRS232() override;
 
     CommBoxCalls calls;
@@ -131,6 +131,7 @@ private:
     void connectLink();
     void createLogic();
     void showPollSwitch(bool on);
+    void showTerminalText(const QString &body);
     void showPortState();
     void showEnduranceCounts(int passes, int failures);
     void setLinkText(const QString &text, quint32 colour);
@@ -142,6 +143,7 @@ private:
     class SearchHost;
     class UpgradeHost;
     LinkController &m_link;
+    UnitCommands &m_commands;
     std::unique_ptr<SearchHost> m_searchHost;
     std::unique_ptr<UpgradeHost> m_upgradeHost;
     std::unique_ptr<FirmwareUpgrade> m_firmware;

@@ -9,6 +9,7 @@
 #include "SerialPortsWindow.h"
 #include "Sleep.h"
 #include "TRS232.h"
+#include "UnitCommands.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -158,8 +159,7 @@ void TRS232::BitBtn1Click()
 
 void TRS232::StaticText8Click()
 {
-    if (calls.btnResetHXQClick)
-        calls.btnResetHXQClick();
+    m_commands.reset();
 }
 
 void TRS232::StaticText9Click()
@@ -176,8 +176,7 @@ void TRS232::SerialCommandEditKeyUp(int key)
 
 void TRS232::Button2Click()
 {
-    if (calls.button2Click)
-        calls.button2Click();
+    m_commands.terminal(m_link.terminalText());
 }
 
 void TRS232::StaticText5DblClick()

@@ -31,8 +31,9 @@ void UnitCommands::reset()
     state.nAliveCounter = 0;
 }
 
-void UnitCommands::terminal(const QString &body)
+void UnitCommands::terminal(QString body)   // a copy: typing during the pauses changes the text
 {
+    m_link.setTerminalText(body);
     const PollPause poll(m_link);
     m_link.SleepForReply(500);
     m_link.SendFrame(Frame::fromText(QString(QLatin1Char('<') + body + QLatin1Char('>'))));

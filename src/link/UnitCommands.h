@@ -1,6 +1,7 @@
 #pragma once
-// Commands the user sends to the controller: the operating modes to the current unit, the
-// reset to all units and the terminal text as typed. Each goes out with the poll paused.
+// Commands to the controller: the operating modes to the current unit, the reset to all units
+// and the terminal text as typed. Each goes out with the poll paused. The main window's
+// buttons, the communication box and the test sequencer all send through one of these.
 #include <QString>
 
 class LinkController;
@@ -15,8 +16,9 @@ public:
     // With the poll off and after the running exchange: "RST" to all units; the link counts as
     // dead afterwards.
     void reset();
-    // With the poll off, 500 ms before and 100 ms after: the body in brackets, as typed.
-    void terminal(const QString &body);
+    // The body becomes the link's terminal text; then, with the poll off, 500 ms before and
+    // 100 ms after: the body in brackets, as typed.
+    void terminal(QString body);
 
     // The code's frame to the current unit.
     QString unitFrame(const QString &code) const;

@@ -276,8 +276,6 @@ void TForm1::connectCommBox(TRS232 &box)
     box.mainWindow = this;
     CommBoxCalls &c = box.calls;
     c.infoClick = [this] { InfoClick(); };
-    c.button2Click = [this] { Button2Click(); };
-    c.btnResetHXQClick = [this] { btnResetHXQClick(); };
     c.setConnectionStatus = [this](const QString &t) { setConnectionStatus(t); };
     c.reportFound = [this](const QStringList &lines) { m_windows.messages().report(MessageState::Done, lines); };
 }

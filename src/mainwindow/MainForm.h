@@ -108,8 +108,7 @@ public:
     void BitBtn8Click(int tag);    // heating level buttons
     void BitBtn10Click(int tag);   // refresh level buttons
     void btnResetHXQClick();
-    void Button2Click();           // terminal send of the communication box's command text
-    void sendTerminal(const QString &body);
+    void Button2Click();           // terminal send of the link's terminal text
     // The communication box's calls into this window.
     void connectCommBox(TRS232 &box);
     // --- status text

@@ -11,8 +11,6 @@
 #include "SettingsModel.h"
 #include "UnitCommands.h"
 #include "SequencerWindow.h"
-#include "TRS232.h"
-#include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -103,9 +101,4 @@ void TForm1::BitBtn10Click(int tag) { modeCommand(QStringLiteral("MC") + QString
 
 void TForm1::btnResetHXQClick() { commands->reset(); }
 
-void TForm1::sendTerminal(const QString &body) { commands->terminal(body); }
-
-void TForm1::Button2Click()
-{
-    sendTerminal(m_windows.commBox().SerialCommandEdit->text());
-}
+void TForm1::Button2Click() { commands->terminal(link->terminalText()); }

@@ -36,7 +36,7 @@ void ProgramWindows::buildOthers()
 TRS232 &ProgramWindows::commBox()
 {
     if (m_commBox) return *m_commBox;
-    m_commBox = std::make_unique<TRS232>(*m_main->link);
+    m_commBox = std::make_unique<TRS232>(*m_main->link, *m_main->commands);
     m_main->connectCommBox(*m_commBox);
     if (m_commBoxLevel) m_commBox->fitToUserLevel(*m_commBoxLevel);
     if (m_commBoxPorts) m_commBox->FillComportList(*m_commBoxPorts);
@@ -65,7 +65,7 @@ TForm3 &ProgramWindows::messages()
 TSequencer &ProgramWindows::sequencer()
 {
     if (m_sequencer) return *m_sequencer;
-    m_sequencerHost = SequencerGlue::makeHost(*this);
+    m_sequencerHost = SequencerGlue::makeHost(*this, *m_main->link, *m_main->commands);
     m_sequencer = std::make_unique<TSequencer>(*m_sequencerHost);
     SequencerGlue::connect(*m_main, *m_sequencer);
     if (m_sequencerStatus) m_sequencer->showConnectionStatus(m_sequencerStatus->text, m_sequencerStatus->colour);

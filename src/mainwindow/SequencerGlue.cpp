@@ -6,9 +6,10 @@
 #include "ProgramWindows.h"
 #include "SequencerWindow.h"
 #include "TRS232.h"
+#include "UnitCommands.h"
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QThread>
 #include <memory>
 
@@ -17,38 +18,37 @@ namespace {
 const QString ChecksumAccessWordKey = QStringLiteral("ChecksumAccessWord");
 const QString ChecksumAccessWordDefault = QStringLiteral("wrex");
 
+// Requests, resets and the countdown go to the link and its commands; the communication box is
+// not built for them (it shows the terminal text when it is).
 class MainSequencerHost final : public SequencerHost {
 public:
-    explicit MainSequencerHost(ProgramWindows &windows) : m_form(windows.main()), m_windows(windows) {}
+    MainSequencerHost(ProgramWindows &windows, LinkController &link, UnitCommands &commands)
+        : m_form(windows.main()), m_windows(windows), m_link(link), m_commands(commands)
+    {
+    }
 
     MainState &mainState() override { return m_form.state; }
-    LiveUnits &liveUnits() override { return m_form.link->live(); }
+    LiveUnits &liveUnits() override { return m_link.live(); }
     SequencerFlags &flags() override { return m_form.sequencerFlags; }
-    void sendTerminal(const QString &body) override
-    {
-        // As typed into the communication box's terminal: the text stays there.
-        TRS232 &box = m_windows.commBox();
-        box.SerialCommandEdit->setText(body);
-        box.Button2Click();
-    }
+    void sendTerminal(const QString &body) override { m_commands.terminal(body); }
     bool pollSwitch() const override { return m_form.state.bPollSwitch; }
-    void setPollSwitch(bool on) override { m_form.link->setPollSwitch(on); }
-    bool waitForCommandCompletion() override { return m_form.link->WaitForCommandCompletion(); }
-    void sleep(int ms) override { m_form.link->SleepForReply(ms); }
+    void setPollSwitch(bool on) override { m_link.setPollSwitch(on); }
+    bool waitForCommandCompletion() override { return m_link.WaitForCommandCompletion(); }
+    void sleep(int ms) override { m_link.SleepForReply(ms); }
     void processMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
     void block(int ms) override { QThread::msleep(ulong(ms)); }
-    qint64 tick() const override { return m_form.link->clock(); }
+    qint64 tick() const override { return m_link.clock(); }
     QDateTime now() const override { return QDateTime::currentDateTime(); }
     QString baseDir() const override { return m_form.state.sBaseDir; }
     SettingsMemory *settingsMemory() override { return m_form.settingsMemory(); }
 
     void readSettingsFromFile(const QString &path) override { m_form.readSettingsTable(path); }
-    QString countdownText() const override { return m_form.ui.StaticText2->text(); }
-    void resetController() override { m_form.btnResetHXQClick(); }
-    void closePort() override { m_form.link->CloseRelaisBoxCommunictionPortClick(); }
+    QString countdownText() const override { return m_link.waitText(); }
+    void resetController() override { m_commands.reset(); }
+    void closePort() override { m_link.CloseRelaisBoxCommunictionPortClick(); }
     void openPort() override
     {
-        if (m_form.link->portState() != LinkController::PortState::Open) m_windows.commBox().OpenRelaisBoxCommunictionPortClick();
+        if (m_link.portState() != LinkController::PortState::Open) m_windows.commBox().OpenRelaisBoxCommunictionPortClick();
     }
     QString portName() const override { return m_windows.commBox().dspComport->currentText(); }
     QString checksumAccessWord() const override
@@ -59,12 +59,17 @@ public:
 private:
     TForm1 &m_form;
     ProgramWindows &m_windows;
+    LinkController &m_link;
+    UnitCommands &m_commands;
 };
 }
 
 namespace SequencerGlue {
 
-std::unique_ptr<SequencerHost> makeHost(ProgramWindows &windows) { return std::make_unique<MainSequencerHost>(windows); }
+std::unique_ptr<SequencerHost> makeHost(ProgramWindows &windows, LinkController &link, UnitCommands &commands)
+{
+    return std::make_unique<MainSequencerHost>(windows, link, commands);
+}
 
 void connect(TForm1 &form, TSequencer &sequencer)
 {
@@ -72,6 +77,9 @@ void connect(TForm1 &form, TSequencer &sequencer)
     flags.testRunActive = [&sequencer] { return sequencer.runner.testing(); };
     flags.setTimeoutText = [&sequencer](const QString &t) { sequencer.TimeoutText->setText(t); };
     flags.windowShown = [&sequencer] { return sequencer.isVisible(); };
+    flags.setMessage = [&sequencer](const QStringList &lines) {
+        sequencer.Message->setPlainText(lines.join(QLatin1Char('\n')));
+    };
 }
 
 void disconnect(TForm1 &form)
@@ -79,6 +87,7 @@ void disconnect(TForm1 &form)
     form.sequencerFlags.testRunActive = nullptr;
     form.sequencerFlags.setTimeoutText = nullptr;
     form.sequencerFlags.windowShown = nullptr;
+    form.sequencerFlags.setMessage = nullptr;
 }
 
 }

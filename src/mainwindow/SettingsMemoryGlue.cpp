@@ -6,10 +6,8 @@
 #include "LinkMemoryHost.h"
 #include "MessageWindow.h"
 #include "ProgramWindows.h"
-#include "SequencerWindow.h"
 #include "SettingsModel.h"
 #include "SettingsPages.h"
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -38,10 +36,6 @@ public:
     void setReadButtonEnabled(bool on) override { m_form.ui.btnReadEEPromSettings->setEnabled(on); }
     void setCancelEnabled(bool on) override { m_form.ui.btnCancelWriteToEEProm->setEnabled(on); }
     void setWaitBoxVisible(bool on) override { m_form.ui.StaticText2->setVisible(on); }
-    void setSequencerMessage(const QStringList &lines) override
-    {
-        m_form.windows().sequencer().Message->setPlainText(lines.join(QLatin1Char('\n')));
-    }
 
 private:
     TForm1 &m_form;

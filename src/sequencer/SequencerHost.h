@@ -20,8 +20,8 @@ public:
     // The flags that the link and the settings code set for the sequencer.
     virtual SequencerFlags &flags() = 0;
 
-    // Sends a frame body (without "<", checksum and ">") the way the communication box's
-    // terminal does: the box's command text becomes the body; poll switch off, 500 ms,
+    // Sends a frame body (without "<", checksum and ">") as the terminal does: the body becomes
+    // the link's terminal text (the communication box shows it); poll switch off, 500 ms,
     // "<" + body + ">" sent, 100 ms, poll switch back. Handles messages while it waits.
     virtual void sendTerminal(const QString &body) = 0;
     // The poll switch (main window and communication box). A change restarts the poll cycle.
@@ -49,12 +49,13 @@ public:
     // None where the program has no settings pages.
     virtual SettingsMemory *settingsMemory() { return nullptr; }
 
-    // --- the main window's operations that the settings and firmware steps use
+    // --- the operations that the settings and firmware steps use
     // Loads a settings table into the setting fields (a missing table is told by a box).
     virtual void readSettingsFromFile(const QString &path) = 0;
-    // The text of the main window's countdown box.
+    // The countdown text the link's waits wrote last (the main window's countdown box shows it).
     virtual QString countdownText() const = 0;
-    // "Reset HXQ PRO" of the main window (waits for the running poll exchange first).
+    // The reset to all units, as "Reset HXQ PRO" sends it (waits for the running poll exchange
+    // first).
     virtual void resetController() = 0;
     // The serial link: closed, opened again on the communication box's port (only when
     // closed), and that port's name.

@@ -141,12 +141,17 @@ SettingsMemory::ReadOutcome SettingsMemory::readSettings()
 
 // ---------------------------------------------------------------- comparison
 
+void SettingsMemory::showInSequencer(const QStringList &lines)
+{
+    if (m_seq.setMessage) m_seq.setMessage(lines);
+}
+
 void SettingsMemory::showRule()
 {
     MessageView &msg = m_host.messages();
     if (m_seq.runActive()) {
         msg.hideReport();
-        m_host.setSequencerMessage(msg.reportLines());
+        showInSequencer(msg.reportLines());
     } else {
         msg.showReport();
     }
@@ -206,7 +211,7 @@ SettingsMemory::CompareOutcome SettingsMemory::compare()
             msg.clearReport();
             msg.addLine(QStringLiteral("EEProm data readed, compare started ..."));
             last = m_state.bEEPromCompareComplete;
-            if (m_seq.runActive()) m_host.setSequencerMessage(msg.reportLines());
+            if (m_seq.runActive()) showInSequencer(msg.reportLines());
         }
         if (last) pause(1000);
         else pause(1000, [&] { return dumpEnded() || msg.exitPressed(); });

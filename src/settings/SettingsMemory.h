@@ -48,9 +48,6 @@ public:
     virtual void setReadButtonEnabled(bool on) = 0;
     virtual void setCancelEnabled(bool on) = 0;
     virtual void setWaitBoxVisible(bool on) = 0;   // the yellow countdown box
-
-    // --- test sequencer window: its message memo mirrors the comparison while a run is active
-    virtual void setSequencerMessage(const QStringList &lines) = 0;
 };
 
 class SettingsMemory {
@@ -161,6 +158,7 @@ private:
     QByteArray readRequest() const;
     CompareOutcome compare();
     void showRule();
+    void showInSequencer(const QStringList &lines);   // the sequencer's message memo
     void pause(int ms, const std::function<bool()> &done = {});
 
     MainState &m_state;

@@ -6,6 +6,7 @@
 #include "Simulator.h"
 #include "TRS232.h"
 #include "TestSupport.h"
+#include "UnitCommands.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(TRS232, OpenAndCloseThroughTheBox)
@@ -24,7 +26,8 @@ TEST(TRS232, OpenAndCloseThroughTheBox)
     MainState st;
     SequencerFlags seq;
     LinkController link(st, seq);
-    TRS232 box(link);
+    UnitCommands commands(link);
+    TRS232 box(link, commands);
 
     for (const char *name : {"dspComport", "dspBaudrate", "dspParity", "dspDatabits", "dspStopBits", "comEdit",
                              "ComStatus", "OpenRelaisBoxCommunictionPort", "CloseRelaisBoxCommunictionPort",
@@ -77,7 +80,8 @@ TEST(TRS232, PollSwitchMirrorsTheLinkBothWays)
     MainState st;
     SequencerFlags seq;
     LinkController link(st, seq);
-    TRS232 box(link);
+    UnitCommands commands(link);
+    TRS232 box(link, commands);
     auto colour = [&] { return box.CheckBox1->palette().color(QPalette::Window); };
     ASSERT_TRUE(st.bPollSwitch);
     EXPECT_EQ(box.findChild<QWidget *>("StaticText2") != nullptr, true);
@@ -103,7 +107,8 @@ TEST(TRS232, MemosFollowTheirLogsWhileShown)
     MainState st;
     SequencerFlags seq;
     LinkController link(st, seq);
-    TRS232 box(link);
+    UnitCommands commands(link);
+    TRS232 box(link, commands);
     link.comInfo().add("before");
     box.show();
     EXPECT_EQ(box.ComInfo->toPlainText(), "before");
@@ -122,6 +127,56 @@ TEST(TRS232, MemosFollowTheirLogsWhileShown)
 }
 
 namespace {
+// A simulated controller (unit 5, group 'A') on a pseudo-terminal at path, and the link with
+// its commands.
+class TRS232Line : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sim.addUnit({5, 'A', "2.2", 1});
+        ASSERT_TRUE(sim.start(path.toStdString()));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hxq");
+    hxqsim::Simulator sim;
+    MainState st;
+    SequencerFlags seq;
+    LinkController link{st, seq};
+    UnitCommands commands{link};
+};
+}
+
+// "Send command" and "Reset" go to the controller through the link's commands, each with the
+// poll switched off around its frame; the box needs no main window for them.
+TEST_F(TRS232Line, SendAndResetGoOutThroughTheCommands)
+{
+    TRS232 box(link, commands);
+    box.dspComport->setEditText(path);
+    box.OpenRelaisBoxCommunictionPortClick();
+    ASSERT_EQ(link.portState(), LinkController::PortState::Open);
+    st.bCommandCompleted = true;   // no poll exchange running: the reset does not wait
+    QList<bool> pollAtSend;
+    QObject::connect(&link.comMemo(), &TextLog::lineAdded, [&](const QString &l) {
+        if (l.startsWith('<'))
+            pollAtSend << st.bPollSwitch;
+    });
+
+    box.SerialCommandEdit->setText("PCU999HXQ005ASTA");
+    EXPECT_EQ(link.terminalText(), "PCU999HXQ005ASTA");
+    box.Button2->click();
+    QTest::mouseClick(box.StaticText8, Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sim.received().size() >= 2; }, 3000));
+
+    const auto frames = sim.received();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].body(), "PCU999HXQ005ASTA");
+    EXPECT_EQ(frames[1].body(), "PCU999HXQ999ZRST");
+    EXPECT_EQ(pollAtSend, QList<bool>({false, false}));
+    EXPECT_TRUE(st.bPollSwitch);
+    EXPECT_EQ(box.SerialCommandEdit->text(), "PCU999HXQ005ASTA");
+}
+
+namespace {
 // What the box shows of the link.
 QString shown(const TRS232 &box)
 {
@@ -134,26 +189,19 @@ QString shown(const TRS232 &box)
         s << c->currentText();
     s << box.comEdit->text() << box.comEdit->palette().color(QPalette::Base).name()
       << box.ComStatus->palette().color(QPalette::Window).name() << box.CheckBox1->text()
-      << QString::number(box.CheckBox2->isChecked()) << box.StaticText10->text() << box.StaticText11->text();
+      << QString::number(box.CheckBox2->isChecked()) << box.StaticText10->text() << box.StaticText11->text()
+      << box.SerialCommandEdit->text();
     return s.join(' ');
 }
 }
 
 // The box is built when first needed, maybe long after the start: it must show the link as a box
 // built at the start and following it all along would.
-TEST(TRS232, BuiltLateShowsTheLinkAsABoxBuiltAtTheStart)
+TEST_F(TRS232Line, BuiltLateShowsTheLinkAsABoxBuiltAtTheStart)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("hxq");
-    hxqsim::Simulator sim;
-    sim.addUnit({5, 'A', "2.2", 1});
-    ASSERT_TRUE(sim.start(path.toStdString()));
-    MainState st;
-    SequencerFlags seq;
-    LinkController link(st, seq);
-    TRS232 early(link);
+    TRS232 early(link, commands);
     auto same = [&](const char *when) {
-        TRS232 late(link);
+        TRS232 late(link, commands);
         EXPECT_EQ(shown(late), shown(early)) << when;
     };
     same("at the start");
@@ -165,11 +213,13 @@ TEST(TRS232, BuiltLateShowsTheLinkAsABoxBuiltAtTheStart)
     link.endurance().setRunning(true);
     link.endurance().countComparison(true);
     link.endurance().countComparison(false);
+    commands.terminal(QStringLiteral("PCU999HXQ005ASTA"));
     link.setPollSwitch(false);
-    same("open, lamp blinking, endurance counting, poll off");
+    same("open, lamp blinking, endurance counting, poll off, a request sent");
 
     early.CloseRelaisBoxCommunictionPortClick();
-    same("closed");
+    early.SerialCommandEdit->setText(QStringLiteral("PCU999HXQ999ZINF"));
+    same("closed, a request typed");
 
     early.OpenRelaisBoxCommunictionPortClick();
     ASSERT_EQ(link.portState(), LinkController::PortState::Open);

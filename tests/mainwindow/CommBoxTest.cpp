@@ -353,7 +353,8 @@ TEST(CommBoxLevels, WidthMemoAndHexButtonByUserLevel)
         MainState st;
         SequencerFlags seq;
         LinkController link(st, seq);
-        TRS232 box(link);
+        UnitCommands commands(link);
+        TRS232 box(link, commands);
         box.fitToUserLevel(c.level);
         EXPECT_EQ(box.width(), c.width) << c.level;
         EXPECT_EQ(!box.MessageMemo->isHidden(), c.memo) << c.level;

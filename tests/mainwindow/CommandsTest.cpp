@@ -93,13 +93,13 @@ TEST_F(Commands, ResetGoesToAllUnitsAndLeavesTheLinkDead)
 
 TEST_F(Commands, TerminalSendsTheTextAsTyped)
 {
-    form().sendTerminal("PCU999HXQ999ZINF");
+    form().commands->terminal("PCU999HXQ999ZINF");
     EXPECT_EQ(lastFrame(), QString::fromLatin1(Frame::complete("<PCU999HXQ999ZINF>")));
     EXPECT_EQ(switches, QList<bool>({false, true}));
-    form().sendTerminal("");
+    form().commands->terminal("");
     EXPECT_EQ(lastFrame(), "<000>");
     // A character outside Latin-1 goes out as the low 8 bits of its code: U+20AC as 0xAC.
-    form().sendTerminal(QString::fromUtf8("A\u20ACB"));
+    form().commands->terminal(QString::fromUtf8("A\u20ACB"));
     EXPECT_EQ(form().link->LastSentFrame(), Frame::complete("<A\xAC" "B>"));
 }
 

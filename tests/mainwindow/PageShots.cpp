@@ -115,7 +115,7 @@ int main(int argc, char **argv)
     windows.commBox().grab().save(out + "/commbox.png");
     windows.commBox().hide();
     {
-        TRS232 customer(*form.link);
+        TRS232 customer(*form.link, *form.commands);
         customer.fitToUserLevel(UserLevel::Customer);
         customer.MessageMemo->setPlainText("There is no communication port selected.\r\nSelect a communication port and hit the "
                                            "button \"Use selected port\" or press the button \"Auto find HXQ PRO\".\r\n"

@@ -250,6 +250,27 @@ TEST_F(FirmwareStep, PortIsClosedForTheToolAfterTheReset)
     EXPECT_TRUE(portOpen());
 }
 
+// While the tool runs the step shows the countdown of its reset's wait, as the link wrote it
+// last; the main window's countdown box shows the same text.
+TEST_F(FirmwareStep, MessageShowsTheCountdownOfTheReset)
+{
+    QDir::setCurrent(folder.file("line"));
+    RecordingShell shell;
+    ShellService::setInstance(&shell);
+    load({{"Write Firmware", 0, 0, "fw.hex", 0.5f}});
+    const QString waiting = "Waiting for command completion : ";
+    form().state.bCommandCompleted = false;   // a poll exchange runs: the reset waits for it
+    op.when([&] { return form().link->waitText().startsWith(waiting); }, [&] { form().state.bCommandCompleted = true; });
+    QString shown;
+    op.when([&] { return seq().dspMeasurementValue->text() == "Writing Firmware"; },
+            [&] { shown = messageLines(seq()).value(2); });
+    run();
+    EXPECT_TRUE(shown.startsWith(waiting)) << shown.toStdString();
+    EXPECT_EQ(shown, form().link->waitText());
+    EXPECT_EQ(shown, text("StaticText2"));
+    EXPECT_EQ(countReceived("RST"), 1u);
+}
+
 TEST_F(FirmwareStep, FailuresBeforeAndAfterTheTool)
 {
     const struct { const char *name; const char *hex; bool starts; bool stop; const char *line; bool timedOut; } cases[] = {

@@ -227,3 +227,21 @@ TEST_F(SeqSim, StatusDisplayDoubleClickLoadsTheScript)
     EXPECT_TRUE(form().sequencerFlags.windowShown());
     seq().hide();
 }
+
+// A step's request goes straight to the link: the communication box is not built for it, and
+// once built it shows the request sent last in its terminal.
+TEST_F(SeqSim, StepRequestsLeaveTheCommunicationBoxUnbuilt)
+{
+    identify();
+    ASSERT_EQ(windows().builtCommBox(), nullptr);
+    simSet([](hxqsim::UnitState &s) { s.roomTemp = 21.5; });
+    load({{"Test PCBType", 3}, {"Test RoomTempSensor", 20, 22}});
+    QStringList sent = run();
+
+    EXPECT_EQ(seq().StatusPanel->text(), "Passed");
+    EXPECT_EQ(windows().builtCommBox(), nullptr);
+    sent.removeDuplicates();   // a step asks again until it has its answer
+    EXPECT_EQ(sent, (QStringList{"PCU999HXQ999ZTSI", "PCU999HXQ005ARRT"}));
+    EXPECT_TRUE(form().state.bPollSwitch);
+    EXPECT_EQ(commBox().SerialCommandEdit->text(), "PCU999HXQ005ARRT");
+}

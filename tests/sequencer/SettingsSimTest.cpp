@@ -60,10 +60,13 @@ TEST_F(SettingsStep, TableWrittenAndVerified)
     bool writtenInsideTheWait = false;
     op.when([&] { return sim.countReceived("WEE", mark) >= 1; },
             [&] { writtenInsideTheWait = seq().dspMeasurementValue->text() == "Writing EEPRomSettings"; });
+    bool comparisonInTheMessage = false;   // the comparison's report, in the sequencer's memo
+    op.when([&] { return messageLines(seq()).value(0).startsWith("Sending command"); }, [&] { comparisonInTheMessage = true; });
     const QStringList sent = run();
 
     EXPECT_EQ(seq().StatusPanel->text(), "Passed");
     EXPECT_TRUE(writtenInsideTheWait);
+    EXPECT_TRUE(comparisonInTheMessage);
     EXPECT_TRUE(checked(seq(), 0));
     EXPECT_TRUE(checked(seq(), 1));
     EXPECT_EQ(seq().state.Steps[0].sStepValue, "EEPROM WRITTEN");

@@ -31,7 +31,7 @@ protected:
     // Asks for one information set, so that unit 5 is the current unit.
     void identify()
     {
-        form().sendTerminal(QStringLiteral("PCU999HXQ999ZINF"));
+        form().commands->terminal(QStringLiteral("PCU999HXQ999ZINF"));
         ASSERT_TRUE(TestSupport::waitUntil([] {
             return form().link->live().currentId() == 5 && form().state.bCommandCompleted && form().link->live().current().UnitInfo.cNetworkGroup == 'A';
         }));

@@ -31,12 +31,10 @@ public:
     void setReadButtonEnabled(bool on) override { readEnabled = on; }
     void setCancelEnabled(bool on) override { cancelEnabled = on; }
     void setWaitBoxVisible(bool on) override { waitBox = on; }
-    void setSequencerMessage(const QStringList &lines) override { sequencerMessage = lines; }
 
     int page = 0;
     QList<int> pagesShown;
     bool writeRunning = false, readEnabled = true, cancelEnabled = false, waitBox = false;
-    QStringList sequencerMessage;
 
 private:
     TForm3 &m_messages;
@@ -56,6 +54,7 @@ protected:
         messages = std::make_unique<TForm3>();
         seq.testRunActive = [this] { return runActive; };
         seq.windowShown = [this] { return sequencerShown; };
+        seq.setMessage = [this](const QStringList &lines) { sequencerMessage = lines; };
         useLevel(UserLevel::Expert);
     }
     void TearDown() override
@@ -121,6 +120,7 @@ protected:
     SequencerFlags seq;
     bool runActive = false;
     bool sequencerShown = false;
+    QStringList sequencerMessage;   // the sequencer's message memo
     EnduranceTest endurance;
     std::unique_ptr<LinkController> link;
     std::unique_ptr<TForm3> messages;

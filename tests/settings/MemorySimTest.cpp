@@ -382,8 +382,8 @@ TEST_F(MemorySim, DuringATestRunTheComparisonReportsToTheSequencer)
     runActive = true;
     EXPECT_EQ(memory->compareSettings(), SettingsMemory::CompareOutcome::Equal);
     EXPECT_FALSE(messages->isVisible());
-    EXPECT_EQ(host->sequencerMessage, report());
-    EXPECT_EQ(host->sequencerMessage.value(0), "OK!");
+    EXPECT_EQ(sequencerMessage, report());
+    EXPECT_EQ(sequencerMessage.value(0), "OK!");
 }
 
 TEST_F(MemorySim, OperationsDoNotNest)
