@@ -91,9 +91,11 @@ public:
     // Whether a port has been open since the start (the communication box's line combos stay
     // disabled from then on).
     bool portOpenedOnce() const { return m_portOpenedOnce; }
-    // The line settings of the last open, or the ones offered until then: the third serial
-    // line at 38400 baud, 8N1.
+    // The line settings of the last open, or the ones offered until then (the third serial
+    // line at 38400 baud, 8N1), or what the user has chosen in the communication box since.
     const LineSettings &lineSettings() const { return m_lineSettings; }
+    // The user's choice in the communication box, opened by its "Open Com" (or a step).
+    void chooseLineSettings(const LineSettings &settings) { m_lineSettings = settings; }
     // The link text and colour told last (empty before the first) and the lamp's colour (0
     // before its first blink).
     const QString &linkText() const { return m_linkText; }

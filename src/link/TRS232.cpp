@@ -275,6 +275,12 @@ void TRS232::connectLink()
     connect(SerialCommandEdit, &QLineEdit::textChanged, &m_link, &LinkController::setTerminalText);
     for (auto changed : {&LinkController::portOpened, &LinkController::portClosed, &LinkController::portLost})
         connect(&m_link, changed, this, &TRS232::showPortState);
+    // The line the user chooses is the link's to open, also by a step while the box is hidden.
+    const auto chosen = [this] { m_link.chooseLineSettings(chosenLine()); };
+    for (QComboBox *c : {dspComport, dspBaudrate, dspDatabits, dspParity, dspStopBits}) {
+        connect(c, &QComboBox::activated, this, chosen);
+        if (c->isEditable()) connect(c->lineEdit(), &QLineEdit::textEdited, this, chosen);
+    }
 
     MemoBinding::bind(ComMemo, m_link.comMemo());
     MemoBinding::bind(ComInfo, m_link.comInfo());

@@ -6,6 +6,7 @@
 // FirmwareUpgrade); the terminal send and the reset go to UnitCommands; everything else
 // forwards to LinkController or to the main window through CommBoxCalls. The command edit
 // shows and edits the link's terminal text.
+#include "LinkController.h"
 #include "UserLevel.h"
 #include <QDialog>
 #include <QPointer>
@@ -13,7 +14,6 @@
 #include <memory>
 
 class FirmwareUpgrade;
-class LinkController;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -133,6 +133,7 @@ private:
     void showPollSwitch(bool on);
     void showTerminalText(const QString &body);
     void showPortState();
+    LinkController::LineSettings chosenLine() const;   // what the line combos show
     void showEnduranceCounts(int passes, int failures);
     void setLinkText(const QString &text, quint32 colour);
     void setLamp(quint32 colour);

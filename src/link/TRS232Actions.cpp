@@ -127,7 +127,7 @@ void TRS232::btnExitClick()
     hide();
 }
 
-void TRS232::OpenRelaisBoxCommunictionPortClick()
+LinkController::LineSettings TRS232::chosenLine() const
 {
     LinkController::LineSettings s;
     s.port = dspComport->currentText();
@@ -135,8 +135,10 @@ void TRS232::OpenRelaisBoxCommunictionPortClick()
     s.parity = dspParity->currentText();
     s.dataBits = dspDatabits->currentText();
     s.stopBits = dspStopBits->currentText();
-    m_link.OpenRelaisBoxCommunictionPortClick(s);
+    return s;
 }
+
+void TRS232::OpenRelaisBoxCommunictionPortClick() { m_link.OpenRelaisBoxCommunictionPortClick(chosenLine()); }
 
 void TRS232::CloseRelaisBoxCommunictionPortClick()
 {

@@ -46,11 +46,12 @@ public:
     QString countdownText() const override { return m_link.waitText(); }
     void resetController() override { m_commands.reset(); }
     void closePort() override { m_link.CloseRelaisBoxCommunictionPortClick(); }
+    // The line the communication box offers: the last opened, or what its user chose since.
     void openPort() override
     {
-        if (m_link.portState() != LinkController::PortState::Open) m_windows.commBox().OpenRelaisBoxCommunictionPortClick();
+        if (m_link.portState() != LinkController::PortState::Open) m_link.OpenRelaisBoxCommunictionPortClick(m_link.lineSettings());
     }
-    QString portName() const override { return m_windows.commBox().dspComport->currentText(); }
+    QString portName() const override { return m_link.lineSettings().port; }
     QString checksumAccessWord() const override
     {
         return IniFile(m_form.state.setingsIniPath()).readString(SetingsIni::Section, ChecksumAccessWordKey, ChecksumAccessWordDefault);

@@ -227,3 +227,25 @@ TEST_F(TRS232Line, BuiltLateShowsTheLinkAsABoxBuiltAtTheStart)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return link.portState() == LinkController::PortState::Lost; }, 3000));
     same("lost");
 }
+
+// What the user chooses in the box's line combos is the link's line: a step opens it without
+// the box, and a box built later shows it.
+TEST_F(TRS232Line, TheLineChosenInTheBoxIsTheLinksToOpen)
+{
+    {
+        TRS232 box(link, commands);
+        box.show();
+        box.dspComport->lineEdit()->clear();
+        QTest::keyClicks(box.dspComport->lineEdit(), path);
+        box.dspBaudrate->setCurrentIndex(box.dspBaudrate->findText("19200"));
+        emit box.dspBaudrate->activated(box.dspBaudrate->currentIndex());
+        box.hide();
+    }
+    EXPECT_EQ(link.lineSettings().port, path);
+    EXPECT_EQ(link.lineSettings().baudRate, "19200");
+    EXPECT_TRUE(link.OpenRelaisBoxCommunictionPortClick(link.lineSettings()));
+    EXPECT_EQ(st.sComPortSettings, "19200,N,8,1");
+    TRS232 late(link, commands);
+    EXPECT_EQ(late.dspComport->currentText(), path);
+    EXPECT_EQ(late.dspBaudrate->currentText(), "19200");
+}

@@ -159,8 +159,7 @@ class FirmwareStep : public SeqSim {
 protected:
     void SetUp() override
     {
-        SeqSim::SetUp();
-        commBox().dspComport->setEditText(QString::fromStdString(sim.devicePath()));   // the port the link reopens
+        SeqSim::SetUp();   // the link's port is the one it reopens
         identify();
         QDir().mkpath(folder.file("line"));
         TestSupport::writeFile(folder.file("line/fw.hex"), ":00000001FF\r\n");
@@ -228,8 +227,8 @@ TEST_F(FirmwareStep, ToolRunsOnTheHexFileAndTheRunEndsPassed)
     EXPECT_EQ(IniFile(folder.file("tinybld.ini")).readString("FILES", "HexFile"), "fw.hex");
     EXPECT_EQ(IniFile(folder.file("tinybld.ini")).readString("OPTIONS", "baud"), "19200");
     ASSERT_TRUE(TestSupport::waitUntil([&] { return QFile::exists(folder.file("line/tool-args.txt")); }));
-    EXPECT_EQ(TestSupport::readFile(folder.file("line/tool-args.txt")),
-              ("fw.hex\n/" + commBox().dspComport->currentText() + "\n/b38400\n/ontop\n").toUtf8());
+    EXPECT_EQ(TestSupport::readFile(folder.file("line/tool-args.txt")), "fw.hex\n/" + QByteArray::fromStdString(sim.devicePath()) + "\n/b38400\n/ontop\n");
+    EXPECT_EQ(windows().builtCommBox(), nullptr) << "closed and opened again without the communication box";
     EXPECT_EQ(QFileInfo(QString::fromUtf8(TestSupport::readFile(folder.file("line/tool-cwd.txt"))).trimmed()).canonicalFilePath(),
               QFileInfo(line).canonicalFilePath());
 }
