@@ -27,8 +27,9 @@ private:
     QString m_oldCwd;
 };
 
-// Pumps events until pred() is true or timeoutMs passes; returns pred().
-bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 5000);
+// Pumps events until pred() is true or timeoutMs passes; returns pred(). The default limit is
+// generous, for a loaded machine: a wait ends as soon as its event comes.
+bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 20000);
 
 QByteArray readFile(const QString &path);
 void writeFile(const QString &path, const QByteArray &bytes);
