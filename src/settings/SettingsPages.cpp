@@ -150,16 +150,6 @@ bool SettingsPages::eventFilter(QObject *watched, QEvent *event)
 
 const Setting *SettingsPages::settingOf(const QObject *control) const { return byControl(control->objectName()); }
 
-void SettingsPages::CheckGeheleGetallen(TSettingEdit *e, bool leaving)
-{
-    if (const Setting *s = settingOf(e)) m_model.check(*s, e->caret(), leaving);
-}
-
-void SettingsPages::CheckKommaGetallen(TSettingEdit *e, bool leaving)
-{
-    if (const Setting *s = settingOf(e)) m_model.check(*s, e->caret(), leaving);
-}
-
 void SettingsPages::bHeatingEnabledClick(QCheckBox *box)
 {
     if (const Setting *s = settingOf(box)) m_model.boxKeyReleased(*s);

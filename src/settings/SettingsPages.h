@@ -103,8 +103,6 @@ public:
     TPanel *Panel14 = nullptr;
 
     // --- handlers: each hands the model what the user did
-    void CheckGeheleGetallen(TSettingEdit *edit, bool leaving);
-    void CheckKommaGetallen(TSettingEdit *edit, bool leaving);
     void bHeatingEnabledClick(QCheckBox *box);   // a key released on a YES/NO box
     void PowerSupplyTypeClick();
     void BitBtn5Click();
