@@ -5,17 +5,10 @@
 // wall time and of the window thread's processor time, and the ratio of the first show to the
 // floor.
 #include "BenchMain.h"
-#include "MainForm.h"
-#include "MainFormUi.h"
 #include "ProcessSched.h"
-#include "ProgramWindows.h"
-#include "Simulator.h"
-#include "StartFolder.h"
-#include <QDir>
+#include "StartedWindows.h"
 #include <QElapsedTimer>
 #include <QTabWidget>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <vector>
 
@@ -52,32 +45,19 @@ static void FirstSettingsTabShown(benchmark::State &state)
             state.SkipWithError("simulator did not start");
             return;
         }
-        QTemporaryDir start;
-        const QString old = QDir::currentPath();
-        QDir::setCurrent(start.path());
-        writePollingStartFolder(start.path(), sim.devicePath());
-        {
-            ProgramWindows windows;
-            windows.build(UserLevel::Developer);
-            TForm1 &form = windows.main();
-            form.show();
-            form.StartupTimer->stop();
-            form.StartupTimerTimer();
-            form.Timer1->stop();
-            form.LogfileTimer->stop();
-            form.repaint();
-            QCoreApplication::processEvents();
+        StartedWindows started(sim);
+        TForm1 &form = started.form();
+        form.LogfileTimer->stop();
+        form.repaint();
+        QCoreApplication::processEvents();
 
-            const Took first = show(form, 2);   // "Temp settings", built now
-            show(form, 0);
-            const Took again = show(form, 2);   // the same, already built
-            firstWall.push_back(first.wallMs);
-            firstCpu.push_back(first.cpuMs);
-            againWall.push_back(again.wallMs);
-            againCpu.push_back(again.cpuMs);
-            form.CloseTimerTimer();
-        }
-        QDir::setCurrent(old);
+        const Took first = show(form, 2);   // "Temp settings", built now
+        show(form, 0);
+        const Took again = show(form, 2);   // the same, already built
+        firstWall.push_back(first.wallMs);
+        firstCpu.push_back(first.cpuMs);
+        againWall.push_back(again.wallMs);
+        againCpu.push_back(again.cpuMs);
     }
     state.counters["first_ms"] = median(firstWall);
     state.counters["first_cpu_ms"] = median(firstCpu);

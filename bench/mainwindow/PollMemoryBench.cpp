@@ -5,10 +5,7 @@
 // set every sixth tick (99 frames), the status request, the memo filled and emptied every 10000
 // lines. Reports resident memory and the heap in use after 60 ticks (a minute) and after 3600.
 #include "BenchMain.h"
-#include "MainForm.h"
-#include "ProgramWindows.h"
-#include "Simulator.h"
-#include "StartFolder.h"
+#include "StartedWindows.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -51,18 +48,8 @@ static void PollingMemoryOverAnHour(benchmark::State &state)
             state.SkipWithError("simulator did not start");
             return;
         }
-        QTemporaryDir start;
-        const QString old = QDir::currentPath();
-        QDir::setCurrent(start.path());
-        writePollingStartFolder(start.path(), sim.devicePath());
-
-        ProgramWindows windows;
-        windows.build(UserLevel::Developer);
-        TForm1 &form = windows.main();
-        form.show();
-        form.StartupTimer->stop();
-        form.StartupTimerTimer();
-        form.Timer1->stop();   // the benchmark ticks
+        StartedWindows started(sim);   // the benchmark ticks
+        TForm1 &form = started.form();
         double minuteRss = 0, minuteHeap = 0;
         for (int t = 1; t <= 3600; ++t) {
             tick(form);
@@ -78,8 +65,6 @@ static void PollingMemoryOverAnHour(benchmark::State &state)
         state.counters["heap_growth_kB"] = heapKb() - minuteHeap;
         state.counters["frames_sent"] = double(sim.transcriptSize());
         state.counters["memo_lines"] = form.link->comMemo().count();
-        form.CloseTimerTimer();
-        QDir::setCurrent(old);
     }
 }
 BENCHMARK(PollingMemoryOverAnHour)->Iterations(1)->Unit(benchmark::kSecond);

@@ -10,6 +10,19 @@
 #include <csignal>
 #include <thread>
 
+namespace {
+// The program at user level 3 in the start folder, its single-instance lock in tmp.
+void startProgram(QProcess &program, const TestSupport::StartFolder &start, const QTemporaryDir &tmp)
+{
+    program.setWorkingDirectory(start.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TMPDIR", tmp.path());   // where the single-instance lock lives
+    program.setProcessEnvironment(env);
+    program.start(HXQ_PROGRAM, {"3"});
+}
+}
+
 TEST(ShutdownSignals, EndTheProgramInOrder)
 {
     for (int sig : {SIGTERM, SIGINT}) {
@@ -21,12 +34,7 @@ TEST(ShutdownSignals, EndTheProgramInOrder)
         MwTest::setingsIni(start, "VER=1\r\nAUTOREADEEPROM=0\r\nComport=" + QByteArray::fromStdString(sim.devicePath()) + "\r\n");
 
         QProcess program;
-        program.setWorkingDirectory(start.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("TMPDIR", tmp.path());   // where the single-instance lock lives
-        program.setProcessEnvironment(env);
-        program.start(HXQ_PROGRAM, {"3"});
+        startProgram(program, start, tmp);
         ASSERT_TRUE(program.waitForStarted());
 
         // Polling: the port is open and the lock taken.
@@ -70,12 +78,7 @@ TEST(ShutdownSignals, BeforeTheWindowEndTheProgram)
         ASSERT_TRUE(other.tryLock(0));
 
         QProcess program;
-        program.setWorkingDirectory(start.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("TMPDIR", tmp.path());
-        program.setProcessEnvironment(env);
-        program.start(HXQ_PROGRAM, {"3"});
+        startProgram(program, start, tmp);
         ASSERT_TRUE(program.waitForStarted());
         const qint64 pid = program.processId();
         ASSERT_TRUE(TestSupport::waitUntil([&] { return catches(pid, c.sig); }, 20000));
@@ -100,12 +103,7 @@ TEST(ShutdownSignals, DuringTheStartUpEndTheProgram)
         MwTest::setingsIni(start, "VER=1\r\nAUTOREADEEPROM=0\r\nComport=/dev/hxq-no-such-port\r\n");
 
         QProcess program;
-        program.setWorkingDirectory(start.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("TMPDIR", tmp.path());
-        program.setProcessEnvironment(env);
-        program.start(HXQ_PROGRAM, {"3"});
+        startProgram(program, start, tmp);
         ASSERT_TRUE(program.waitForStarted());
         const qint64 pid = program.processId();
         ASSERT_TRUE(TestSupport::waitUntil([&] { return catches(pid, SIGTERM); }, 20000));
