@@ -5,20 +5,14 @@
 // wall time and of the window thread's processor time, and the ratio of the first show to the
 // floor.
 #include "BenchMain.h"
+#include "Median.h"
 #include "ProcessSched.h"
 #include "StartedWindows.h"
 #include <QElapsedTimer>
 #include <QTabWidget>
-#include <algorithm>
 #include <vector>
 
 namespace {
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 struct Took {
     double wallMs = 0, cpuMs = 0;
 };

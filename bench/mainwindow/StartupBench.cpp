@@ -8,6 +8,7 @@
 //    window's size, each with a line of text: the surfaces and font set-up the program's two
 //    start-up windows cost whatever they hold.
 // Reports the medians (ms, user and system, all threads) and the program's ratio to each.
+#include "Median.h"
 #include "ProcessSched.h"
 #include "Simulator.h"
 #include "StartFolder.h"
@@ -48,12 +49,6 @@ double bareStart(const QStringList &mode = {})
     if (!bare.waitForFinished(10000)) return -1;
     const QList<QByteArray> words = bare.readAllStandardOutput().trimmed().split(' ');
     return words.size() == 3 && words[0] == "painted" ? words[2].toDouble() : -1;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 }
 
