@@ -65,7 +65,7 @@ TForm3 &ProgramWindows::messages()
 TSequencer &ProgramWindows::sequencer()
 {
     if (m_sequencer) return *m_sequencer;
-    m_sequencerHost = SequencerGlue::makeHost(*this, *m_main->link, *m_main->commands);
+    m_sequencerHost = SequencerGlue::makeHost(*m_main, *m_main->link, *m_main->commands);
     m_sequencer = std::make_unique<TSequencer>(*m_sequencerHost);
     SequencerGlue::connect(*m_main, *m_sequencer);
     if (m_sequencerStatus) m_sequencer->showConnectionStatus(m_sequencerStatus->text, m_sequencerStatus->colour);

@@ -1,13 +1,8 @@
 #include "SequencerGlue.h"
-#include "Colors.h"
-#include "Controls.h"
 #include "IniFile.h"
 #include "MainForm.h"
-#include "ProgramWindows.h"
 #include "SequencerWindow.h"
-#include "TRS232.h"
 #include "UnitCommands.h"
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QThread>
@@ -18,12 +13,12 @@ namespace {
 const QString ChecksumAccessWordKey = QStringLiteral("ChecksumAccessWord");
 const QString ChecksumAccessWordDefault = QStringLiteral("wrex");
 
-// Requests, resets and the countdown go to the link and its commands; the communication box is
-// not built for them (it shows the terminal text when it is).
+// Requests, resets, the countdown and the port go to the link and its commands; the
+// communication box is not built for them (it shows the terminal text and the line when it is).
 class MainSequencerHost final : public SequencerHost {
 public:
-    MainSequencerHost(ProgramWindows &windows, LinkController &link, UnitCommands &commands)
-        : m_form(windows.main()), m_windows(windows), m_link(link), m_commands(commands)
+    MainSequencerHost(TForm1 &form, LinkController &link, UnitCommands &commands)
+        : m_form(form), m_link(link), m_commands(commands)
     {
     }
 
@@ -59,7 +54,6 @@ public:
 
 private:
     TForm1 &m_form;
-    ProgramWindows &m_windows;
     LinkController &m_link;
     UnitCommands &m_commands;
 };
@@ -67,9 +61,9 @@ private:
 
 namespace SequencerGlue {
 
-std::unique_ptr<SequencerHost> makeHost(ProgramWindows &windows, LinkController &link, UnitCommands &commands)
+std::unique_ptr<SequencerHost> makeHost(TForm1 &form, LinkController &link, UnitCommands &commands)
 {
-    return std::make_unique<MainSequencerHost>(windows, link, commands);
+    return std::make_unique<MainSequencerHost>(form, link, commands);
 }
 
 void connect(TForm1 &form, TSequencer &sequencer)

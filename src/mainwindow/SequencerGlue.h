@@ -5,16 +5,14 @@
 #include <memory>
 
 class LinkController;
-class ProgramWindows;
 class SequencerHost;
 class TForm1;
 class TSequencer;
 class UnitCommands;
 
 namespace SequencerGlue {
-// The sequencer's host over the link, its commands and the program's windows (the main window,
-// and the communication box for the port it opens).
-std::unique_ptr<SequencerHost> makeHost(ProgramWindows &windows, LinkController &link, UnitCommands &commands);
+// The sequencer's host over the main window's state, the link and its commands.
+std::unique_ptr<SequencerHost> makeHost(TForm1 &form, LinkController &link, UnitCommands &commands);
 // The main window's sequencer flags answered by the sequencer window (its countdown and its
 // message memo among them), and undone.
 void connect(TForm1 &form, TSequencer &sequencer);

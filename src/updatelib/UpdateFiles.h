@@ -45,9 +45,9 @@ public:
     // Puts a verified staged file in place of target with one rename, so the target is
     // never missing; an existing target first gets a backup of its own, a hard link (or a
     // copy), kept when this run already replaced the target, under whatever spelling of
-    // its folder (a folder link, a case variant where the file system ignores case). The new file takes the old
-    // file's permissions; where there was none (also a dangling link) it gets 0644, or
-    // 0755 for a program. A target that is a folder is refused. False, with the target as
+    // its folder (a folder link, a case variant where the file system ignores case). The
+    // new file takes the old file's permissions; where there was none (also a dangling
+    // link) it gets 0644, or 0755 for a program. A target that is a folder is refused. False, with the target as
     // before and the staged file removed, when it fails.
     [[nodiscard]] bool install(const QString &stagedPath, const QString &target, QString *error = nullptr,
                                Kind kind = Kind::Plain);
