@@ -11,7 +11,8 @@ struct LinkHooks {
     std::function<void()> compareSettingFieldsWithImage;  // when it was set (cleared before)
     // Every memory reply, after its cell is stored in the current unit's image.
     std::function<void(int address)> memoryCellStored;
-    // A memory reply whose value is not a byte (0 to 255): its cell is left as it was.
+    // A memory reply whose value is not a byte (0 to 255), or whose checksum failed: its cell
+    // is left as it was.
     std::function<void(int address)> memoryCellRefused;
 
     // The parser changed MainState::sConnectionStatus (to "READINGFILE"); show it.

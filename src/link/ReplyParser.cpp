@@ -247,7 +247,7 @@ void ReplyParser::handleItem(bool checksumBad)
         // A recording fills its own units; it answers no request of the live link.
         switch (code3(ReplyCommand())) {
         case code3("STA"): applyStatus(u.UnitInfo, item); break;
-        case code3("NDI"): handleNdi(u.UnitInfo, item, v); break;
+        case code3("NDI"): handleNdi(u.UnitInfo, item, v, checksumBad); break;
         case code3("INF"):
             handleInf(u, item, v, checksumBad);
             if (item == 99)
@@ -264,7 +264,7 @@ void ReplyParser::handleItem(bool checksumBad)
         m_state.bCommandCompleted = true;
         break;
     case code3("NDI"):
-        handleNdi(u.UnitInfo, item, v);
+        handleNdi(u.UnitInfo, item, v, checksumBad);
         break;
     case code3("INF"):
         handleInf(u, item, v, checksumBad);
@@ -309,8 +309,9 @@ void ReplyParser::handleItem(bool checksumBad)
         if (item < 0 || item > 255)
             return;
         m_state.bWriteAcknowledged = true;
-        // A cell holds a byte: any other value is kept out of the image and spoils the read.
-        if (const qint32 cell = toInt(v); cell >= 0 && cell <= 255) {
+        // A cell holds a byte, and only a frame that passed its checksum test (or was not
+        // tested) holds the cell's value: anything else is kept out of the image and spoils the read.
+        if (const qint32 cell = toInt(v); !checksumBad && cell >= 0 && cell <= 255) {
             u.UnitInfo.EEPromImage[size_t(item)] = cell;
             if (hooks.memoryCellStored)
                 hooks.memoryCellStored(item);
@@ -325,7 +326,7 @@ void ReplyParser::handleItem(bool checksumBad)
     }
 }
 
-void ReplyParser::handleNdi(HXQPLUSINFO &i, int item, float v)
+void ReplyParser::handleNdi(HXQPLUSINFO &i, int item, float v, bool checksumBad)
 {
     switch (item) {
     case 80: case 81: case 82: case 83: case 84:
@@ -337,6 +338,9 @@ void ReplyParser::handleNdi(HXQPLUSINFO &i, int item, float v)
     case 94: i.nProdSerialNr = qint32(std::llround(double(v) * 1000.0)); break;
     case 95: i.bTestResultPass = toInt(v) == 165 ? 1 : 0; break;
     case 96: {
+        // The variant lays out the window and loads its table: line noise must not change it.
+        if (checksumBad)
+            break;
         const int t = toInt(v);
         i.nDeviceType = (t == 2 || t == 3 || t == 4 || t == 5) ? t : 1;
         break;

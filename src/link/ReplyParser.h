@@ -55,7 +55,7 @@ public:
 private:
     void handleItem(bool checksumBad);
     void handleInf(HXQPLUSUNITS &u, int item, float v, bool checksumBad);
-    void handleNdi(HXQPLUSINFO &i, int item, float v);
+    void handleNdi(HXQPLUSINFO &i, int item, float v, bool checksumBad);
     static void applyStatus(HXQPLUSINFO &i, int status);
     void endOfInformationSet(bool checksumBad);
     void endOfReplayedSet();

@@ -67,6 +67,22 @@ TEST_F(SimulatorTest, LineFaults)
     EXPECT_FALSE(r[1].checksumOk);
     EXPECT_TRUE(r[2].checksumOk);
 
+    // A line error: item 96 once with another value under the true frame's checksum.
+    sim.setLineError("NDI", 96, "2");
+    r = ask("PCU999HXQ999ZNDI", 11);
+    ASSERT_EQ(r.size(), 11u);
+    EXPECT_EQ(r[10].item, 96);
+    EXPECT_EQ(r[10].value, "2");
+    EXPECT_FALSE(r[10].checksumOk);
+    const std::string trueText = r[10].text.substr(0, r[10].text.size() - 4) + "1";
+    char trueSum[4];
+    std::snprintf(trueSum, sizeof trueSum, "%03u", unsigned(hxqsim::checksum(trueText)));
+    EXPECT_EQ(r[10].text.substr(r[10].text.size() - 3), trueSum);
+    r = ask("PCU999HXQ999ZNDI", 11);
+    ASSERT_EQ(r.size(), 11u);
+    EXPECT_EQ(r[10].value, "1");
+    EXPECT_TRUE(r[10].checksumOk);
+
     // Garbage between frames, CR/LF inside them.
     sim.setGarbage("xx");
     sim.setCrLfInFrames(true);

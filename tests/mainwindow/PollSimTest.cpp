@@ -5,6 +5,7 @@
 #include "Simulator.h"
 #include "TextLog.h"
 #include <QElapsedTimer>
+#include <QTabWidget>
 
 using namespace MwTest;
 
@@ -180,6 +181,26 @@ TEST_F(PollSim, AGarbledAutologReportIsNotSwitchedOff)
     EXPECT_TRUE(TestSupport::dialogs().requests.isEmpty());
 }
 
+// A line error turns the device type 1 of the network information into 2 and leaves the true
+// frame's checksum: the unit keeps its variant, the window its layout and the fields their table.
+TEST_F(PollSim, AGarbledDeviceTypeLeavesTheVariant)
+{
+    for (int i = 0; i < 4; ++i) tick();   // the information set: version 2.2 known
+    const HXQPLUSINFO &unit = form().link->live().current().UnitInfo;
+    ASSERT_EQ(unit.nDeviceType, 1);
+    const QString tab = form().ctl<QTabWidget>("PageControl2")->tabText(0);
+    sim.setLineError("NDI", 96, "2", -1);
+    QStringList got;
+    for (int i = 0; i < 6; ++i) got << tick();   // the second network information and a refresh after it
+    ASSERT_TRUE(got.contains("NDI")) << got.join('|').toStdString();
+    EXPECT_TRUE(form().link->comInfo().lines().contains("error : CRC bad"));
+    EXPECT_EQ(unit.nDeviceType, 1);
+    EXPECT_EQ(unit.nShownDeviceType, 1);
+    EXPECT_EQ(form().ctl<QTabWidget>("PageControl2")->tabText(0), tab);
+    EXPECT_TRUE(TestSupport::dialogs().requests.isEmpty());
+    EXPECT_EQ(form().connectionStatus(), "CONNECTED");
+}
+
 TEST_F(PollSim, RepliesWithWrongChecksumsKeepTheLinkUp)
 {
     // Every data frame carries a wrong checksum; from the unit's version on they are tested.
@@ -187,7 +208,9 @@ TEST_F(PollSim, RepliesWithWrongChecksumsKeepTheLinkUp)
     QStringList got;
     for (int i = 0; i < 40; ++i) {   // forty seconds of polling
         got << tick();
-        if (i >= 3) EXPECT_EQ(form().connectionStatus().toStdString(), "CONNECTED") << i;
+        if (i >= 3) {
+            EXPECT_EQ(form().connectionStatus().toStdString(), "CONNECTED") << i;
+        }
     }
     EXPECT_TRUE(form().link->comInfo().lines().contains("error : CRC bad"));
     EXPECT_EQ(text("dspRoomTemerature"), "21.0");

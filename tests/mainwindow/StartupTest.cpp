@@ -352,7 +352,9 @@ TEST_F(Startups, StopRequestDuringTheStartUpStep)
         EXPECT_FALSE(w->form().Timer1->isActive());
         EXPECT_FALSE(w->form().LogfileTimer->isActive());
         EXPECT_FALSE(w->form().StartupTimer->isActive());
-        if (TRS232 *box = windows().builtCommBox()) EXPECT_FALSE(box->isVisible());
+        if (TRS232 *box = windows().builtCommBox()) {
+            EXPECT_FALSE(box->isVisible());
+        }
         ASSERT_TRUE(TestSupport::waitUntil([&] { return w->form().shutDownDone(); }, 5000));
     }
 }

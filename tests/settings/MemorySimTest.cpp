@@ -2,6 +2,7 @@
 // back from its transcript and its memory.
 #include "FieldChecks.h"
 #include "MemoryFixture.h"
+#include "TextLog.h"
 #include <QTimer>
 #include <algorithm>
 
@@ -316,6 +317,30 @@ TEST_F(MemorySim, RepliesNoCellCanHoldFailTheRead)
         EXPECT_EQ(memory->compareSettings(), SettingsMemory::CompareOutcome::NotExecuted);
     }
     // The same controller with byte values reads as before.
+    sim.clearFaults();
+    EXPECT_EQ(memory->readSettings(), SettingsMemory::ReadOutcome::Done);
+    EXPECT_EQ(model->text(temperature(7, 0)), "23.0");
+}
+
+// A line error changes a digit of one cell's reply and leaves the true frame's checksum: the read
+// and the comparison fail, and nothing of that reply reaches the image or the fields.
+TEST_F(MemorySim, ACellChangedOnTheLineFailsTheReadAndTheComparison)
+{
+    HXQPLUSINFO &u = link->live().unit(5).UnitInfo;
+    u.fVersionInfo = 2.2f;   // as the information set told it: replies are tested
+    const int held = sim.memoryCell(unit, 10);
+    const int changed = held % 10 == 9 ? held - 1 : held + 1;
+    sim.setLineError("PEE", 10, std::to_string(changed), -1);
+    u.EEPromImage[10] = held;
+    model->setText(temperature(7, 0), "77.7");
+    EXPECT_EQ(memory->readSettings(), SettingsMemory::ReadOutcome::Incomplete);
+    EXPECT_EQ(report(), QStringList({"Reading EEProm FAILED ..."}));
+    EXPECT_EQ(model->text(temperature(7, 0)), "77.7");
+    EXPECT_EQ(u.EEPromImage[10], held);
+    EXPECT_TRUE(link->comInfo().lines().contains("error : CRC bad"));
+    EXPECT_EQ(memory->compareSettings(), SettingsMemory::CompareOutcome::NotExecuted);
+    EXPECT_EQ(u.EEPromImage[10], held);
+
     sim.clearFaults();
     EXPECT_EQ(memory->readSettings(), SettingsMemory::ReadOutcome::Done);
     EXPECT_EQ(model->text(temperature(7, 0)), "23.0");

@@ -327,6 +327,11 @@ std::string run(Simulator &sim, const std::string &line)
         sim.setAckFault(f);
         return "OK";
     }
+    if (c == "lineerror") {
+        const int count = w.size() > 4 ? static_cast<int>(toInt(w[4])) : 1;
+        sim.setLineError(arg(w, 1), static_cast<int>(toInt(arg(w, 2))), arg(w, 3), count);
+        return "OK";
+    }
     if (c == "badcrc") { sim.corruptChecksums(static_cast<int>(toInt(arg(w, 1)))); return "OK"; }
     if (c == "garbage") {
         std::string text = rest(line, 1);
@@ -422,6 +427,7 @@ std::string controlHelp()
         "  mem U ADDR [VALUE] | memdump U | memload U FILE | table U FILE\n"
         "  pace on [PIECE] | pace off | latency MS | resetms MS | autologms MS | acceptbad on|off\n"
         "  ack normal | ack drop [count N] [addr A] | ack delay MS [count N] [addr A]\n"
+        "  lineerror CODE ITEM VALUE [N] (value changed, true checksum kept)\n"
         "  badcrc N | garbage TEXT|off | split on|off [GAPMS] | crlf on|off | onechar [N] [C]\n"
         "  cut on|off | noise on|off [SEED]\n"
         "  silent on|off [U] | faults off | oversize [N] | short U CODE ITEM\n"

@@ -352,9 +352,16 @@ void Simulator::setMemoryReplyValue(int address, const std::string &value)
     d->peeValues[address] = value;
 }
 
+void Simulator::setLineError(const std::string &code, int item, const std::string &value, int count)
+{
+    std::lock_guard<std::mutex> lk(d->m);
+    d->lineErrors[{code, item}] = {value, count};
+}
+
 void Simulator::clearFaults()
 {
     std::lock_guard<std::mutex> lk(d->m);
+    d->lineErrors.clear();
     d->lostPeeFirst = d->lostPeeLast = -1;
     d->peeValues.clear();
     d->ack = {};

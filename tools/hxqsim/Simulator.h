@@ -180,6 +180,9 @@ public:
     void loseMemoryReplies(int first, int last);
     // Memory read replies for this address carry this value text instead of the cell's.
     void setMemoryReplyValue(int address, const std::string &value);
+    // A line error: the next `count` replies of this code and item (-1: every one) carry this
+    // value text and the checksum of the true frame, as when the line changes a digit.
+    void setLineError(const std::string &code, int item, const std::string &value, int count = 1);
     void clearFaults();                      // all of the above back to normal
 
     // One-shot writes (queued behind pending output).

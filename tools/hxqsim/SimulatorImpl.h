@@ -91,6 +91,11 @@ struct Simulator::Impl {
     bool silent = false;
     int lostPeeFirst = -1, lostPeeLast = -1;
     std::map<int, std::string> peeValues;   // memory read replies sent with these values
+    struct LineError {
+        std::string value;
+        int count = 0;   // -1: every reply
+    };
+    std::map<std::pair<std::string, int>, LineError> lineErrors;   // by code and item
 
     std::deque<TranscriptEntry> transcript;
     size_t dropped = 0;

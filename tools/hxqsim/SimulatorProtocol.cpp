@@ -97,10 +97,20 @@ void Simulator::Impl::reply(const Unit &u, const std::string &code, int item,
     bool corrupt = corruptN > 0;
     if (corrupt)
         --corruptN;
-    const std::string frame = replyFrame(u.mem[Cell::NetworkId],
-                                         static_cast<char>(u.mem[Cell::Group]), code, item, value,
-                                         corrupt);
-    emit(frame, due, corrupt ? "bad checksum" : "");
+    const int id = u.mem[Cell::NetworkId];
+    const char group = static_cast<char>(u.mem[Cell::Group]);
+    std::string frame = replyFrame(id, group, code, item, value, corrupt);
+    std::string note = corrupt ? "bad checksum" : "";
+    if (auto e = lineErrors.find({code, item}); e != lineErrors.end() && e->second.count != 0) {
+        // Another value under the true frame's checksum.
+        const std::string trueEnd = frame.substr(frame.size() - 4);
+        frame = replyFrame(id, group, code, item, e->second.value);
+        frame.replace(frame.size() - 4, 4, trueEnd);
+        note = "line error";
+        if (e->second.count > 0 && --e->second.count == 0)
+            lineErrors.erase(e);
+    }
+    emit(frame, due, note);
     if (cutCopies) {
         const size_t length = 16 + static_cast<size_t>(cutNext);
         cutNext = (cutNext + 1) % 3;
