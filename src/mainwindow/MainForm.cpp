@@ -208,6 +208,7 @@ void TForm1::FormCreate()
             DialogService::instance().messageBox(this, QStringLiteral("The default table could not be written: ") + table,
                                                  QStringLiteral("Error!"), Dlg::OkOnly, Dlg::Error);
     }
+    if (m_closing) return;   // stopped while a box waited: nothing more is started
     ctl<TFileListBox>(QStringLiteral("LogFileListBox"))->setDirectory(state.sLogfilesDir);
     ctl<TFileListBox>(QStringLiteral("UserManualListBox"))->setDirectory(state.sUserManualsDir);
 
@@ -218,6 +219,7 @@ void TForm1::FormCreate()
     if (QScreen *s = QGuiApplication::primaryScreen(); s && s->geometry().height() < 768)
         DialogService::instance().messageBox(this, QStringLiteral("This program needs a minimum screen resolution of 1024 * 768 pixels!"),
                                              QStringLiteral("Attention!"), Dlg::OkOnly, Dlg::Warning);
+    if (m_closing) return;
 
     const QString computer = Platform::computerName(), user = Platform::userName();
     ctl<QPlainTextEdit>(QStringLiteral("VersionInfo"))->setPlainText(Startup::versionMemoLines(computer, user).join(QLatin1Char('\n')));
@@ -236,6 +238,7 @@ void TForm1::FormCreate()
     state.nIniVersion = 0;
     const Startup::IniState ini = Startup::readSetingsIni(state.setingsIniPath());
     for (const QString &msg : ini.conversionErrors) DialogService::instance().showMessage(this, msg);
+    if (m_closing) return;
     if (ini.exists) {
         state.nIniVersion = ini.iniVersion;
         if (ini.autoReadEeprom) ctl<QCheckBox>(QStringLiteral("CheckBox2"))->setChecked(true);
@@ -243,7 +246,7 @@ void TForm1::FormCreate()
 
     if (state.nIniVersion == 0) {
         if (!Startup::writeFirstStart(state.setingsIniPath())) reportUnsavedIni(QString());
-        launchUpdate();
+        if (!m_closing) launchUpdate();
         m_terminated = true;
         QCoreApplication::exit(0);
         return;
@@ -461,7 +464,12 @@ void TForm1::CloseTimerTimer()
     LogfileTimer->stop();
     StatisticsTimer->stop();
     m_shutDown = true;
-    QCoreApplication::quit();
+    // Every other window that is open is closed (a box as by its close button, the update
+    // library's window as by its EXIT); then every event loop ends: the main loop, or the loop of
+    // a box that holds the start before the main loop runs. A loop started later ends at once.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible()) w->close();
+    QCoreApplication::exit(0);
 }
 
 // ---------------------------------------------------------------- switches and status

@@ -29,8 +29,8 @@ int run(int argc, char **argv)
     // the thread start-ups and hand-overs cost more processor time than the fills they share,
     // so one pool thread does them (nothing else here uses the pool).
     QThreadPool::globalInstance()->setMaxThreadCount(1);
-    // SIGTERM / SIGINT: the main window's own close. Before the window exists the program ends
-    // at its next step; a box that waits is ended with the loop it runs.
+    // SIGTERM / SIGINT / SIGHUP: the main window's own close. Before the window exists the
+    // program ends at its next step; a box that waits is ended with the loop it runs.
     bool stopRequested = false;
     ProgramWindows windows;
     ShutdownSignals stopSignals([&stopRequested, &windows] {
@@ -60,7 +60,7 @@ int run(int argc, char **argv)
     windows.build(level);
     TForm1 &form = windows.main();
     // A signal while a start-up box waited may have run the whole shut-down already.
-    if (!form.applicationTerminated() && !form.shutDownDone()) {
+    if (!stopRequested && !form.applicationTerminated() && !form.shutDownDone()) {
         form.show();
         QApplication::exec();
         if (!form.shutDownDone()) form.CloseTimerTimer();

@@ -31,6 +31,7 @@ void ShutdownSignals::catchEarly()
     sa.sa_flags = SA_RESTART | SA_RESETHAND;   // a second signal takes its default course
     ::sigaction(SIGTERM, &sa, nullptr);
     ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
 }
 
 ShutdownSignals::ShutdownSignals(std::function<void()> onSignal_, QObject *parent)
@@ -51,6 +52,7 @@ ShutdownSignals::~ShutdownSignals()
 {
     ::signal(SIGTERM, SIG_DFL);
     ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGHUP, SIG_DFL);
     delete m_notifier;
     for (int &fd : g_pipe) {
         if (fd >= 0) ::close(fd);

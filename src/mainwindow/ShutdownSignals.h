@@ -1,7 +1,8 @@
 #pragma once
-// SIGTERM and SIGINT end the program through its normal shut-down: the signal only writes a byte
-// into a pipe, and the event loop then runs the handler (port closed, files flushed, lock
-// released on the way out). A second signal ends the program at once, as usual.
+// SIGTERM, SIGINT and SIGHUP (a closed terminal, a logout) end the program through its normal
+// shut-down: the signal only writes a byte into a pipe, and the event loop then runs the handler
+// (port closed, files flushed, lock released on the way out). A second signal ends the program
+// at once, as usual.
 #include <QObject>
 #include <functional>
 
