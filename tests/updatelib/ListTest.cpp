@@ -1,12 +1,26 @@
-// Which list the chain installs: only a signed list read from a clean state, named without
-// helper-file names and accepted by the version check.
+// Which list the chain installs: only a signed list read in full, named without helper-file
+// names and accepted by the version check. A list that failed leaves none in hand, and the
+// release counted as installed changes only when files were installed.
 #include <functional>
 #include "ChainFixture.h"
 #include "Colors.h"
 
 using namespace UpdateKit;
 
-using UpdateListTest = UpdateChainTest;
+class UpdateListTest : public UpdateChainTest {
+protected:
+    // A fresh window whose first list, with its version, checksums and file count, is offered
+    // and declined.
+    void declineFirstList(const QString &version, const QList<Entry> &entries)
+    {
+        form.reset();
+        TestSupport::dialogs().clear();
+        TestSupport::dialogs().pushButton(Dlg::No);
+        publish(version, entries);
+        EXPECT_EQ(run(), 0);
+        TestSupport::dialogs().clear();
+    }
+};
 
 TEST_F(UpdateListTest, RefusedOlderListIsInstalledByNoPanel)
 {
@@ -125,19 +139,14 @@ TEST_F(UpdateListTest, EachListIsReadFromACleanState)
         {"a list without a version", withoutVersion,
          "Attention|You alreaddy have the latest version!\nCurrent Version : 1.9.0.2\nServer Version   : "
          "\n\nA version that is not a dotted number is not installed."},
-        {"a list without files", withoutFiles, "Success|Download completed."},
+        {"a list without files", withoutFiles,
+         "Download file Error|Download file failed.\nThe list names no files: nothing was installed.\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         writeBytes(tree.prog(QStringLiteral("a.dll")), "original a");
-        form.reset();
-        // The first list, with its checksums, version and file count, is declined.
-        TestSupport::dialogs().clear();
-        TestSupport::dialogs().pushButton(Dlg::No);
-        publish(QStringLiteral("2.0"), {a});
-        EXPECT_EQ(run(), 0);
+        declineFirstList(QStringLiteral("2.0"), {a});
         // The next one in the same window is taken as it is, whatever is answered.
-        TestSupport::dialogs().clear();
         TestSupport::dialogs().pushButton(Dlg::Yes);
         writeSigned(tree.server(kInfo), c.second, signer);
         run();
@@ -145,4 +154,67 @@ TEST_F(UpdateListTest, EachListIsReadFromACleanState)
         EXPECT_EQ(retrCount(QStringLiteral("a.dll")), 0);
         EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), QByteArray("original a"));
     }
+}
+
+TEST_F(UpdateListTest, FailedListLeavesNothingToCompareOrInstall)
+{
+    startServer();
+    const Entry a{QStringLiteral("a.dll"), QStringLiteral("a.dll")};
+    const QByteArray offered = content(2000, 1);
+    writeCoded(tree.server(QStringLiteral("a.dll")), offered);
+    const struct { const char *what; std::function<void()> spoil; int result; } cases[] = {
+        {"signature missing", [&] { QFile::remove(tree.server(kInfo + QStringLiteral(".sig"))); }, -9},
+        {"signed with another key",
+         [&] { writeSigned(tree.server(kInfo), remoteInfo(QStringLiteral("2.0.0.0"), {a}, tree.serverDir()), Signer()); }, -9},
+        {"information file missing", [&] { QFile::remove(tree.server(kInfo)); }, -9},
+        {"a signed list that names no files", [&] { publish(QStringLiteral("2.0.0.0"), {}); }, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(tree.prog(QStringLiteral("a.dll")), "original a");
+        declineFirstList(QStringLiteral("2.0.0.0"), {a});
+
+        // The next list fails, or names nothing: answered Yes wherever asked, it installs
+        // nothing and reports no success, and the declined list is gone with it.
+        c.spoil();
+        EXPECT_EQ(run(), c.result);
+        EXPECT_EQ(form->findChild<QWidget *>(QStringLiteral("CompareVersions"))->isEnabled(), c.result == 0);
+        chain().stepClicked(StepCompareVersions);   // as if the panel had taken the click
+        chain().stepClicked(StepStartDLFilelist);
+        EXPECT_FALSE(contains(dialogTexts(), QStringLiteral("Upgrade was successful"))) << dialogTexts().join('\n').toStdString();
+        EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), QByteArray("original a"));
+
+        // Nothing counts as installed: a release between the two is offered and installed.
+        publish(QStringLiteral("1.9.5.0"), {a});
+        TestSupport::dialogs().clear();
+        EXPECT_EQ(run(), 0);
+        EXPECT_TRUE(dialogTexts().value(0).startsWith(QStringLiteral("Attention|New version found! \nCurrent Version : 1.9.0.2 ")))
+            << dialogTexts().join('\n').toStdString();
+        EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), offered);
+    }
+}
+
+TEST_F(UpdateListTest, ListWhoseParseStopsLeavesNothingToInstall)
+{
+    startServer();
+    const Entry a{QStringLiteral("a.dll"), QStringLiteral("a.dll")}, b{QStringLiteral("b.dat"), QStringLiteral("b.dat")};
+    writeBytes(tree.prog(QStringLiteral("a.dll")), "original a");
+    writeCoded(tree.server(QStringLiteral("a.dll")), content(2000, 1));
+    writeCoded(tree.server(QStringLiteral("b.dat")), content(500, 2));
+    declineFirstList(QStringLiteral("2.0"), {a, b});
+
+    // The same list, signed, with a value of [FILE2] that is not a number: [FILE1] was read
+    // in full before the parse stopped.
+    QByteArray text = remoteInfo(QStringLiteral("2.0"), {a, b}, tree.serverDir());
+    text.replace(text.indexOf("R6= 0", text.indexOf("[FILE2]")), 5, "R6= x");
+    writeSigned(tree.server(kInfo), text, signer);
+    run();
+    EXPECT_EQ(dialogTexts(), QStringList{QStringLiteral("|'x' is not a valid integer value")});
+    for (const char *p : {"CompareVersions", "StartDLFilelist"})
+        EXPECT_FALSE(form->findChild<QWidget *>(QLatin1String(p))->isEnabled()) << p;
+    chain().stepClicked(StepCompareVersions);   // as if the panels had taken the clicks, answered Yes
+    chain().stepClicked(StepStartDLFilelist);
+    EXPECT_FALSE(contains(dialogTexts(), QStringLiteral("Upgrade was successful"))) << dialogTexts().join('\n').toStdString();
+    EXPECT_EQ(retrCount(QStringLiteral("a.dll")), 0);
+    EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), QByteArray("original a"));
 }
