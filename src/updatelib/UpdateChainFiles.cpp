@@ -126,7 +126,9 @@ QList<int> UpdateChain::uncheckedSections() const
 
 QList<int> UpdateChain::helperNamedSections() const
 {
-    // Targets with their folders' links resolved, so that two spellings of one file match.
+    // Targets with their folders' links resolved and case folded, so that two spellings of one
+    // file match, also where the file system ignores case (a list that needs both spellings of
+    // a name is refused on every file system).
     const QString root = programFolder();
     const int count = std::min(localinfo.filecount, InfoFile::MaxEntries);
     QStringList resolved;
@@ -135,7 +137,7 @@ QList<int> UpdateChain::helperNamedSections() const
         const QString dir = UpdateFiles::safeRelative(UpdateFiles::wantedName(filelist[i]), &rel)
             ? UpdateFiles::resolvedDir(QFileInfo(QDir(root).filePath(rel)).absolutePath())
             : QString();
-        resolved << (dir.isEmpty() ? QString() : dir + QLatin1Char('/') + QFileInfo(rel).fileName());
+        resolved << (dir.isEmpty() ? QString() : (dir + QLatin1Char('/') + QFileInfo(rel).fileName()).toCaseFolded());
     }
     const QSet<QString> targets(resolved.cbegin(), resolved.cend());
     QList<int> out;

@@ -62,6 +62,12 @@ TEST_F(UpdateListTest, EntriesNamedLikeHelperFilesRefuseTheList)
         {"the partial download of a later listed file", {{QStringLiteral("x.dat"), QStringLiteral(".a.dll.part")}, a}, "1"},
         {"a backup reached through a linked folder",
          {a, Entry(QStringLiteral("x.dat"), QStringLiteral("a.dll.old"), 0, QStringLiteral("here"), 1, 0, 1)}, "2"},
+        // One name where the file system ignores case (a vfat stick): refused everywhere.
+        {"a backup spelled in capitals", {a, {QStringLiteral("x.dat"), QStringLiteral("A.DLL.OLD")}}, "2"},
+        {"a partial download spelled in capitals", {{QStringLiteral("x.dat"), QStringLiteral(".A.DLL.PART")}, a}, "1"},
+        {"a backup in its folder spelled otherwise",
+         {Entry(QStringLiteral("a.dll"), QStringLiteral("a.dll"), 0, QStringLiteral("data"), 1, 0, 1),
+          Entry(QStringLiteral("x.dat"), QStringLiteral("a.dll.old"), 0, QStringLiteral("DATA"), 1, 0, 1)}, "2"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
