@@ -152,9 +152,10 @@ int parseRemote(const QString &text, QString &remoteVersion, FileList &list,
     remoteVersion.clear();
     list.fill(DownloadInfo{});
     const QStringList ls = lines(text);
+    QString version;
     forEachValue(ls, QStringLiteral("[MAIN]"), QStringLiteral("[ENDMAIN]"), [&](int pos, const QString &v) {
         if (pos == 7)
-            remoteVersion = v;
+            version = v;
     });
 
     // Each section number is read on its own: from its begin line (which restarts the count)
@@ -174,10 +175,19 @@ int parseRemote(const QString &text, QString &remoteVersion, FileList &list,
                     sections[n].emplace_back(pos, v);
         }
     }
+    // Every value is converted before the version and the sections are handed out: a parse
+    // that stops leaves nothing of the list.
+    try {
+        for (const auto &[n, values] : sections)
+            for (const auto &[p, v] : values)
+                setField(list[n - 1], p, v);
+    } catch (...) {
+        list.fill(DownloadInfo{});
+        throw;
+    }
+    remoteVersion = version;
     int highest = 0;
     for (const auto &[n, values] : sections) {
-        for (const auto &[p, v] : values)
-            setField(list[n - 1], p, v);
         highest = n;
         if (afterSection)
             afterSection(n);

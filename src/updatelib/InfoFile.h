@@ -65,8 +65,9 @@ int parseLocal(const QString &text, InfoRecord &local);
 
 // [MAIN] value 7 into remoteVersion and the file sections 1..800 into list, both emptied
 // first: nothing of an earlier list is kept. Returns the highest section number read (0 when
-// none); afterSection gets every section number read. Throws ConvertError for an integer
-// field of values 3 and 5 to 11 that is not a number.
+// none); afterSection gets every section number read, once the whole list is read. Throws
+// ConvertError for an integer field of values 3 and 5 to 11 that is not a number, and then
+// leaves both empty and calls afterSection for no section.
 int parseRemote(const QString &text, QString &remoteVersion, FileList &list,
                 const std::function<void(int)> &afterSection = {});
 

@@ -519,7 +519,7 @@ void UpdateChain::dlInfoStep()
                    {localinfo.infofile, QFileInfo(old).fileName()});
     }
     m_view->setStepColor(StepDLInfoBinFile, kGreen);
-    m_view->setStepEnabled(StepCompareVersions, true);
+    setListState(ListState::Read);
     compareStep();
 }
 

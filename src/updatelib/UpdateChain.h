@@ -119,9 +119,12 @@ private:
     bool refuseEntry(const DownloadInfo &e, const QString &why);
     QList<int> uncheckedSections() const;
     QList<int> helperNamedSections() const;
-    void acceptList(bool accepted);
-    // Drops the list in hand: nothing accepted, no entry counted (the parse of the next list
-    // starts empty as well).
+    // The signed list in hand: none (none read yet, or the last one failed), read in full, or
+    // accepted by the comparison. "Compare Versions" is enabled while a list is in hand and
+    // "Start DL filelist" while it is accepted.
+    enum class ListState { None, Read, Accepted };
+    void setListState(ListState state);
+    // Drops the list in hand with its version, entries and count.
     void forgetList();
     void finishSuccess();
     void finishRestore(bool stopped);
@@ -143,7 +146,7 @@ private:
     QString m_keyProblem;            // why no key is there to check signatures
     ReplaceRecord m_record;
     std::bitset<InfoFile::MaxEntries> m_sectionRead;   // file sections of the last signed list
-    bool m_listAccepted = false;     // the comparison let the last signed list be installed
+    ListState m_list = ListState::None;
     QString m_installedRelease;      // the release this process installed last, if any
     QTimer m_retryTimer;
     QTimer m_autoStartTimer;

@@ -34,15 +34,18 @@ QString ranges(const QList<int> &numbers)
 }
 }
 
-void UpdateChain::acceptList(bool accepted)
+void UpdateChain::setListState(ListState state)
 {
-    m_listAccepted = accepted;
-    m_view->setStepEnabled(StepStartDLFilelist, accepted);
+    m_list = state;
+    m_view->setStepEnabled(StepCompareVersions, state != ListState::None);
+    m_view->setStepEnabled(StepStartDLFilelist, state == ListState::Accepted);
 }
 
 void UpdateChain::forgetList()
 {
-    acceptList(false);
+    setListState(ListState::None);
+    remoteinfo.version.clear();
+    filelist.fill(DownloadInfo{});
     entryindex = 0;
     localinfo.filecount = 0;
     m_sectionRead.reset();
@@ -52,10 +55,15 @@ void UpdateChain::compareStep()
 {
     if (m_stopRequested)
         return;
-    acceptList(false);
+    if (m_list == ListState::None) {
+        // The last list failed, or none came: there is nothing to compare or install.
+        debugBlock(QStringLiteral("CompareVersionsClick"), QStringLiteral("section 0 no list in hand"), {});
+        return;
+    }
+    setListState(ListState::Read);
     auto proceed = [this] {
         m_view->setStepColor(StepCompareVersions, kGreen);
-        acceptList(true);
+        setListState(ListState::Accepted);
         downloadListStep();
     };
     const QString current = localinfo.version.trimmed();
@@ -118,7 +126,9 @@ QList<int> UpdateChain::uncheckedSections() const
 
 QList<int> UpdateChain::helperNamedSections() const
 {
-    // Targets with their folders' links resolved, so that two spellings of one file match.
+    // Targets with their folders' links resolved and case folded, so that two spellings of one
+    // file match, also where the file system ignores case (a list that needs both spellings of
+    // a name is refused on every file system).
     const QString root = programFolder();
     const int count = std::min(localinfo.filecount, InfoFile::MaxEntries);
     QStringList resolved;
@@ -127,7 +137,7 @@ QList<int> UpdateChain::helperNamedSections() const
         const QString dir = UpdateFiles::safeRelative(UpdateFiles::wantedName(filelist[i]), &rel)
             ? UpdateFiles::resolvedDir(QFileInfo(QDir(root).filePath(rel)).absolutePath())
             : QString();
-        resolved << (dir.isEmpty() ? QString() : dir + QLatin1Char('/') + QFileInfo(rel).fileName());
+        resolved << (dir.isEmpty() ? QString() : (dir + QLatin1Char('/') + QFileInfo(rel).fileName()).toCaseFolded());
     }
     const QSet<QString> targets(resolved.cbegin(), resolved.cend());
     QList<int> out;
@@ -238,7 +248,7 @@ void UpdateChain::downloadListStep()
     bool errordownloadflag = false;
     int retries = 0;
     m_record.clear();
-    if (!m_listAccepted) {
+    if (m_list != ListState::Accepted) {
         // Only a list the comparison accepted is installed, whatever panel is clicked.
         debugBlock(QStringLiteral("StartDLFilelistClick"), QStringLiteral("section 0 list not accepted"),
                    {remoteinfo.version});
@@ -261,6 +271,16 @@ void UpdateChain::downloadListStep()
         return;
     }
     const int count = std::min(localinfo.filecount, InfoFile::MaxEntries);
+    if (count == 0) {
+        // Success is reported only for files installed.
+        resultcode = ResultCode::Nothing;
+        m_view->setStepColor(StepStartDLFilelist, Clr::Red);
+        errorReport(QStringLiteral("Download file failed.\nThe list names no files: nothing was installed.")
+                        + errorPlace(QStringLiteral("StartDLFilelistClick")),
+                    QStringLiteral("StartDLFilelistClick"), QStringLiteral("section 0 list names no files"),
+                    {remoteinfo.version}, QStringLiteral("Download file Error"));
+        return;
+    }
     for (int i = 0; i < count && !m_stopRequested;) {
         const DownloadInfo &e = filelist[i];
         m_ftp.timeoutMs = m_settings.fileTimeOut;

@@ -30,7 +30,7 @@ bool insideFolder(const QString &root, const QString &dir);
 // The names of the helper files of target: its backup and its partial download.
 QString backupName(const QString &target);
 QString partName(const QString &target);
-// True when path is a helper file of one of targets (all resolved alike).
+// True when path is a helper file of one of targets (all resolved and case folded alike).
 bool isHelperOf(const QString &path, const QSet<QString> &targets);
 }
 

@@ -212,14 +212,23 @@ TEST(UpdateInfoFile, ChecksumAndSizeOfAnEntry)
 
 TEST(UpdateInfoFile, NonNumericFieldRaisesConversionError)
 {
+    // The parse stops at [FILE2]: nothing of the list is handed out, [FILE1] and the version
+    // included.
     InfoFile::FileList list;
-    QString version;
+    QString version = QStringLiteral("earlier");
+    QList<int> sections;
     try {
-        InfoFile::parseRemote(QStringLiteral("[FILE1]\r\nR= a\r\nL= b\r\nD= x1\r\n"), version, list);
+        InfoFile::parseRemote(QStringLiteral("[MAIN]\r\n1= \r\n2= \r\n3= \r\n4= \r\n5= \r\n6= \r\nV= 2.0\r\n[ENDMAIN]\r\n"
+                                             "[FILE1]\r\nR= a\r\nL= a\r\nD= 0\r\n[ENDFILE1]\r\n"
+                                             "[FILE2]\r\nR= a\r\nL= b\r\nD= x1\r\n"),
+                              version, list, [&](int n) { sections << n; });
         FAIL() << "no error";
     } catch (const ConvertError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("'x1' is not a valid integer value"));
     }
+    EXPECT_TRUE(version.isEmpty());
+    EXPECT_TRUE(sections.isEmpty());
+    EXPECT_TRUE(list[0].remotefile.isEmpty());
 }
 
 TEST(UpdateVersion, DottedNumbersCompareAsNumbersAndOtherTextsAreNotRanked)
