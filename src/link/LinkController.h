@@ -120,6 +120,7 @@ public:
     bool pollSwitch() const { return m_state.bPollSwitch; }
 
     // --- Waits (all pump events) --------------------------------------------------------
+    // Every wait ends at once, as failed, once MainState::bClosing is set (the shut-down).
     // Until bCommandCompleted (true) or 10 s (false); countdown in the wait box and, while a
     // test runs, in the sequencer's TimeoutText.
     bool WaitForCommandCompletion();
@@ -147,7 +148,7 @@ public:
     private:
         LinkController &m_link;
     };
-    // SleepUntil (a message-pumping wait) with replies read as they come.
+    // SleepUntil (a message-pumping wait) with replies read as they come; the shut-down ends it.
     bool SleepForReply(int ms, const std::function<bool()> &done = {});
 
     // Millisecond clock of the waits (default: since the program started). Tests may speed it up.

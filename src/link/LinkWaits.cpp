@@ -26,7 +26,8 @@ void LinkController::showWaitText(const QString &text)
 bool LinkController::SleepForReply(int ms, const std::function<bool()> &done)
 {
     const ReplyWait awaiting(*this);
-    return SleepUntil(ms, done);
+    SleepUntil(ms, [&] { return m_state.bClosing || (done && done()); });
+    return done && done();
 }
 
 bool LinkController::WaitForCommandCompletion()
@@ -39,9 +40,9 @@ bool LinkController::WaitForCommandCompletion()
     s.bWaitTimedOut = false;
     s.fWaitTimeout = 10.0f;
     s.nWaitStartTick = qint32(clock());
-    while (!s.bWaitTimedOut && !s.bCommandCompleted) {
+    while (!s.bWaitTimedOut && !s.bCommandCompleted && !s.bClosing) {
         pumpEvents();
-        SleepForXTime(100);
+        SleepUntil(100, [&s] { return s.bClosing; });
         s.nWaitNowTick = qint32(clock());
         s.fWaitElapsed = float(s.nWaitNowTick - s.nWaitStartTick) * 0.001f;
         if (s.fWaitElapsed >= s.fWaitTimeout)
@@ -53,7 +54,7 @@ bool LinkController::WaitForCommandCompletion()
             m_seq.setTimeoutText(text);
     }
     emit waitBoxVisible(false);
-    return !s.bWaitTimedOut;
+    return !s.bWaitTimedOut && !s.bClosing;
 }
 
 bool LinkController::resendUntilAcknowledged(const QByteArray &frame, int delayMs, bool showCountdown)
@@ -65,11 +66,12 @@ bool LinkController::resendUntilAcknowledged(const QByteArray &frame, int delayM
     s.bWaitTimedOut = false;
     s.fWaitTimeout = 7.0f;
     s.nWaitStartTick = qint32(clock());
-    while (!s.bWaitTimedOut && !s.bWriteAcknowledged) {
+    while (!s.bWaitTimedOut && !s.bWriteAcknowledged && !s.bClosing) {
         SendFrame(frame);
         pumpEvents();
-        // The frame goes out again after delayMs; an acknowledgement (or a cancel) ends the pause.
-        SleepUntil(delayMs, [&s] { return s.bWriteAcknowledged || s.bWaitTimedOut; });
+        // The frame goes out again after delayMs; an acknowledgement, a cancel or the shut-down
+        // ends the pause.
+        SleepUntil(delayMs, [&s] { return s.bWriteAcknowledged || s.bWaitTimedOut || s.bClosing; });
         s.nWaitNowTick = qint32(clock());
         s.fWaitElapsed = float(s.nWaitNowTick - s.nWaitStartTick) * 0.001f;
         if (s.fWaitElapsed >= s.fWaitTimeout)
@@ -78,7 +80,7 @@ bool LinkController::resendUntilAcknowledged(const QByteArray &frame, int delayM
             showWaitText(QStringLiteral("Writing data to HXQ PRO...Waiting for reply... ")
                              + remaining(s.fWaitTimeout, s.fWaitElapsed) + QStringLiteral(" seconds before timeout"));
     }
-    return !s.bWaitTimedOut;
+    return !s.bWaitTimedOut && !s.bClosing;
 }
 
 bool LinkController::WriteAndCheckTimeout(const QByteArray &frame)

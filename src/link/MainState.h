@@ -45,6 +45,8 @@ public:
     bool bWriteAcknowledged = false;
     bool bWaitTimedOut = false;
     bool bWriteAborted = false;
+    // The program is shutting down: every wait of the link ends at once and gives up.
+    bool bClosing = false;
     qint32 nWaitStartTick = 0;   // ms
     qint32 nWaitNowTick = 0;     // ms
     float fWaitElapsed = 0;      // s

@@ -458,6 +458,7 @@ void TForm1::CloseTimerTimer()
     state.bStopReadingLoggerFile = true;
     sequencerFlags.bCancel = true;
     state.bWriteAborted = true;
+    state.bClosing = true;   // a wait that runs (a write's, its comparison's) ends at once
     stopFolderMonitors();
     link->CloseRelaisBoxCommunictionPortClick();
     Timer1->stop();

@@ -155,7 +155,7 @@ void SettingsMemory::reportWriteFailure(bool cancelled)
     m_host.setWaitBoxVisible(false);
 }
 
-bool SettingsMemory::stopRequested() const { return m_state.bWriteAborted || m_stopped; }
+bool SettingsMemory::stopRequested() const { return m_state.bWriteAborted || m_stopped || m_state.bClosing; }
 
 bool SettingsMemory::sendCell(int address, int value)
 {

@@ -62,6 +62,28 @@ protected:
         return a;
     }
     bool idle() { return form().settingsMemory()->running() == SettingsMemory::Operation::None; }
+    // The window closed as a stop signal closes it once the controller has received what
+    // reached() looks for, during a write of all settings.
+    // Returns the ticks of a 50 ms timer from the close to the end of the click (-1: no close);
+    // the shut-down itself comes 500 ms after the close.
+    int stopDuringTheWrite(const std::function<bool(const std::vector<hxqsim::TranscriptEntry> &)> &reached)
+    {
+        open(UserLevel::Expert);
+        int ticks = -1;
+        QTimer metronome, watch;
+        QObject::connect(&metronome, &QTimer::timeout, [&] {
+            if (ticks >= 0) ++ticks;
+        });
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (ticks >= 0 || !reached(sim.received())) return;
+            ticks = 0;
+            form().FormClose();
+        });
+        metronome.start(50);
+        watch.start(5);
+        button("btnWrtEeprom")->click();
+        return ticks;
+    }
 
     hxqsim::Simulator sim;
     int unit = 0;
@@ -153,6 +175,33 @@ TEST_F(MemoryWindow, CancelButtonStopsTheWrite)
     EXPECT_EQ(sim.countReceived("PEE"), 0u);
     EXPECT_FALSE(enabled("btnCancelWriteToEEProm"));
     EXPECT_TRUE(form().ui.PageControl2->isEnabled());
+    EXPECT_EQ(form().sequencerFlags.bCompareMismatch, 1);
+}
+
+// A stop while the cells go out, and while the comparison after them runs: the running wait ends
+// at once (a wait that ran on to its 7 s limit would take 140 ticks) and nothing is read back.
+TEST_F(MemoryWindow, AStopDuringTheCellWritesEndsTheWriteAtOnce)
+{
+    // The controller does not acknowledge cell 30: its wait runs on when the stop comes.
+    sim.setAckFault({.drop = true, .delayMs = 0, .count = -1, .address = 30});
+    const int ticks = stopDuringTheWrite([](const auto &got) {
+        return !got.empty() && got.back().body().substr(13, 6) == "WEE030";
+    });
+    ASSERT_GE(ticks, 0);
+    EXPECT_LT(ticks, 40);
+    EXPECT_TRUE(form().shutDownDone());
+    EXPECT_EQ(sim.countReceived("PEE"), 0u);
+    EXPECT_EQ(form().sequencerFlags.bCompareMismatch, 1);
+}
+
+TEST_F(MemoryWindow, AStopDuringTheComparisonAfterTheWriteEndsItAtOnce)
+{
+    const int ticks = stopDuringTheWrite([](const auto &got) {
+        return !got.empty() && got.back().body().substr(13, 6) == "WEE250";   // the marker: the comparison follows
+    });
+    ASSERT_GE(ticks, 0);
+    EXPECT_LT(ticks, 40);
+    EXPECT_TRUE(form().shutDownDone());
     EXPECT_EQ(form().sequencerFlags.bCompareMismatch, 1);
 }
 
