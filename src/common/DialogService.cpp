@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace {
@@ -13,6 +14,7 @@ public:
     {
         QMessageBox box(parent);
         box.setWindowTitle(caption);
+        box.setTextFormat(Qt::PlainText);   // what a value or a file holds is never taken as markup
         box.setText(text);
         switch (kind) {
         case Dlg::Information: box.setIcon(QMessageBox::Information); break;
@@ -66,11 +68,17 @@ private:
     static bool query(QWidget *parent, const QString &caption, const QString &prompt, QString &value,
                       QLineEdit::EchoMode echo)
     {
-        bool ok = false;
-        const QString v = QInputDialog::getText(parent, caption, prompt, echo, value, &ok);
-        if (ok)
-            value = v;
-        return ok;
+        QInputDialog box(parent);
+        box.setWindowTitle(caption);
+        box.setLabelText(prompt);
+        for (QLabel *label : box.findChildren<QLabel *>())
+            label->setTextFormat(Qt::PlainText);
+        box.setTextEchoMode(echo);
+        box.setTextValue(value);
+        if (box.exec() != QDialog::Accepted)
+            return false;
+        value = box.textValue();
+        return true;
     }
 };
 

@@ -1,9 +1,14 @@
 #include "Colors.h"
 #include "DateTimeFormat.h"
+#include "DialogService.h"
 #include "FileLookup.h"
 #include "Platform.h"
 #include "Sleep.h"
+#include <QApplication>
 #include <QCoreApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -183,4 +188,29 @@ TEST(FileLookup, NameMatchedWithoutCase)
         const QString want = *c.found ? d.filePath(QLatin1String(c.found)) : QString();
         EXPECT_EQ(FileLookup::findNoCase(dir, QLatin1String(c.name)), want) << c.name;
     }
+}
+
+// Boxes show what they are given as plain text: a value holding a tag is shown as typed.
+TEST(DialogService, BoxesShowPlainText)
+{
+    const QString text = QStringLiteral("'<b>x</b><img src=\"y.png\">' is not a valid integer value");
+    DialogService::setInstance(nullptr);   // the real boxes
+    QStringList shown;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || !qobject_cast<QDialog *>(w)) continue;
+            for (QLabel *l : w->findChildren<QLabel *>())
+                if (l->text() == text && l->textFormat() == Qt::PlainText) shown << w->metaObject()->className();
+            if (auto *box = qobject_cast<QMessageBox *>(w)) box->done(QMessageBox::Ok);
+            else if (auto *input = qobject_cast<QInputDialog *>(w)) input->reject();
+        }
+    });
+    look.start(20);
+    DialogService::instance().messageBox(nullptr, text, QStringLiteral("Error"), Dlg::OkOnly, Dlg::Error);
+    QString value = QStringLiteral("1");
+    EXPECT_FALSE(DialogService::instance().inputQuery(nullptr, QStringLiteral("Input"), text, value));
+    EXPECT_EQ(value, "1");
+    DialogService::setInstance(&TestSupport::dialogs());
+    EXPECT_EQ(shown, QStringList({"QMessageBox", "QInputDialog"}));
 }
