@@ -14,7 +14,9 @@ struct Layout {
 };
 
 // Prints the chart stretched over the page less its margins, then puts the printer's
-// orientation and resolution back as they were. False when the printer cannot be opened.
+// orientation and resolution back as they were. A printer set to a PDF file has the file written
+// beside its target and then put in place. False when the printer cannot be opened or the print
+// did not reach it (the file not written: the old one, if any, is left as it was).
 [[nodiscard]] bool printLandscape(QCustomPlot &chart, QPrinter &printer, const Layout &layout);
 
 }

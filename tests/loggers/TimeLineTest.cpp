@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 #include <qcustomplot.h>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace MwTest;
 
@@ -134,4 +136,31 @@ TEST_F(TimeLineWin, PrintsReadablyOnALandscapePageWithoutPrinter)
                                             "T Room", "T Water", "RPM activator", "T Setpoint"}));
     // No file chosen: nothing printed.
     EXPECT_EQ(timeLine().BitBtn6Click(), QString());
+}
+
+// A disk that fills up while the print is written (a process file-size limit stands for it): the
+// user is told, and a file already under that name is left as it was.
+TEST_F(TimeLineWin, APrintThatCannotBeWrittenSaysSoAndLeavesTheOldFile)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed";
+    form().setConnectionStatus("CONNECTED");
+    timeLine().Timer1Timer();
+    const QString pdf = folder.file("timeline.pdf");
+    TestSupport::writeFile(pdf, "an earlier print");
+    TestSupport::dialogs().clear();
+    TestSupport::dialogs().pushFile(pdf);
+
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 2048;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString printed = timeLine().BitBtn6Click();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_EQ(printed, QString());
+    EXPECT_EQ(TestSupport::dialogs().texts("message"), QStringList({"The time line could not be printed."}));
+    EXPECT_EQ(TestSupport::readFile(pdf), "an earlier print");
 }
