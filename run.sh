@@ -16,9 +16,13 @@ mkdir -p "$START/inifiles"
 cd "$START"
 
 PIDS=()
+# Stops what was started in the reverse order, each before the next: the program ends (in its
+# own shut-down) while its display and its controller are still there.
 cleanup() {
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+    kill "${PIDS[i]}" 2>/dev/null || true
+    wait "${PIDS[i]}" 2>/dev/null || true
+  done
 }
 trap cleanup EXIT
 
