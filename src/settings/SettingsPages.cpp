@@ -116,7 +116,8 @@ void SettingsPages::wire()
     for (const Setting &s : all()) {
         QWidget *w = m_controls[size_t(s.index)];
         if (auto *e = qobject_cast<TSettingEdit *>(w)) {
-            connect(e, &QLineEdit::textEdited, this, [this, &s, e](const QString &t) { m_model.edited(s, t, e->cursorPosition()); });
+            // Every change the model did not paint (typing, pasting, assistive input) is the user's.
+            connect(e, &QLineEdit::textChanged, this, [this, &s, e](const QString &t) { m_model.edited(s, t, e->cursorPosition()); });
             const auto moved = [this, &s, e] { m_model.caretMoved(s, e->caret()); };
             connect(e, &QLineEdit::cursorPositionChanged, this, moved);
             connect(e, &QLineEdit::selectionChanged, this, moved);

@@ -1,5 +1,6 @@
 // The setting fields as a person uses them: typing, leaving, clicking.
 #include "PagesFixture.h"
+#include <QAccessible>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -54,6 +55,27 @@ TEST_F(Fields, ProgramTextIsNeverFilteredOrClamped)
     // Clicked into and left, the text is checked.
     type(edit("Edit8"), QString(), true);
     EXPECT_EQ(text("Edit8"), "70.0");
+}
+
+// Text put into a field through its accessible interface (assistive input) reaches the model as
+// typed text does: it stays shown when the model paints the field again, and it is what the model
+// holds for a write.
+TEST_F(Fields, TextSetThroughAccessibilityReachesTheModel)
+{
+    model->buildSettingFieldTables();
+    const struct { const char *name; const EEPromMap::Setting &setting; QString given, held; } cases[] = {
+        {"Edit8", EEPromMap::temperature(1, 0), "21.5", "21.5"},
+        {"nMyNetworkGroupID", *EEPromMap::byControl("nMyNetworkGroupID"), "b", "B"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface *field = QAccessible::queryAccessibleInterface(edit(c.name));
+        ASSERT_NE(field, nullptr);
+        field->setText(QAccessible::Value, c.given);
+        EXPECT_EQ(model->text(c.setting), c.held);
+        model->check(c.setting, 0, true);   // the field left: checked and painted again
+        EXPECT_EQ(text(c.name), c.held);
+    }
 }
 
 TEST_F(Fields, DeveloperLimitsAndTheGroupField)
