@@ -71,7 +71,7 @@ static void BM_TimeLineRedraw(benchmark::State &state)
     timeLine().resize(818, 623);
     timeLine().show();
     QApplication::processEvents();
-    form().setConnectionStatus(QStringLiteral("CONNECTED"));
+    form().link->setConnectionStatus(ConnectionStatus::Connected);
     float t = 0;
     for (auto _ : state) {
         form().link->live().current().UnitInfo.fAvgRoomTemperature = 20 + (t += 0.01f);

@@ -5,7 +5,6 @@
 #include "PortSearch.h"
 #include "TRS232.h"
 #include "UnitCommands.h"
-#include <QComboBox>
 #include <QDir>
 #include <QListWidget>
 
@@ -16,21 +15,15 @@ public:
     bool portOpen() const override { return m_link.portState() == LinkController::PortState::Open; }
     bool openPort(const QString &port) override
     {
-        m_box.dspComport->setEditText(port);
-        m_box.OpenRelaisBoxCommunictionPortClick();
+        m_link.choosePort(port);
+        m_link.OpenRelaisBoxCommunictionPortClick();
         return portOpen();
     }
     bool portNotRS232() const override { return m_link.state().bPortNotRS232; }
     void closePort() override { m_link.CloseRelaisBoxCommunictionPortClick(); }
     int aliveCounter() const override { return m_link.state().nAliveCounter; }
     void setAliveCounter(int v) override { m_link.state().nAliveCounter = v; }
-    void showDisconnected() override
-    {
-        if (m_box.calls.setConnectionStatus)
-            m_box.calls.setConnectionStatus(Status::Disconnected);
-        else
-            m_link.state().sConnectionStatus = Status::Disconnected;
-    }
+    void showDisconnected() override { m_link.setConnectionStatus(ConnectionStatus::Disconnected); }
     bool pollSwitch() const override { return m_link.state().bPollSwitch; }
     void setPollSwitch(bool on) override { m_link.setPollSwitch(on); }
     void selectEntry(int index) override { m_box.ListBox1->setCurrentRow(index); }
@@ -59,12 +52,12 @@ public:
         const QString dir = m_link.state().sBaseDir;
         return dir.isEmpty() ? QDir::currentPath() : dir;
     }
-    bool connected() const override { return m_link.state().sConnectionStatus == Status::Connected; }
+    bool connected() const override { return m_link.connectionStatus() == ConnectionStatus::Connected; }
     UserLevel userLevel() const override { return m_link.state().nUserLevel; }
-    QString portName() const override { return m_box.dspComport->currentText(); }
+    QString portName() const override { return m_link.lineSettings().port; }
     void reset() override { m_box.m_commands.reset(); }
     void closePort() override { m_link.CloseRelaisBoxCommunictionPortClick(); }
-    void openPort() override { m_box.OpenRelaisBoxCommunictionPortClick(); }
+    void openPort() override { m_link.OpenRelaisBoxCommunictionPortClick(); }
 
 private:
     TRS232 &m_box;

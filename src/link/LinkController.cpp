@@ -19,6 +19,7 @@ LinkController::LinkController(MainState &state, SequencerFlags &seq, QObject *p
 {
     m_parser.setSender([this](const QByteArray &f) { SendFrame(f); });
     m_parser.setPollSwitchSetter([this](bool on) { setPollSwitch(on); });
+    m_parser.setStatusAccess([this] { return m_status; }, [this](ConnectionStatus s) { setConnectionStatus(s); });
     m_batchTimer = new QTimer(this);
     m_batchTimer->setSingleShot(true);
     m_batchTimer->setInterval(PassMs);
@@ -113,14 +114,67 @@ void LinkController::releasePort()
     forgetReceived();
 }
 
+// ---- Line and status ------------------------------------------------------------------
+
+void LinkController::chooseLineSettings(const LineSettings &settings)
+{
+    if (settings == m_lineSettings)
+        return;
+    m_lineSettings = settings;
+    emit lineChanged(m_lineSettings);
+}
+
+void LinkController::choosePort(const QString &port)
+{
+    LineSettings line = m_lineSettings;
+    line.port = port;
+    chooseLineSettings(line);
+}
+
+void LinkController::setSavedPort(const QString &port)
+{
+    if (!m_savedPortTold || port != m_savedPort) {
+        m_savedPort = port;
+        m_savedPortTold = true;
+        emit savedPortChanged(port);
+    }
+    setCurrentPort(port);
+}
+
+void LinkController::setCurrentPort(const QString &port)
+{
+    if (port == m_currentPort)
+        return;
+    m_currentPort = port;
+    emit currentPortChanged(port);
+}
+
+void LinkController::setConnectionStatus(ConnectionStatus status)
+{
+    if (m_statusTold && status == m_status)
+        return;
+    m_status = status;
+    m_statusTold = true;
+    emit connectionStatusChanged(status);
+}
+
+// ---- Port -----------------------------------------------------------------------------
+
 bool LinkController::OpenRelaisBoxCommunictionPortClick(const LineSettings &settings)
 {
+    chooseLineSettings(settings);
+    return OpenRelaisBoxCommunictionPortClick();
+}
+
+bool LinkController::OpenRelaisBoxCommunictionPortClick()
+{
+    const LineSettings settings = m_lineSettings;   // what is pumped below may change the choice
     int baud = 0;
     try {
         baud = Numbers::strToInt(settings.baudRate);
     } catch (const ConvertError &e) {
         DialogService::instance().showMessage(nullptr, e.message());
-        return m_state.bPortOpen;
+        return m_portState == PortState::Open;
     }
 
     // One port and one receive loop at a time: an open port is closed first, and the box
@@ -132,16 +186,12 @@ bool LinkController::OpenRelaisBoxCommunictionPortClick(const LineSettings &sett
     if (wasOpen)
         emit portClosed();
 
-    m_lineSettings = settings;
-    m_state.sComPortPath = settings.port;
-    emit currentPortChanged(settings.port);
-    m_state.sComPortSettings = settings.baudRate + ',' + settings.parity + ',' + settings.dataBits + ','
-                               + settings.stopBits;
+    m_openedPort = settings.port;
+    setCurrentPort(settings.port);
 
     startLoop();
     SleepForXTime(100);
 
-    m_state.bPortOpen = false;
     auto *port = new QSerialPort(this);
     port->setPortName(settings.port);
     if (!port->open(QIODevice::ReadWrite)) {
@@ -170,7 +220,6 @@ bool LinkController::OpenRelaisBoxCommunictionPortClick(const LineSettings &sett
 
     m_portState = PortState::Open;
     m_portOpenedOnce = true;
-    m_state.bPortOpen = true;
     emit portOpened();
     // Bytes that came in before the notifier was connected.
     if (port->bytesAvailable() > 0)
@@ -353,7 +402,7 @@ void LinkController::onPortError(int error)
 // from the file system, or hung up or failing (an I/O error).
 QString LinkController::portFailureText() const
 {
-    if (!QFileInfo::exists(Platform::devicePath(m_state.sComPortPath)))
+    if (!QFileInfo::exists(Platform::devicePath(m_openedPort)))
         return qt_error_string(ENODEV);
     if (portEvents() & (POLLHUP | POLLERR | POLLNVAL))
         return qt_error_string(EIO);

@@ -4,13 +4,15 @@
 //
 // TForm1 owns one MainState and one LinkController (and the sequencer one SequencerFlags) and:
 //  - shows linkTextChanged / lampColourChanged in its comEdit / ComStatus (the communication box
-//    TRS232 connects itself), currentPortChanged in dspCurrentComportUser;
+//    TRS232 connects itself), currentPortChanged in dspCurrentComportUser and
+//    connectionStatusChanged in dspConnectionStatus;
 //  - mirrors pollSwitchChanged into CheckBox1 (caption "ON" on 0x00FF00 / "OFF" on 0x0000FF), and
 //    calls setPollSwitch() when the user ticks CheckBox1;
 //  - shows waitBoxVisible / waitBoxText (waitText) in its yellow StaticText2;
-//  - fills hooks() (settings fill and comparison, the status shown during a replay);
+//  - fills hooks() (settings fill and comparison);
 //  - sends every frame through SendFrame and waits through the four waits below.
 #include "Colors.h"
+#include "ConnectionStatus.h"
 #include "EnduranceTest.h"
 #include "FrameCutter.h"
 #include "LinkHooks.h"
@@ -49,6 +51,7 @@ public:
         QString parity = QStringLiteral("N");  // N, E, O
         QString dataBits = QStringLiteral("8");  // 7, 8
         QString stopBits = QStringLiteral("1");  // 1, 2
+        bool operator==(const LineSettings &) const = default;
     };
 
     static constexpr int PassMs = 150;        // receive-loop pass (lamp cadence, read batches)
@@ -59,11 +62,13 @@ public:
     ~LinkController() override;
 
     MainState &state() { return m_state; }
+    const MainState &state() const { return m_state; }
     // The controllers' live values (the parser fills them; subscribers read them).
     LiveUnits &live() { return m_live; }
     const LiveUnits &live() const { return m_live; }
     // What a remote-logger replay parses into; never the live line's values.
     LiveUnits &replayUnits() { return m_replay; }
+    const LiveUnits &replayUnits() const { return m_replay; }
     SequencerFlags &sequencer() { return m_seq; }
     TextLog &comMemo() { return m_comMemo; }   // traffic: frames sent and received, read errors
     TextLog &comInfo() { return m_comInfo; }   // information texts and "error : " lines
@@ -80,10 +85,27 @@ public:
     const QByteArray &LastSentFrame() const { return m_lastSentFrame; }
     quint8 FrameChecksum() const { return m_frameChecksum; }
 
+    // --- Line -----------------------------------------------------------------------------
+    // The line chosen: the one offered at first (the third serial line at 38400 baud, 8N1), then
+    // what the user chose in the communication box or what was opened last. The box shows it
+    // and hands it the user's choices; every open opens it. lineChanged on a change.
+    const LineSettings &lineSettings() const { return m_lineSettings; }
+    void chooseLineSettings(const LineSettings &settings);
+    void choosePort(const QString &port);   // the port of the line chosen, the rest kept
+    // The port saved in setings.ini as read or written last: the communication box's
+    // dspCurrentComport shows it. savedPortChanged at the first telling and on a change.
+    const QString &savedPort() const { return m_savedPort; }
+    bool savedPortTold() const { return m_savedPortTold; }
+    void setSavedPort(const QString &port);
+    // The port named last, saved or opened: the main window's dspCurrentComportUser shows it.
+    // currentPortChanged on a change.
+    const QString &currentPort() const { return m_currentPort; }
+
     // --- Port ---------------------------------------------------------------------------
-    // Opens the port with the given line settings (closing whatever is open first). Returns
-    // MainState::bPortOpen. A baud rate that is not a number shows the standard conversion
-    // message and opens nothing.
+    // Opens the line chosen (closing whatever is open first); true when it is open. A baud rate
+    // that is not a number shows the standard conversion message and opens nothing.
+    bool OpenRelaisBoxCommunictionPortClick();
+    // The given line chosen, then opened.
     bool OpenRelaisBoxCommunictionPortClick(const LineSettings &settings);
     // Closes the port if it is open (and parses what arrives meanwhile); otherwise nothing.
     void CloseRelaisBoxCommunictionPortClick();
@@ -91,11 +113,6 @@ public:
     // Whether a port has been open since the start (the communication box's line combos stay
     // disabled from then on).
     bool portOpenedOnce() const { return m_portOpenedOnce; }
-    // The line settings of the last open, or the ones offered until then (the third serial
-    // line at 38400 baud, 8N1), or what the user has chosen in the communication box since.
-    const LineSettings &lineSettings() const { return m_lineSettings; }
-    // The user's choice in the communication box, opened by its "Open Com" (or a step).
-    void chooseLineSettings(const LineSettings &settings) { m_lineSettings = settings; }
     // The link text and colour told last (empty before the first) and the lamp's colour (0
     // before its first blink).
     const QString &linkText() const { return m_linkText; }
@@ -106,6 +123,14 @@ public:
 
     // A frame of a remote-logger recording (without brackets), parsed as if received.
     void ProcessFileFrame(QByteArrayView frame) { m_parser.ProcessFileFrame(frame); }
+
+    // --- Connection status -------------------------------------------------------------
+    // What the poll cycle finds (connected, disconnected), a replay under way (the parser), or
+    // what the mode box and the port search tell; DISCONNECTED until first told.
+    // connectionStatusChanged at the first telling and on every change.
+    ConnectionStatus connectionStatus() const { return m_status; }
+    bool connectionStatusTold() const { return m_statusTold; }
+    void setConnectionStatus(ConnectionStatus status);
 
     // --- Terminal -----------------------------------------------------------------------
     // The terminal's command text, a frame body without "<", checksum and ">": the one typed or
@@ -158,7 +183,10 @@ public:
 signals:
     void linkTextChanged(const QString &text, quint32 colour);  // comEdit (both windows); on a change only
     void lampColourChanged(quint32 colour);                      // ComStatus (both windows)
+    void lineChanged(const LineSettings &line);                  // the box's line combos
+    void savedPortChanged(const QString &name);                  // the box's dspCurrentComport
     void currentPortChanged(const QString &name);                // dspCurrentComportUser
+    void connectionStatusChanged(ConnectionStatus status);
     void portOpened();   // disable "Open Com" and the line combos, enable "Close com"
     void portClosed();   // enable "Open Com" and dspComport, disable "Close com"
     void portLost();     // enable "Open Com", disable "Close com"
@@ -185,6 +213,7 @@ private:
     void portLostNow(const QString &reason);
     QString portFailureText() const;
     void showLinkText(const QString &text, quint32 colour);
+    void setCurrentPort(const QString &port);
     void pumpEvents();
     bool resendUntilAcknowledged(const QByteArray &frame, int delayMs, bool showCountdown);
     void showWaitText(const QString &text);
@@ -209,6 +238,12 @@ private:
     PortState m_portState = PortState::Closed;
     bool m_portOpenedOnce = false;
     LineSettings m_lineSettings{QStringLiteral("ttyS2")};
+    QString m_openedPort;             // the port of the last open
+    QString m_savedPort;
+    bool m_savedPortTold = false;
+    QString m_currentPort;
+    ConnectionStatus m_status = ConnectionStatus::Disconnected;
+    bool m_statusTold = false;
     quint32 m_lampColour = 0;
     QString m_linkText;               // the link text and colour told last
     quint32 m_linkColour = 0;

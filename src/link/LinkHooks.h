@@ -15,6 +15,4 @@ struct LinkHooks {
     // is left as it was.
     std::function<void(int address)> memoryCellRefused;
 
-    // The parser changed MainState::sConnectionStatus (to "READINGFILE"); show it.
-    std::function<void(const QString &)> connectionStatusChanged;
 };

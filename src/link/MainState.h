@@ -8,12 +8,6 @@
 #include <QString>
 #include <array>
 
-namespace Status {
-inline const QString Connected = QStringLiteral("CONNECTED");
-inline const QString Disconnected = QStringLiteral("DISCONNECTED");
-inline const QString ReadingFile = QStringLiteral("READINGFILE");
-}
-
 // Layout of the program settings file setings.ini (in MainState::sInifilesDir).
 namespace SetingsIni {
 inline const QString FileName = QStringLiteral("setings.ini");
@@ -37,9 +31,6 @@ public:
     // Change it through LinkController::setPollSwitch so every view and nInfoCounter follow.
     bool bPollSwitch = true;
 
-    // Link status text: exactly one of Status::Connected / Disconnected / ReadingFile.
-    QString sConnectionStatus = Status::Disconnected;
-
     // Waits and acknowledgements
     bool bCommandCompleted = false;
     bool bWriteAcknowledged = false;
@@ -52,11 +43,8 @@ public:
     float fWaitElapsed = 0;      // s
     float fWaitTimeout = 0;      // s
 
-    // Serial link
-    QString sComPortPath;        // device name or path that was opened
-    QString sComPortSettings;    // "38400,N,8,1"
+    // Serial link (the line chosen and the connection status are LinkController's)
     bool bStopComThread = false; // receive loop stop request
-    bool bPortOpen = false;      // true after a successful open
     bool bPortNotRS232 = false;  // open port is not a true serial line
 
     // Program

@@ -123,9 +123,6 @@ void ReplyParser::ProcessReply(QByteArrayView frame)
     // A frame of fewer than 2 characters has no kind of its own: dropped.
     if (frame.size() < 2)
         return;
-    m_prefix[0] = frame[0];
-    m_prefix[1] = frame[1];
-    m_prefixLen = 2;
 
     // Acknowledgements and information texts belong to the live line only.
     if (replaying() && (frame.startsWith("II") || frame.startsWith("OK")))
@@ -513,7 +510,7 @@ void ReplyParser::endOfInformationSet(bool checksumBad)
         send(Frame::WEG1);
         bResetUnitGroup = false;
     }
-    if (m_state.sConnectionStatus == Status::Connected && m_state.bAutoReadEEPromRequest) {
+    if (m_status && m_status() == ConnectionStatus::Connected && m_state.bAutoReadEEPromRequest) {
         m_state.bAutoReadEEPromRequest = false;
         m_state.nInfoCounter = 7;
     }
@@ -521,9 +518,8 @@ void ReplyParser::endOfInformationSet(bool checksumBad)
 
 void ReplyParser::endOfReplayedSet()
 {
-    m_state.sConnectionStatus = Status::ReadingFile;
-    if (hooks.connectionStatusChanged)
-        hooks.connectionStatusChanged(m_state.sConnectionStatus);
+    if (m_setStatus)
+        m_setStatus(ConnectionStatus::ReadingFile);
     m_replay.completeSet();
 }
 

@@ -4,6 +4,7 @@
 // acknowledgements, data replies with their checksum test, the unit records, the end of an
 // information set and of a memory read. A replayed frame fills the replay's own units and
 // touches nothing of the live link.
+#include "ConnectionStatus.h"
 #include "LinkHooks.h"
 #include "LiveUnits.h"
 #include "MainState.h"
@@ -24,16 +25,22 @@ public:
     // Where the parser's own frames go (the link's SendFrame) and how it switches the poll on.
     void setSender(std::function<void(const QByteArray &)> send) { m_send = std::move(send); }
     void setPollSwitchSetter(std::function<void(bool)> set) { m_setPollSwitch = std::move(set); }
+    // The link's connection status: read at the end of an information set, told "READINGFILE"
+    // at the end of a replayed one. Unset, it reads DISCONNECTED and tells nobody.
+    void setStatusAccess(std::function<ConnectionStatus()> get, std::function<void(ConnectionStatus)> set)
+    {
+        m_status = std::move(get);
+        m_setStatus = std::move(set);
+    }
     LinkHooks hooks;
 
     // Parses one frame without its brackets.
     void ProcessReply(QByteArrayView frame);
     // A frame replayed from a remote-logger file: parsed into the replay units; the end of its
-    // set shows "READINGFILE" and tells the replay units' subscribers.
+    // set tells the status "READINGFILE" and the replay units' subscribers.
     void ProcessFileFrame(QByteArrayView frame);
 
     // What the last frames left behind (read by tests and diagnostics).
-    QByteArrayView ReplyPrefix() const { return {m_prefix, m_prefixLen}; }
     QByteArrayView ReplyCommand() const { return {m_command, m_commandLen}; }
     qint32 ReplyAddress = 0;
     qint32 ReplyItem = 0;
@@ -74,8 +81,8 @@ private:
     TextLog &m_comInfo;
     std::function<void(const QByteArray &)> m_send;
     std::function<void(bool)> m_setPollSwitch;
-    char m_prefix[2] = {};
-    qsizetype m_prefixLen = 0;
+    std::function<ConnectionStatus()> m_status;
+    std::function<void(ConnectionStatus)> m_setStatus;
     char m_command[3] = {};
     qsizetype m_commandLen = 0;
 };

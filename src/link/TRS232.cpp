@@ -150,15 +150,15 @@ void TRS232::buildMiddleColumn(QWidget *column)
     ComMemo->viewport()->installEventFilter(this);
     lay->addLayout(memos, 1);
 
-    // The line the link opened last, or the one it offers until then.
-    const LinkController::LineSettings &offered = m_link.lineSettings();
-    dspComport = combo(column, "dspComport", {}, offered.port, true);
+    // The link's line (connectLink keeps them showing it).
+    const LinkController::LineSettings &chosen = m_link.lineSettings();
+    dspComport = combo(column, "dspComport", {}, chosen.port, true);
     dspBaudrate = combo(column, "dspBaudrate",
                         {"600", "1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"},
-                        offered.baudRate, true);
-    dspDatabits = combo(column, "dspDatabits", {"7", "8"}, offered.dataBits, false);
-    dspParity = combo(column, "dspParity", {"N", "E", "O"}, offered.parity, false);
-    dspStopBits = combo(column, "dspStopBits", {"1", "2"}, offered.stopBits, false);
+                        chosen.baudRate, true);
+    dspDatabits = combo(column, "dspDatabits", {"7", "8"}, chosen.dataBits, false);
+    dspParity = combo(column, "dspParity", {"N", "E", "O"}, chosen.parity, false);
+    dspStopBits = combo(column, "dspStopBits", {"1", "2"}, chosen.stopBits, false);
     auto *line = new QHBoxLayout;
     line->addWidget(dspComport, 3);
     line->addWidget(dspBaudrate, 2);
@@ -275,12 +275,17 @@ void TRS232::connectLink()
     connect(SerialCommandEdit, &QLineEdit::textChanged, &m_link, &LinkController::setTerminalText);
     for (auto changed : {&LinkController::portOpened, &LinkController::portClosed, &LinkController::portLost})
         connect(&m_link, changed, this, &TRS232::showPortState);
-    // The line the user chooses is the link's to open, also by a step while the box is hidden.
+    // The line is the link's: the combos show it, and what the user chooses goes to it (every
+    // open opens it, a step's too while the box is hidden).
+    connect(&m_link, &LinkController::lineChanged, this, &TRS232::showLine);
     const auto chosen = [this] { m_link.chooseLineSettings(chosenLine()); };
     for (QComboBox *c : {dspComport, dspBaudrate, dspDatabits, dspParity, dspStopBits}) {
         connect(c, &QComboBox::activated, this, chosen);
         if (c->isEditable()) connect(c->lineEdit(), &QLineEdit::textEdited, this, chosen);
     }
+    if (m_link.savedPortTold())
+        dspCurrentComport->setText(m_link.savedPort());
+    connect(&m_link, &LinkController::savedPortChanged, dspCurrentComport, &QLabel::setText);
 
     MemoBinding::bind(ComMemo, m_link.comMemo());
     MemoBinding::bind(ComInfo, m_link.comInfo());
@@ -305,6 +310,24 @@ void TRS232::showPortState()
     dspBaudrate->setEnabled(!m_link.portOpenedOnce());
     for (QComboBox *c : {dspDatabits, dspParity, dspStopBits})
         c->setEnabled(false);
+}
+
+void TRS232::showLine(const LinkController::LineSettings &line)
+{
+    const auto show = [](QComboBox *c, const QString &value) {
+        if (c->currentText() == value)
+            return;
+        const QSignalBlocker block(c);
+        if (c->isEditable())
+            c->setEditText(value);
+        else
+            c->setCurrentText(value);
+    };
+    show(dspComport, line.port);
+    show(dspBaudrate, line.baudRate);
+    show(dspDatabits, line.dataBits);
+    show(dspParity, line.parity);
+    show(dspStopBits, line.stopBits);
 }
 
 void TRS232::showPollSwitch(bool on)

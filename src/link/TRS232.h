@@ -4,8 +4,9 @@
 // memos, terminal, poll switch, endurance switch and counters, reset, device management and
 // the firmware upgrade. Thin: the search and the firmware upgrade are plain logic (PortSearch,
 // FirmwareUpgrade); the terminal send and the reset go to UnitCommands; everything else
-// forwards to LinkController or to the main window through CommBoxCalls. The command edit
-// shows and edits the link's terminal text.
+// forwards to LinkController or to the main window through CommBoxCalls. The box is a view of
+// the link: its port label, line combos and command edit show the link's saved port, chosen line
+// and terminal text, and hand the link what the user chooses or types.
 #include "LinkController.h"
 #include "UserLevel.h"
 #include <QDialog>
@@ -28,7 +29,6 @@ class UnitCommands;
 // The main window's part in the box; it fills these. An unset call is skipped.
 struct CommBoxCalls {
     std::function<void()> infoClick;          // display refresh of the current unit; sends nothing
-    std::function<void(const QString &)> setConnectionStatus;
     // The search found a controller: these lines as a good report in the message window.
     std::function<void(const QStringList &lines)> reportFound;
 };
@@ -86,7 +86,8 @@ public:
     int nMessageClickCount = 0;    // double-clicks on "Message "
 
     // --- handlers -----------------------------------------------------------------------
-    // Each show: saved port into dspCurrentComport (and the main window's), port list refilled.
+    // Each show: the saved port read (the link's, shown in dspCurrentComport and the main
+    // window's), port list refilled.
     void FormShow();
     void btnDebugClick();       // "Use selected port"
     void FindRIDEDIClick();     // "Auto find HXQ PRO"
@@ -133,6 +134,7 @@ private:
     void showPollSwitch(bool on);
     void showTerminalText(const QString &body);
     void showPortState();
+    void showLine(const LinkController::LineSettings &line);
     LinkController::LineSettings chosenLine() const;   // what the line combos show
     void showEnduranceCounts(int passes, int failures);
     void setLinkText(const QString &text, quint32 colour);

@@ -41,7 +41,7 @@ QStringList TRS232::extraPortPaths() const
 {
     QStringList paths;
     const QString saved = IniFile(m_link.state().setingsIniPath()).readString(SetingsIni::Section, SetingsIni::KeyComport);
-    for (const QString &p : {saved, dspComport->currentText()})
+    for (const QString &p : {saved, m_link.lineSettings().port})
         if (p.startsWith(QLatin1Char('/')))
             paths << p;
     return paths;
@@ -51,8 +51,7 @@ bool TRS232::saveComport(const QString &port)
 {
     const QString path = m_link.state().setingsIniPath();
     const bool saved = IniFile(path).writeString(SetingsIni::Section, SetingsIni::KeyComport, port);
-    dspCurrentComport->setText(port);
-    emit m_link.currentPortChanged(port);
+    m_link.setSavedPort(port);
     if (!saved)
         tell(QStringLiteral("Could not write ") + path + QStringLiteral("!\nThe port was not saved."),
              QStringLiteral("Attention!"));
@@ -76,10 +75,8 @@ void TRS232::showEvent(QShowEvent *e)
 
 void TRS232::FormShow()
 {
-    const QString port = IniFile(m_link.state().setingsIniPath())
-                             .readString(SetingsIni::Section, SetingsIni::KeyComport, SetingsIni::NoComport);
-    dspCurrentComport->setText(port);
-    emit m_link.currentPortChanged(port);
+    m_link.setSavedPort(IniFile(m_link.state().setingsIniPath())
+                            .readString(SetingsIni::Section, SetingsIni::KeyComport, SetingsIni::NoComport));
     ListBox1->clear();
     ListBox1->addItems(Platform::serialPorts(extraPortPaths()));
     if (mainWindow)
@@ -138,7 +135,7 @@ LinkController::LineSettings TRS232::chosenLine() const
     return s;
 }
 
-void TRS232::OpenRelaisBoxCommunictionPortClick() { m_link.OpenRelaisBoxCommunictionPortClick(chosenLine()); }
+void TRS232::OpenRelaisBoxCommunictionPortClick() { m_link.OpenRelaisBoxCommunictionPortClick(); }
 
 void TRS232::CloseRelaisBoxCommunictionPortClick()
 {
@@ -147,10 +144,10 @@ void TRS232::CloseRelaisBoxCommunictionPortClick()
 
 void TRS232::FillComportList(const QStringList &extraPaths)
 {
-    const QString text = dspComport->currentText();
+    const QSignalBlocker block(dspComport);
     dspComport->clear();
     dspComport->addItems(LinkController::FillComportList(extraPaths));
-    dspComport->setEditText(text);
+    dspComport->setEditText(m_link.lineSettings().port);
 }
 
 void TRS232::BitBtn1Click()

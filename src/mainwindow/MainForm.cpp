@@ -161,8 +161,7 @@ void TForm1::wireControls()
     connect(link, &LinkController::waitBoxVisible, this, [this](bool v) { ui.StaticText2->setVisible(v); });
     connect(link, &LinkController::waitBoxText, this, [this](const QString &t) { ui.StaticText2->setText(t); });
 
-    LinkHooks &lh = link->hooks();
-    lh.connectionStatusChanged = [this](const QString &t) { setConnectionStatus(t); };
+    connect(link, &LinkController::connectionStatusChanged, this, &TForm1::showConnectionStatus);
 
     button("btnModeStby", &TForm1::btnModeStbyClick);
     button("btnHeating", &TForm1::btnHeatingClick);
@@ -225,7 +224,6 @@ void TForm1::FormCreate()
     ctl<QPlainTextEdit>(QStringLiteral("VersionInfo"))->setPlainText(Startup::versionMemoLines(computer, user).join(QLatin1Char('\n')));
     setWindowTitle(Startup::mainCaption(computer, user));
 
-    state.bPortOpen = false;
     const QString page = Startup::downloadPage(state.nUserLevel);
     if (!Startup::companionFilesPresent(state.sBaseDir)) {
         ShellService::instance().openUrl(page);
@@ -259,7 +257,7 @@ void TForm1::FormCreate()
     }
     if (state.nUserLevel == UserLevel::DeveloperSolmara) {
         state.nUserLevel = UserLevel::Developer;
-        setConnectionStatus(Status::Connected);
+        link->setConnectionStatus(ConnectionStatus::Connected);
         link->live().current().UnitInfo.nDeviceType = 4;
         modeBox->setItemIndex(1);
     }
@@ -279,7 +277,6 @@ void TForm1::connectCommBox(TRS232 &box)
     box.mainWindow = this;
     CommBoxCalls &c = box.calls;
     c.infoClick = [this] { InfoClick(); };
-    c.setConnectionStatus = [this](const QString &t) { setConnectionStatus(t); };
     c.reportFound = [this](const QStringList &lines) { m_windows.messages().report(MessageState::Done, lines); };
 }
 
@@ -322,8 +319,7 @@ void TForm1::StartupTimerTimer()
     centrePanels();
 
     const QString port = Startup::readComport(state.setingsIniPath());
-    if (TRS232 *box = m_windows.builtCommBox()) box->dspCurrentComport->setText(port);
-    setText(QStringLiteral("dspCurrentComportUser"), port);
+    link->setSavedPort(port);
 
     if (port == SetingsIni::NoComport) {
         showCommBoxMessage(QStringLiteral("There is no communication port selected.\r\nSelect a communication port and hit the button "
@@ -331,8 +327,9 @@ void TForm1::StartupTimerTimer()
                            false);
         waitWhileCommBoxVisible();
     } else {
-        setText(QStringLiteral("dspCurrentComportUser"), port);
-        openPortAtStart(port);
+        // The saved port on the line the link offers (the one the communication box shows).
+        link->choosePort(port);
+        link->OpenRelaisBoxCommunictionPortClick();
         if (link->portState() != LinkController::PortState::Open) {
             showCommBoxMessage(QStringLiteral("Could not open communication on the slected communication port!\r\nSelect a different "
                                               "communication port and hit the button \"Use selected port\" or press the button \"Auto "
@@ -348,20 +345,6 @@ void TForm1::StartupTimerTimer()
     layoutForHxqPro();
     LogfileTimer->start();
     Timer1->start();
-}
-
-// The saved port, opened as the communication box opens it: with the box's line settings, which
-// are the link's own until the box is built.
-void TForm1::openPortAtStart(const QString &port)
-{
-    if (TRS232 *box = m_windows.builtCommBox()) {
-        box->dspComport->setEditText(port);
-        box->OpenRelaisBoxCommunictionPortClick();
-        return;
-    }
-    LinkController::LineSettings line = link->lineSettings();
-    line.port = port;
-    link->OpenRelaisBoxCommunictionPortClick(line);
 }
 
 void TForm1::layoutForLevel()
@@ -507,10 +490,13 @@ void TForm1::reportUnsavedIni(const QString &what)
 
 quint32 TForm1::windowColour() { return Ctl::windowColour(); }
 
-void TForm1::setConnectionStatus(const QString &text)
+void TForm1::showConnectionStatus(ConnectionStatus status)
 {
-    state.sConnectionStatus = text;
-    ui.dspConnectionStatus->setText(text);
+    ui.dspConnectionStatus->setText(statusText(status));
+    if (status == ConnectionStatus::ReadingFile) return;
+    const quint32 colour = status == ConnectionStatus::Connected ? Clr::Lime : Clr::Red;
+    Ctl::setColor(ui.dspConnectionStatus, colour);
+    Ctl::setColor(ui.dspConnectionStatusPanel, colour);
 }
 
 int TForm1::launchUpdate()

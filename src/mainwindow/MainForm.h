@@ -111,9 +111,9 @@ public:
     void Button2Click();           // terminal send of the link's terminal text
     // The communication box's calls into this window.
     void connectCommBox(TRS232 &box);
-    // --- status text
-    void setConnectionStatus(const QString &text);
-    QString connectionStatus() const { return state.sConnectionStatus; }
+    // The link's connection status in dspConnectionStatus: CONNECTED on lime, DISCONNECTED on red
+    // (label and panel); READINGFILE in the colours that were there.
+    void showConnectionStatus(ConnectionStatus status);
     void UpgradeButtonClick();
     // "calculate": the calculator over the main window, in front.
     void BitBtn4Click();
@@ -165,7 +165,6 @@ private:
     void wireNavigation();
     void modeCommand(const QString &code);
     void layoutForLevel();
-    void openPortAtStart(const QString &port);
     void layoutForHxqPro();
     void centrePanels();   // start-up: panels of the pages and the settings panel in the page control
     int outerWidth() const;

@@ -60,21 +60,12 @@ void TForm1::setCommandButtons(Buttons b)
     if (on) ui.btnCancelWriteToEEProm->setEnabled(false);
 }
 
-void TForm1::showConnected()
-{
-    setConnectionStatus(Status::Connected);
-    Ctl::setColor(ui.dspConnectionStatus, Clr::Lime);
-    Ctl::setColor(ui.dspConnectionStatusPanel, Clr::Lime);
-    m_windows.showSequencerConnectionStatus(Status::Connected, Clr::Lime);
-}
+void TForm1::showConnected() { link->setConnectionStatus(ConnectionStatus::Connected); }
 
 void TForm1::showDisconnected()
 {
     link->endurance().setRunning(false);   // stops the statistics timer with it
-    setConnectionStatus(Status::Disconnected);
-    Ctl::setColor(ui.dspConnectionStatus, Clr::Red);
-    Ctl::setColor(ui.dspConnectionStatusPanel, Clr::Red);
-    m_windows.showSequencerConnectionStatus(Status::Disconnected, Clr::Red);
+    link->setConnectionStatus(ConnectionStatus::Disconnected);
     settingsModel->ColorSettingFields(windowColour());
     ui.btnCancelWriteToEEProm->setEnabled(false);
     for (QWidget *w : {ui.dspErrorPanel, ui.dspErrorPanel2, ui.dspErrorPanel3, ui.dspErrorPanel4}) w->setVisible(false);

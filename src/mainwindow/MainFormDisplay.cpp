@@ -18,7 +18,7 @@ constexpr bool kConnectorOutputs[] = {false, false, true, false};
 
 void TForm1::InfoClick()
 {
-    if (state.sConnectionStatus == Status::Disconnected) return;
+    if (link->connectionStatus() == ConnectionStatus::Disconnected) return;
     LiveUnits &live = link->live();
     HXQPLUSUNITS &u = live.current();
     applyVariantLayout(u);
@@ -176,7 +176,7 @@ void TForm1::showUnit(const HXQPLUSUNITS &u, const LiveDisplay &display)
 
     // Refresh buttons: enabled while connected, not for activators without refresh.
     const bool noRefresh = i.nVentilatorDipswitch == 1 || i.nVentilatorDipswitch == 2;
-    const bool refresh = state.sConnectionStatus == Status::Connected && !noRefresh;
+    const bool refresh = link->connectionStatus() == ConnectionStatus::Connected && !noRefresh;
     for (QWidget *w : {c.btnCooling1, c.btnCooling2, c.btnCooling3}) w->setEnabled(refresh);
 }
 

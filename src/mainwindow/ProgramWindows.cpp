@@ -68,20 +68,13 @@ TSequencer &ProgramWindows::sequencer()
     m_sequencerHost = SequencerGlue::makeHost(*m_main, *m_main->link, *m_main->commands);
     m_sequencer = std::make_unique<TSequencer>(*m_sequencerHost);
     SequencerGlue::connect(*m_main, *m_sequencer);
-    if (m_sequencerStatus) m_sequencer->showConnectionStatus(m_sequencerStatus->text, m_sequencerStatus->colour);
     return *m_sequencer;
-}
-
-void ProgramWindows::showSequencerConnectionStatus(const QString &text, quint32 colour)
-{
-    m_sequencerStatus = ConnectionStatus{text, colour};
-    if (m_sequencer) m_sequencer->showConnectionStatus(text, colour);
 }
 
 TTimeLine &ProgramWindows::timeLine()
 {
     if (m_timeLine) return *m_timeLine;
-    m_timeLine = std::make_unique<TTimeLine>(m_main->state, m_main->link->live(), m_main->link->replayUnits());
+    m_timeLine = std::make_unique<TTimeLine>(*m_main->link);
     m_timeLine->move(m_main->geometry().center() - m_timeLine->rect().center());
     return *m_timeLine;
 }

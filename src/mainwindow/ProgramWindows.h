@@ -53,8 +53,6 @@ public:
     // The standard speeds of the settings table read last, for the calculator, now or when it
     // is built.
     void setStandardSpeeds(const StandardSpeeds &speeds);
-    // The connection status the sequencer window shows, now or when it is built.
-    void showSequencerConnectionStatus(const QString &text, quint32 colour);
     // The communication box's layout for the user level and its port list (the machine's serial
     // ports and these device paths), now or when it is built.
     void fitCommBoxToLevel(UserLevel level);
@@ -65,11 +63,6 @@ private:
     void applyStandardSpeeds();
 
     StandardSpeeds m_standardSpeeds;
-    struct ConnectionStatus {
-        QString text;
-        quint32 colour;
-    };
-    std::optional<ConnectionStatus> m_sequencerStatus;
     std::optional<UserLevel> m_commBoxLevel;
     std::optional<QStringList> m_commBoxPorts;
 

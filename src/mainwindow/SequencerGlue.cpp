@@ -23,6 +23,7 @@ public:
     }
 
     MainState &mainState() override { return m_form.state; }
+    ConnectionStatus connectionStatus() const override { return m_link.connectionStatus(); }
     LiveUnits &liveUnits() override { return m_link.live(); }
     SequencerFlags &flags() override { return m_form.sequencerFlags; }
     void sendTerminal(const QString &body) override { m_commands.terminal(body); }
@@ -75,6 +76,10 @@ void connect(TForm1 &form, TSequencer &sequencer)
     flags.setMessage = [&sequencer](const QStringList &lines) {
         sequencer.Message->setPlainText(lines.join(QLatin1Char('\n')));
     };
+    // The window shows the link's status as it stands, then follows it.
+    LinkController &link = *form.link;
+    if (link.connectionStatusTold()) sequencer.showConnectionStatus(link.connectionStatus());
+    QObject::connect(&link, &LinkController::connectionStatusChanged, &sequencer, &TSequencer::showConnectionStatus);
 }
 
 void disconnect(TForm1 &form)

@@ -1,11 +1,10 @@
 #include "TimeLineStore.h"
 #include "DateTimeFormat.h"
-#include "MainState.h"
 #include <algorithm>
 
-bool TimeLineStore::step(const QString &status, const Sample &sample, const QDateTime &now)
+bool TimeLineStore::step(ConnectionStatus status, const Sample &sample, const QDateTime &now)
 {
-    if (status != Status::Connected && status != Status::ReadingFile) return false;
+    if (status == ConnectionStatus::Disconnected) return false;
     for (auto &h : m_history) std::copy(h.begin() + 1, h.begin() + Shown + 1, h.begin());
     m_lastStep = now;
     m_history[TRoom][Shown] = sample.tRoom;

@@ -2,6 +2,7 @@
 // Samples of the time line: four histories of 3000 values, entries 0 (oldest shown) to 2880
 // (newest). A step shifts every history one place and shows entries 0 to 2879, then stores
 // the new sample in 2880, so each sample is drawn by the step after the one that took it.
+#include "ConnectionStatus.h"
 #include <QDateTime>
 #include <QString>
 #include <array>
@@ -18,7 +19,7 @@ public:
     };
 
     // Only while the link reads "CONNECTED" or "READINGFILE"; false (nothing moves) otherwise.
-    bool step(const QString &status, const Sample &sample, const QDateTime &now);
+    bool step(ConnectionStatus status, const Sample &sample, const QDateTime &now);
 
     // Value of series s at shown entry i (0 to 2879) as drawn by the last step.
     float value(int s, int i) const { return m_history[size_t(s)][size_t(i)]; }

@@ -68,9 +68,10 @@ constexpr SeriesLook kSeries[] = {
     {"T Room", Clr::Red}, {"T Water", Clr::Orange}, {"RPM activator", Clr::Teal}, {"T Setpoint", Clr::Lime}};
 }
 
-TTimeLine::TTimeLine(const MainState &state, const LiveUnits &live, const LiveUnits &replay, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_state(state), m_live(live)
+TTimeLine::TTimeLine(const LinkController &link, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_link(link), m_state(link.state()), m_live(link.live())
 {
+    const LiveUnits &replay = link.replayUnits();
     setObjectName(QStringLiteral("TimeLine"));
     setWindowTitle(QStringLiteral("TimeLine"));
     resize(818, 623);
@@ -144,7 +145,7 @@ void TTimeLine::sample(const HXQPLUSUNITS &u)
 {
     const TimeLineStore::Sample sample{u.UnitInfo.fAvgRoomTemperature, u.UnitInfo.fAvgInletTemperature,
                                        float(u.UnitInfo.nVentilatorSpeed), u.fSetpointTemp};
-    if (m_store.step(m_state.sConnectionStatus, sample, m_now())) redraw();
+    if (m_store.step(m_link.connectionStatus(), sample, m_now())) redraw();
 }
 
 void TTimeLine::redraw()

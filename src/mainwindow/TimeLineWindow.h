@@ -2,8 +2,7 @@
 // The time line window: the last 8 hours of room and water temperature, activator speed and
 // setpoint of the current unit, one sample every 10 s while "Log values" is ticked, and one from
 // the replay's record after each replayed information set.
-#include "LiveUnits.h"
-#include "MainState.h"
+#include "LinkController.h"
 #include "TimeLineStore.h"
 #include <QDateTime>
 #include <QWidget>
@@ -18,7 +17,8 @@ class QTimer;
 class TTimeLine : public QWidget {
     Q_OBJECT
 public:
-    TTimeLine(const MainState &state, const LiveUnits &live, const LiveUnits &replay, QWidget *parent = nullptr);
+    // The link's live and replay units, its connection status and the start folder's state.
+    explicit TTimeLine(const LinkController &link, QWidget *parent = nullptr);
 
     QPushButton *BitBtn6 = nullptr;     // "Print"
     QCheckBox *TrackValues = nullptr;   // "Log values"
@@ -44,6 +44,7 @@ private:
     void sample(const HXQPLUSUNITS &u);
     void redraw();
 
+    const LinkController &m_link;
     const MainState &m_state;
     const LiveUnits &m_live;
     TimeLineStore m_store;

@@ -76,6 +76,6 @@ void TForm1::ModeBoxClick()
 {
     const int item = ctl<TRadioGroup>(QStringLiteral("ModeBox"))->itemIndex();
     if (item != 0 && item != 1) return;
-    setConnectionStatus(Status::Connected);
+    link->setConnectionStatus(ConnectionStatus::Connected);
     link->live().current().UnitInfo.nDeviceType = item == 0 ? 1 : 4;
 }

@@ -10,7 +10,7 @@ StepOutcome connect(StepContext &c)
 {
     c.message();
     c.startTimer();
-    auto connected = [&c] { return c.main.sConnectionStatus == Status::Connected; };
+    auto connected = [&c] { return c.host.connectionStatus() == ConnectionStatus::Connected; };
     while (c.waiting(connected())) {
         c.spin();
         c.updateTime();

@@ -1,6 +1,7 @@
 #pragma once
 // What the test sequencer needs of the program around it. The main window implements it
 // (src/mainwindow/SequencerGlue); the sequencer knows no main window.
+#include "ConnectionStatus.h"
 #include <QDateTime>
 #include <QString>
 
@@ -13,8 +14,10 @@ class SequencerHost {
 public:
     virtual ~SequencerHost() = default;
 
-    // The main window's shared state: the alive and poll counters, the link status text.
+    // The main window's shared state: the alive and poll counters.
     virtual MainState &mainState() = 0;
+    // The link's connection status.
+    virtual ConnectionStatus connectionStatus() const = 0;
     // The live values: the unit table, the current unit and the test values the parser leaves.
     virtual LiveUnits &liveUnits() = 0;
     // The flags that the link and the settings code set for the sequencer.

@@ -216,9 +216,11 @@ void TSequencer::wireKeys()
     key(Reload1, "Reload1", QKeySequence(Qt::CTRL | Qt::Key_R), [this] { ReadSettingsFileClick(); });
 }
 
-void TSequencer::showConnectionStatus(const QString &text, quint32 colour)
+void TSequencer::showConnectionStatus(ConnectionStatus status)
 {
-    dspConnectionStatus->setText(text);
+    if (status == ConnectionStatus::ReadingFile) return;   // a replay shows on the main window only
+    const quint32 colour = status == ConnectionStatus::Connected ? Clr::Lime : Clr::Red;
+    dspConnectionStatus->setText(statusText(status));
     Ctl::setColor(dspConnectionStatus, colour);
     Ctl::setFontColor(dspConnectionStatus, colour == Clr::Lime ? Clr::Black : Clr::White);
     Ctl::setColor(dspConnectionStatusPanel, colour);

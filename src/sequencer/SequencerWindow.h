@@ -38,7 +38,8 @@ public:
     QLabel *dspConnectionStatus = nullptr;
     QWidget *dspConnectionStatusPanel = nullptr;
     // The main window's connection status, on its colour (0x00BBGGRR).
-    void showConnectionStatus(const QString &text, quint32 colour);
+    // The link's status: CONNECTED on lime, DISCONNECTED on red; a replay's READINGFILE is not shown.
+    void showConnectionStatus(ConnectionStatus status);
 
     // --- handlers
     void BitBtn1Click() { runner.BitBtn1Click(); }

@@ -66,7 +66,6 @@ TEST_F(LinkSim, OpenAskForInformationAndFindTheUnitRecordFilled)
         s.version = "2.3";
     });
     ASSERT_TRUE(open());
-    EXPECT_TRUE(st.bPortOpen);
     EXPECT_EQ(link.portState(), LinkController::PortState::Open);
     EXPECT_EQ(linkTexts.value(0), "Connected");
 

@@ -17,10 +17,16 @@ struct Parser {
     ReplyParser p{st, live, replay, seq, memo, info};
     QList<QByteArray> sent;
     QList<bool> pollSets;
+    ConnectionStatus status = ConnectionStatus::Disconnected;
+    QStringList statusTold;
     Parser()
     {
         p.setSender([this](const QByteArray &f) { sent.append(f); });
         p.setPollSwitchSetter([this](bool on) { pollSets.append(on); st.bPollSwitch = on; });
+        p.setStatusAccess([this] { return status; }, [this](ConnectionStatus s) {
+            status = s;
+            statusTold << statusText(s);
+        });
     }
     void operator()(const QByteArray &f) { p.ProcessReply(f); }
     HXQPLUSUNITS &unit(int id) { return live.unit(id); }
@@ -414,7 +420,7 @@ TEST(ReplyParser, ChecksumIsTestedFromVersion22OfTheUnitBefore)
 TEST(ReplyParser, EndOfInformationSetAndUnitResets)
 {
     Parser x;
-    x.st.sConnectionStatus = Status::Connected;
+    x.status = ConnectionStatus::Connected;
     x.st.bAutoReadEEPromRequest = true;
     x(data(200, "INF", 52, "90"));   // 'Z': not a unit group
     EXPECT_EQ(x.live.currentId(), 1) << "IDs above 128 are filed under 1";
@@ -432,14 +438,18 @@ TEST(ReplyParser, EndOfInformationSetAndUnitResets)
     x(data(5, "INF", 99, "0"));
     EXPECT_TRUE(x.sent.isEmpty());
     EXPECT_EQ(x.st.nInfoCounter, 1);
-    EXPECT_EQ(x.st.sConnectionStatus, Status::Connected) << "a live set changes no status";
+    EXPECT_EQ(x.status, ConnectionStatus::Connected) << "a live set changes no status";
+    EXPECT_TRUE(x.statusTold.isEmpty());
 }
 
 TEST(ReplyParser, ReplayedFramesFillOnlyTheReplayUnits)
 {
     Parser x;
     QStringList calls;
-    x.p.hooks.connectionStatusChanged = [&](const QString &s) { calls << "status " + s; };
+    x.p.setStatusAccess([&] { return x.status; }, [&](ConnectionStatus s) {
+        x.status = s;
+        calls << "status " + statusText(s);
+    });
     QObject::connect(&x.replay, &LiveUnits::informationSetCompleted, [&](int id) { calls << "replay " + QString::number(id); });
     QObject::connect(&x.live, &LiveUnits::informationSetCompleted, [&](int id) { calls << "live " + QString::number(id); });
     x.st.nInfoCounter = 4;
@@ -450,7 +460,7 @@ TEST(ReplyParser, ReplayedFramesFillOnlyTheReplayUnits)
     x.p.ProcessFileFrame(data(200, "INF", 52, "90"));   // an ID and a group that would reset the line
     x.p.ProcessFileFrame(data(3, "INF", 99, "0"));
     EXPECT_EQ(calls, (QStringList{"status READINGFILE", "replay 3"}));
-    EXPECT_EQ(x.st.sConnectionStatus, Status::ReadingFile);
+    EXPECT_EQ(x.status, ConnectionStatus::ReadingFile);
     EXPECT_FLOAT_EQ(x.replay.unit(3).UnitInfo.fRoomTemperature, 20.5f);
     EXPECT_FLOAT_EQ(x.replay.air().CO2, 777.8f);
     // Nothing of the live line moved: records, counters, frames sent.

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(TRS232, OpenAndCloseThroughTheBox)
@@ -37,7 +38,8 @@ TEST(TRS232, OpenAndCloseThroughTheBox)
     EXPECT_FALSE(box.dspParity->isEnabled());
     EXPECT_FALSE(box.CloseRelaisBoxCommunictionPort->isEnabled());
 
-    box.dspComport->setEditText(path);
+    box.dspComport->lineEdit()->clear();
+    QTest::keyClicks(box.dspComport->lineEdit(), path);   // the port typed in as a user does
     box.OpenRelaisBoxCommunictionPort->click();
     EXPECT_EQ(link.portState(), LinkController::PortState::Open);
     EXPECT_EQ(box.comEdit->text(), "Connected");
@@ -66,7 +68,8 @@ TEST(TRS232, OpenAndCloseThroughTheBox)
     // must offer "Open Com" again instead of a "Close com" that has nothing to close.
     box.OpenRelaisBoxCommunictionPort->click();
     ASSERT_EQ(link.portState(), LinkController::PortState::Open);
-    box.dspComport->setEditText(dir.filePath("nothing-here"));
+    link.choosePort(dir.filePath("nothing-here"));
+    EXPECT_EQ(box.dspComport->currentText(), dir.filePath("nothing-here"));
     box.OpenRelaisBoxCommunictionPortClick();
     EXPECT_EQ(link.portState(), LinkController::PortState::Failed);
     EXPECT_EQ(box.comEdit->text(), "Not connected");
@@ -151,7 +154,7 @@ protected:
 TEST_F(TRS232Line, SendAndResetGoOutThroughTheCommands)
 {
     TRS232 box(link, commands);
-    box.dspComport->setEditText(path);
+    link.choosePort(path);
     box.OpenRelaisBoxCommunictionPortClick();
     ASSERT_EQ(link.portState(), LinkController::PortState::Open);
     st.bCommandCompleted = true;   // no poll exchange running: the reset does not wait
@@ -206,7 +209,7 @@ TEST_F(TRS232Line, BuiltLateShowsTheLinkAsABoxBuiltAtTheStart)
     };
     same("at the start");
 
-    early.dspComport->setEditText(path);
+    link.choosePort(path);
     early.OpenRelaisBoxCommunictionPortClick();
     ASSERT_EQ(link.portState(), LinkController::PortState::Open);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return link.lampColour() != 0; }, 3000));
@@ -243,9 +246,63 @@ TEST_F(TRS232Line, TheLineChosenInTheBoxIsTheLinksToOpen)
     }
     EXPECT_EQ(link.lineSettings().port, path);
     EXPECT_EQ(link.lineSettings().baudRate, "19200");
-    EXPECT_TRUE(link.OpenRelaisBoxCommunictionPortClick(link.lineSettings()));
-    EXPECT_EQ(st.sComPortSettings, "19200,N,8,1");
+    EXPECT_TRUE(link.OpenRelaisBoxCommunictionPortClick());
+    EXPECT_EQ(link.lineSettings(), (LinkController::LineSettings{path, "19200", "N", "8", "1"}));
     TRS232 late(link, commands);
     EXPECT_EQ(late.dspComport->currentText(), path);
     EXPECT_EQ(late.dspBaudrate->currentText(), "19200");
+}
+
+// The box is a view of the link's line: one built after any sequence of choices (through the
+// link, an open, the saved port, a box already there) shows what one built at the start shows,
+// and what the user chooses in a box reaches the link and every other box.
+TEST_F(TRS232Line, ABoxBuiltAfterAnySequenceOfChoicesShowsTheLinksLine)
+{
+    auto shownLine = [](TRS232 &b) {
+        return QStringList{b.dspComport->currentText(), b.dspBaudrate->currentText(), b.dspParity->currentText(),
+                           b.dspDatabits->currentText(), b.dspStopBits->currentText(), b.dspCurrentComport->text()};
+    };
+    auto linksLine = [&] {
+        const LinkController::LineSettings &l = link.lineSettings();
+        return QStringList{l.port, l.baudRate, l.parity, l.dataBits, l.stopBits,
+                           link.savedPortTold() ? link.savedPort() : QStringLiteral("N/A")};
+    };
+    auto type = [](QComboBox *c, const QString &text) {
+        c->lineEdit()->clear();
+        QTest::keyClicks(c->lineEdit(), text);
+    };
+    TRS232 early(link, commands);
+    const struct {
+        const char *what;
+        std::function<void()> choose;
+    } choices[] = {
+        {"nothing yet", [] {}},
+        {"a port", [&] { link.choosePort(dir.filePath("other")); }},
+        {"a line", [&] { link.chooseLineSettings({path, "9600", "N", "8", "1"}); }},
+        {"the saved port", [&] { link.setSavedPort(path); }},
+        {"an open", [&] { ASSERT_TRUE(link.OpenRelaisBoxCommunictionPortClick()); }},
+        {"a close and another line", [&] {
+             link.CloseRelaisBoxCommunictionPortClick();
+             link.chooseLineSettings({dir.filePath("third"), "4800", "N", "8", "1"});
+         }},
+        {"a port typed in the box", [&] { type(early.dspComport, "ttyUSB3"); }},
+    };
+    for (const auto &c : choices) {
+        c.choose();
+        TRS232 late(link, commands);
+        EXPECT_EQ(shownLine(late), linksLine()) << c.what;
+        EXPECT_EQ(shownLine(early), linksLine()) << c.what;
+    }
+
+    // The user's choices in a box built late: the link takes them, the other box shows them, and
+    // an open opens them.
+    TRS232 late(link, commands);
+    type(late.dspComport, path);
+    const int baud = late.dspBaudrate->findText("19200");   // picked from the list
+    late.dspBaudrate->setCurrentIndex(baud);
+    emit late.dspBaudrate->activated(baud);
+    EXPECT_EQ(link.lineSettings(), (LinkController::LineSettings{path, "19200", "N", "8", "1"}));
+    EXPECT_EQ(shownLine(early), linksLine());
+    late.OpenRelaisBoxCommunictionPort->click();
+    EXPECT_EQ(link.portState(), LinkController::PortState::Open);
 }

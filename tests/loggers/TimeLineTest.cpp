@@ -20,23 +20,23 @@ TEST(TimeLineSteps, OneStepLagAndClockLabels)
     DateTimeFormat::resetDefaults();
     TimeLineStore s;
     const QDateTime two(QDate(2013, 5, 17), QTime(2, 0));
-    ASSERT_TRUE(s.step("CONNECTED", {20.5f, 45, 800, 21}, two));
+    ASSERT_TRUE(s.step(ConnectionStatus::Connected, {20.5f, 45, 800, 21}, two));
     EXPECT_EQ(s.value(TimeLineStore::TRoom, 2879), 0.f);   // the first step shows zeros only
     EXPECT_EQ(s.label(0), "18:00:00");                   // the previous evening
     EXPECT_EQ(s.label(1440), "22:00:00");
     EXPECT_EQ(s.label(2879), "01:59:50");
 
-    EXPECT_FALSE(s.step("DISCONNECTED", {99, 99, 99, 99}, two.addSecs(10)));
+    EXPECT_FALSE(s.step(ConnectionStatus::Disconnected, {99, 99, 99, 99}, two.addSecs(10)));
     EXPECT_EQ(s.value(TimeLineStore::TRoom, 2879), 0.f);
     EXPECT_EQ(s.lastStep(), two);
 
-    ASSERT_TRUE(s.step("READINGFILE", {21, 46, 900, 22}, two.addSecs(20)));
+    ASSERT_TRUE(s.step(ConnectionStatus::ReadingFile, {21, 46, 900, 22}, two.addSecs(20)));
     EXPECT_EQ(s.value(TimeLineStore::TRoom, 2879), 20.5f);
     EXPECT_EQ(s.value(TimeLineStore::TWater, 2879), 45.f);
     EXPECT_EQ(s.value(TimeLineStore::Rpm, 2879), 800.f);
     EXPECT_EQ(s.value(TimeLineStore::TSetpoint, 2879), 21.f);
     EXPECT_EQ(s.label(2879), "02:00:10");
-    ASSERT_TRUE(s.step("CONNECTED", {0, 0, 0, 0}, two.addSecs(30)));
+    ASSERT_TRUE(s.step(ConnectionStatus::Connected, {0, 0, 0, 0}, two.addSecs(30)));
     EXPECT_EQ(s.value(TimeLineStore::TRoom, 2878), 20.5f);   // older samples move left
     EXPECT_EQ(s.value(TimeLineStore::TRoom, 2879), 21.f);
 }
@@ -83,7 +83,7 @@ TEST_F(TimeLineWin, ChartTextsAndSeries)
 
 TEST_F(TimeLineWin, TrackingStepsAtOnceAndOnlyWhileConnected)
 {
-    form().setConnectionStatus("CONNECTED");
+    form().link->setConnectionStatus(ConnectionStatus::Connected);
     QTest::mouseClick(timeLine().TrackValues, Qt::LeftButton);
     EXPECT_TRUE(timeLine().Timer1->isActive());
     EXPECT_EQ(timeLine().Timer1->interval(), 10000);
@@ -100,7 +100,7 @@ TEST_F(TimeLineWin, TrackingStepsAtOnceAndOnlyWhileConnected)
     EXPECT_FALSE(timeLine().Timer1->isActive());
     EXPECT_EQ(timeLine().store().value(TimeLineStore::TRoom, 2878), 21.5f);
     // Link down: the chart stays as it was.
-    form().setConnectionStatus("DISCONNECTED");
+    form().link->setConnectionStatus(ConnectionStatus::Disconnected);
     form().link->live().current().UnitInfo.fAvgRoomTemperature = 30;
     timeLine().Timer1Timer();
     timeLine().Timer1Timer();
@@ -124,7 +124,7 @@ TEST_F(TimeLineWin, LegendCheckBoxHidesASeries)
 TEST_F(TimeLineWin, PrintsReadablyOnALandscapePageWithoutPrinter)
 {
     if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed";
-    form().setConnectionStatus("CONNECTED");
+    form().link->setConnectionStatus(ConnectionStatus::Connected);
     timeLine().Timer1Timer();
     now = now.addSecs(10);
     timeLine().Timer1Timer();
@@ -143,7 +143,7 @@ TEST_F(TimeLineWin, PrintsReadablyOnALandscapePageWithoutPrinter)
 TEST_F(TimeLineWin, APrintThatCannotBeWrittenSaysSoAndLeavesTheOldFile)
 {
     if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed";
-    form().setConnectionStatus("CONNECTED");
+    form().link->setConnectionStatus(ConnectionStatus::Connected);
     timeLine().Timer1Timer();
     const QString pdf = folder.file("timeline.pdf");
     TestSupport::writeFile(pdf, "an earlier print");

@@ -87,7 +87,7 @@ TEST_F(CommBox, SearchFindsTheControllerOnTheSecondPort)
 
     EXPECT_TRUE(dialogs().requests.isEmpty()) << messages().join('\n').toStdString();
     EXPECT_EQ(form().link->portState(), LinkController::PortState::Open);
-    EXPECT_EQ(form().state.sComPortPath, unit);
+    EXPECT_EQ(form().link->lineSettings().port, unit);   // the line opened
     EXPECT_EQ(box->ListBox1->currentRow(), 2);
     EXPECT_EQ(savedPort(), unit);
     EXPECT_EQ(box->dspCurrentComport->text(), unit);
@@ -137,7 +137,7 @@ TEST_F(CommBox, SearchPassesOverAPortThatAnswersOnlyNoise)
     box->FindRIDEDIClick();
 
     EXPECT_TRUE(dialogs().requests.isEmpty()) << messages().join('\n').toStdString();
-    EXPECT_EQ(form().state.sComPortPath, unit);
+    EXPECT_EQ(form().link->lineSettings().port, unit);   // the line opened
     EXPECT_EQ(savedPort(), unit);
     EXPECT_EQ(sim(0).countReceived("INF"), 3u) << "all three probes on the noisy port";
     MwTest::messages().hide();
@@ -207,7 +207,7 @@ TEST_F(CommBox, UseSelectedPortCountsOnlyRepliesOnTheNewPort)
 TEST_F(CommBox, TerminalSendsTheTypedFrameOnEnterAndSendCommand)
 {
     const QString unit = device("unit", true);
-    box->dspComport->setEditText(unit);
+    form().link->choosePort(unit);
     box->OpenRelaisBoxCommunictionPort->click();
     ASSERT_EQ(form().link->portState(), LinkController::PortState::Open);
     box->show();

@@ -88,7 +88,7 @@ TEST_F(Commands, ResetGoesToAllUnitsAndLeavesTheLinkDead)
     EXPECT_EQ(form().state.nAliveCounter, 0);
     EXPECT_TRUE(form().state.bPollSwitch);
     form().Timer1Timer();
-    EXPECT_EQ(form().connectionStatus(), "DISCONNECTED");
+    EXPECT_EQ(form().link->connectionStatus(), ConnectionStatus::Disconnected);
 }
 
 TEST_F(Commands, TerminalSendsTheTextAsTyped)

@@ -44,7 +44,7 @@ protected:
     {
         MainWindowTest::SetUp();
         w = start(UserLevel::Developer);
-        form().setConnectionStatus("CONNECTED");
+        form().link->setConnectionStatus(ConnectionStatus::Connected);
         unit().UnitInfo.nDeviceType = 1;
         unit().UnitInfo.nShownDeviceType = 1;
     }
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(Display, DisconnectedChangesNothing)
 {
-    form().setConnectionStatus("DISCONNECTED");
+    form().link->setConnectionStatus(ConnectionStatus::Disconnected);
     unit().fSetpointTemp = 21.5f;
     form().bBlinkPhase = 1;
     form().InfoClick();
@@ -162,7 +162,7 @@ TEST_F(Display, VentilatorTypesAndRefreshButtons)
     }
     // During a replay the refresh buttons are off.
     i.nVentilatorDipswitch = 3;
-    form().setConnectionStatus("READINGFILE");
+    form().link->setConnectionStatus(ConnectionStatus::ReadingFile);
     form().InfoClick();
     EXPECT_FALSE(enabled("btnCooling1"));
 }
@@ -246,7 +246,7 @@ TEST_F(Display, DeadLinkBlanksTheDisplays)
     form().state.nAliveCounter = 1;
     form().state.nUserLevel = UserLevel::Customer;
     form().Timer1Timer();
-    EXPECT_EQ(form().connectionStatus(), "DISCONNECTED");
+    EXPECT_EQ(form().link->connectionStatus(), ConnectionStatus::Disconnected);
     EXPECT_EQ(color("dspConnectionStatus"), 0x0000FFu);
     EXPECT_EQ(text("dspSetpointTemp"), "0");
     EXPECT_EQ(text("dspTestresult"), "0");

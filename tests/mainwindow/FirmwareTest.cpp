@@ -48,7 +48,7 @@ protected:
     {
         w = start(level);
         form().state.bCommandCompleted = true;   // no poll exchange running
-        commBox().dspComport->setEditText(port);
+        form().link->choosePort(port);
         commBox().OpenRelaisBoxCommunictionPortClick();
         ASSERT_EQ(form().link->portState(), LinkController::PortState::Open);
     }
@@ -116,7 +116,7 @@ TEST_F(Firmware, ResetOnlyWhenConnectedAndNothingBelowDeveloperLevelWithoutIt)
         WatchingShell watch;
         watch.sim = &sim;
         ShellService::setInstance(&watch);
-        form().setConnectionStatus(c.connected ? "CONNECTED" : "DISCONNECTED");
+        form().link->setConnectionStatus(c.connected ? ConnectionStatus::Connected : ConnectionStatus::Disconnected);
 
         commBox().hexClick();
 

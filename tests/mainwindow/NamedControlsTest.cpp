@@ -33,7 +33,7 @@ TEST_F(NamedControls, EveryLayoutAndRefreshFindsItsControls)
         Windows w(level);
         BoxCloser closer;
         form().StartupTimerTimer();
-        form().setConnectionStatus(Status::Connected);
+        form().link->setConnectionStatus(ConnectionStatus::Connected);
         HXQPLUSUNITS &u = form().link->live().current();
         // Before the settings pages are built, as they are built, and after.
         for (bool built : {false, true}) {

@@ -53,7 +53,7 @@ int main(int argc, char **argv)
     closer.stop();
     form.Timer1->stop();
     form.LogfileTimer->stop();
-    form.setConnectionStatus("CONNECTED");
+    form.link->setConnectionStatus(ConnectionStatus::Connected);
     auto &u = form.link->live().current();
     u.UnitInfo.nDeviceType = 1;
     u.UnitInfo.fVersionInfo = 2.2f;

@@ -88,7 +88,7 @@ TEST_F(PollSim, RequestsFromTheTranscript)
     ASSERT_GE(frames.size(), 2u);
     EXPECT_EQ(frames[0].frame, "<PCU999HXQ999ZNDI176>");
     EXPECT_EQ(frames[1].frame, "<PCU999HXQ999ZINF114>");
-    EXPECT_EQ(form().connectionStatus(), "CONNECTED");
+    EXPECT_EQ(form().link->connectionStatus(), ConnectionStatus::Connected);
     EXPECT_EQ(form().link->live().currentId(), 5);
     EXPECT_EQ(text("dspMyNetworkGroupID"), "A");
     EXPECT_EQ(text("dspRoomTemerature"), "21.0");
@@ -101,10 +101,10 @@ TEST_F(PollSim, DisconnectedOnTheTenthSilentTick)
     setSilent(true);
     for (int i = 1; i <= 9; ++i) {
         tick();
-        EXPECT_EQ(form().connectionStatus(), "CONNECTED") << i;
+        EXPECT_EQ(form().link->connectionStatus(), ConnectionStatus::Connected) << i;
     }
     tick();
-    EXPECT_EQ(form().connectionStatus(), "DISCONNECTED");
+    EXPECT_EQ(form().link->connectionStatus(), ConnectionStatus::Disconnected);
     EXPECT_EQ(color("dspConnectionStatus"), 0x0000FFu);
     EXPECT_EQ(text("dspRoomTemerature"), "0");
     EXPECT_EQ(form().link->live().current().UnitInfo.nNetworkID, 0);
@@ -113,7 +113,7 @@ TEST_F(PollSim, DisconnectedOnTheTenthSilentTick)
     QStringList got;
     for (int i = 0; i < 6; ++i) got << tick();
     EXPECT_TRUE(got.contains("NDI")) << got.join('|').toStdString();
-    EXPECT_EQ(form().connectionStatus(), "CONNECTED");
+    EXPECT_EQ(form().link->connectionStatus(), ConnectionStatus::Connected);
 }
 
 TEST_F(PollSim, ModeFrameReachesTheUnit)
@@ -141,7 +141,7 @@ TEST_F(PollSim, CutFramesBetweenTheRepliesAreDroppedQuietly)
     QStringList got;
     for (int i = 0; i < 10; ++i) got << tick();
     EXPECT_EQ(got, QStringList({"NDI", "", "", "INF", "", "NDI", "", "", "INF", ""}));
-    EXPECT_EQ(form().connectionStatus(), "CONNECTED");
+    EXPECT_EQ(form().link->connectionStatus(), ConnectionStatus::Connected);
     EXPECT_EQ(form().link->live().currentId(), 5);
     EXPECT_EQ(text("dspRoomTemerature"), "21.0");
     EXPECT_TRUE(form().link->comInfo().lines().isEmpty()) << form().link->comInfo().last().toStdString();
@@ -154,7 +154,7 @@ TEST_F(PollSim, NoiseAloneNeverShowsConnected)
     sim.setNoise(true, 11);
     for (int i = 0; i < 12; ++i) {
         tick();
-        EXPECT_EQ(form().connectionStatus(), "DISCONNECTED") << i;
+        EXPECT_EQ(form().link->connectionStatus(), ConnectionStatus::Disconnected) << i;
         TestSupport::waitUntil([] { return false; }, 250);
     }
     EXPECT_GT(parsed, 5) << "noise reached the parser";
@@ -198,7 +198,7 @@ TEST_F(PollSim, AGarbledDeviceTypeLeavesTheVariant)
     EXPECT_EQ(unit.nShownDeviceType, 1);
     EXPECT_EQ(form().ctl<QTabWidget>("PageControl2")->tabText(0), tab);
     EXPECT_TRUE(TestSupport::dialogs().requests.isEmpty());
-    EXPECT_EQ(form().connectionStatus(), "CONNECTED");
+    EXPECT_EQ(form().link->connectionStatus(), ConnectionStatus::Connected);
 }
 
 TEST_F(PollSim, RepliesWithWrongChecksumsKeepTheLinkUp)
@@ -209,7 +209,7 @@ TEST_F(PollSim, RepliesWithWrongChecksumsKeepTheLinkUp)
     for (int i = 0; i < 40; ++i) {   // forty seconds of polling
         got << tick();
         if (i >= 3) {
-            EXPECT_EQ(form().connectionStatus().toStdString(), "CONNECTED") << i;
+            EXPECT_EQ(form().link->connectionStatus(), ConnectionStatus::Connected) << i;
         }
     }
     EXPECT_TRUE(form().link->comInfo().lines().contains("error : CRC bad"));

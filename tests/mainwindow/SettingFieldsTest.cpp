@@ -51,7 +51,7 @@ TEST_F(SettingsPagesInWindow, VariantTablesAndLinkLoss)
     auto w = start(UserLevel::Developer);
     startUp();
     TestSupport::writeFile(folder.file("settings/solmaro2_h.HXQP"), "[TEMPPROFILE0]\r\nTSET=30.0\r\n[COMMONSETTINGS]\r\nHEATINGENABLED=1\r\n");
-    form().setConnectionStatus(Status::Connected);
+    form().link->setConnectionStatus(ConnectionStatus::Connected);
     HXQPLUSINFO &info = form().link->live().current().UnitInfo;
     info.nDeviceType = 2;
     form().InfoClick();
@@ -79,7 +79,7 @@ TEST_F(SettingsPagesInWindow, BuiltWhenFirstShownTheyLookAsBuiltAtTheStart)
         if (atStart) form().settingsPages->build();
         form().show();
         startUp();
-        form().setConnectionStatus(Status::Connected);
+        form().link->setConnectionStatus(ConnectionStatus::Connected);
         if (units) {
             HXQPLUSUNITS &u = form().link->live().current();
             u.UnitInfo.nDeviceType = 3;

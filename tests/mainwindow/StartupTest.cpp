@@ -218,7 +218,7 @@ TEST_F(Startups, LevelLayouts)
         EXPECT_EQ(w.form().state.nUserLevel, c.stored);
         EXPECT_EQ(w.form().ctl<TRadioGroup>("ModeBox")->itemIndex(), c.level == DeveloperSolmara ? 1 : 0);
         if (c.level == DeveloperSolmara) {
-            EXPECT_EQ(w.form().connectionStatus(), "CONNECTED");
+            EXPECT_EQ(w.form().link->connectionStatus(), ConnectionStatus::Connected);
             EXPECT_EQ(w.form().link->live().current().UnitInfo.nDeviceType, 4);
         }
         BoxCloser closer;
@@ -234,7 +234,7 @@ TEST_F(Startups, LevelLayouts)
             w.form().Timer1Timer();
             EXPECT_EQ(tables, QStringList{"Solmaro2_HC.hxqp"});
             EXPECT_EQ(w.form().ctl<QTabWidget>("PageControl2")->tabText(0), "SOLMARO HC");
-            EXPECT_EQ(w.form().connectionStatus(), "DISCONNECTED");
+            EXPECT_EQ(w.form().link->connectionStatus(), ConnectionStatus::Disconnected);
             seams().readSettingsFromFile = nullptr;
         }
     }
@@ -303,7 +303,7 @@ TEST_F(Startups, SavedPortOpensBeforeTheBoxIsBuilt)
     auto w = start(UserLevel::Developer, "VER=1\r\nComport=" + port.toUtf8() + "\r\n");
     w->form().StartupTimerTimer();
     EXPECT_EQ(w->form().link->portState(), LinkController::PortState::Open);
-    EXPECT_EQ(w->form().state.sComPortSettings, "38400,N,8,1");
+    EXPECT_EQ(w->form().link->lineSettings(), (LinkController::LineSettings{port, "38400", "N", "8", "1"}));
     EXPECT_EQ(text("dspCurrentComportUser"), port);
     EXPECT_EQ(windows().builtCommBox(), nullptr);
 

@@ -13,7 +13,7 @@ TEST_F(Variants, LayoutPerDeviceType)
 {
     auto w = start(UserLevel::Developer);
     SettingPages pages;
-    form().setConnectionStatus("CONNECTED");
+    form().link->setConnectionStatus(ConnectionStatus::Connected);
     auto &info = form().link->live().current().UnitInfo;
     auto *tabs = form().ctl<QTabWidget>("PageControl2");
     auto *analog = qobject_cast<TRadioGroup *>(control("nAnalogInputMode"));
@@ -74,7 +74,7 @@ TEST_F(Variants, SameTypeNoLayoutAndOtherTypesOnlyRemember)
 {
     auto w = start(UserLevel::Developer);
     SettingPages pages;
-    form().setConnectionStatus("CONNECTED");
+    form().link->setConnectionStatus(ConnectionStatus::Connected);
     auto &info = form().link->live().current().UnitInfo;
     info.nDeviceType = 2;
     form().InfoClick();
@@ -103,14 +103,14 @@ TEST_F(Variants, ModeBoxLaysOutWithoutAController)
     }
     form().Timer1->stop();
     pages.tables.clear();
-    EXPECT_EQ(form().connectionStatus(), "DISCONNECTED");
+    EXPECT_EQ(form().link->connectionStatus(), ConnectionStatus::Disconnected);
     form().ctl<TRadioGroup>("ModeBox")->setItemIndex(1);
-    EXPECT_EQ(form().connectionStatus(), "CONNECTED");
+    EXPECT_EQ(form().link->connectionStatus(), ConnectionStatus::Connected);
     EXPECT_EQ(form().link->live().current().UnitInfo.nDeviceType, 4);
     EXPECT_TRUE(pages.tables.isEmpty());   // nothing at the click itself
     form().Timer1Timer();
     EXPECT_EQ(pages.tables, QStringList{"Solmaro2_HC.hxqp"});
-    EXPECT_EQ(form().connectionStatus(), "DISCONNECTED");
+    EXPECT_EQ(form().link->connectionStatus(), ConnectionStatus::Disconnected);
     form().Timer1Timer();
     EXPECT_EQ(pages.tables.size(), 1);
     EXPECT_EQ(form().ctl<QTabWidget>("PageControl2")->tabText(0), "SOLMARO HC");

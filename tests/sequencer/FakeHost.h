@@ -16,6 +16,7 @@ class FakeHost : public SequencerHost {
 public:
     FakeHost() { m_clock.start(); }
     MainState state;
+    ConnectionStatus status = ConnectionStatus::Disconnected;
     LiveUnits live;
     SequencerFlags seq;
     QStringList sent;
@@ -23,6 +24,7 @@ public:
     QString base = QDir::currentPath();
 
     MainState &mainState() override { return state; }
+    ConnectionStatus connectionStatus() const override { return status; }
     LiveUnits &liveUnits() override { return live; }
     SequencerFlags &flags() override { return seq; }
     void sendTerminal(const QString &body) override

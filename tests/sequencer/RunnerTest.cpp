@@ -171,7 +171,7 @@ TEST_F(RunnerTest, StartDuringARunStartsNothing)
         w.BitBtn1Click();
         w.runner.SequenceStepsDblClick(0);
         ++starts;
-        host.state.sConnectionStatus = Status::Connected;
+        host.status = ConnectionStatus::Connected;
     });
     run();
     EXPECT_EQ(starts, 1);
