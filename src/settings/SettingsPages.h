@@ -9,6 +9,7 @@
 // one the unit shown gives) is the view's own state: kept as it is given, shown on the pages at
 // once when they exist and as they are built, in the order start-up, level, HXQ PRO, variant,
 // unit. Knows no main window: the host hands in what it needs.
+#include "DeviceVariants.h"
 #include "SettingsModel.h"
 #include <QHash>
 #include <QObject>
@@ -61,8 +62,7 @@ public:
     void layoutForStartUp();
     void layoutForLevel(UserLevel level);
     void layoutForHxqPro();
-    // The layout of device type 0 to 5.
-    void layoutForVariant(int deviceType);
+    void layoutForVariant(const DeviceVariants::Variant &variant);
     // What the unit shown gives the pages.
     struct UnitLook {
         int connector = 0;         // connector configuration; outside 1 to 4 the last one stays
@@ -123,7 +123,7 @@ private:
         bool startUp = false;
         std::optional<UserLevel> level;
         bool hxqPro = false;
-        int variant = -1;            // -1: none laid out yet
+        const DeviceVariants::Variant *variant = nullptr;   // none laid out yet
         bool unitShown = false;
         int connector = 0;           // the last configuration from 1 to 4; 0 none
         bool autoTSet = false;

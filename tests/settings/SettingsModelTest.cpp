@@ -332,7 +332,7 @@ protected:
         model->setColour(ventilator(4, 1), 0x00FFFF);
         model->setLabelColour(setting("bButtonEnabled"), 0x0000FF);
         pages->layoutForLevel(UserLevel::Developer);
-        pages->layoutForVariant(3);
+        pages->layoutForVariant(*DeviceVariants::byDeviceType(3));
     }
 };
 
