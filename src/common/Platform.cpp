@@ -52,7 +52,6 @@ QString userName()
 }
 
 QString fileVersion() { return QStringLiteral(HXQ_FILE_VERSION); }
-QString productVersion() { return QStringLiteral(HXQ_PRODUCT_VERSION); }
 
 namespace {
 // A port of the 8250 driver is listed only when the line answers as a known UART.

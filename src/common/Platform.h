@@ -24,7 +24,6 @@ private:
 QString computerName();  // at most 15 characters, upper case as Windows reports it
 QString userName();
 QString fileVersion();     // "1.9.0.2"
-QString productVersion();  // "1.9.0.0"
 
 // Serial port names: the system's serial devices (systemSerialPorts), sorted as text, plus
 // extra device paths (saved or typed, such as a pseudo-terminal) that name a device.

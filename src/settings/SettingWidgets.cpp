@@ -36,12 +36,6 @@ void TSettingEdit::setHint(const QString &hint)
 
 int TSettingEdit::caret() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
 
-void TSettingEdit::setProgramText(const QString &text)
-{
-    setText(text);
-    setCursorPosition(0);
-}
-
 void TSettingEdit::keyReleaseEvent(QKeyEvent *e)
 {
     QLineEdit::keyReleaseEvent(e);

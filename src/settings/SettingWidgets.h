@@ -18,8 +18,6 @@ public:
     const QString &hint() const { return m_hint; }
     // Characters before the caret; the start of a selection when there is one.
     int caret() const;
-    // Program text: kept as it is, caret at the start.
-    void setProgramText(const QString &text);
 
 signals:
     void keyReleased(int key);

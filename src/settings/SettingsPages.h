@@ -54,7 +54,6 @@ public:
     // Builds the three pages, showing the model and the look; once only. A settings tab shown
     // calls it.
     void build();
-    bool isBuilt() const { return m_built; }   // tests
 
     // --- the pages' look
     // Start-up: white number labels; ventilator row 0 and the refresh speeds of rows 1 and 2

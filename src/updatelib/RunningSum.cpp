@@ -33,25 +33,6 @@ QByteArray decode(QByteArray stored)
     return stored;
 }
 
-bool decodeFile(int mode, const QString &path)
-{
-    QFile f(path);
-    if (!f.exists())
-        return true;
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray bytes = f.readAll();
-    f.close();
-    decodeInPlace(bytes);
-    if (mode != 1)
-        return true;
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool ok = f.write(bytes) == bytes.size();
-    f.close();
-    return ok && f.error() == QFile::NoError;
-}
-
 QByteArray readDecoded(const QString &path, bool *ok)
 {
     QFile f(path);

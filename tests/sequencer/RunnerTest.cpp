@@ -224,7 +224,7 @@ TEST_F(RunnerTest, ResultsThatCannotBeWrittenWarnWithoutStoppingTheLoop)
     const QTextBlock last = w.SequenceLog->document()->lastBlock();
     EXPECT_EQ(toBgr(last.begin().fragment().charFormat().foreground().color()), Clr::Red);
     EXPECT_EQ(messageLines(w).value(1), "Warning : test results not written (see Sequence log)");
-    EXPECT_EQ(DateTimeFormat::shortDatePattern(), "YYYY/MM/DD");
+    EXPECT_EQ(DateTimeFormat::dateToStr(QDate(2026, 3, 7)), "2026/03/07");   // the pattern the run left
     EXPECT_EQ(QDir::currentPath(), QDir(folder.path()).canonicalPath());
 }
 

@@ -45,7 +45,7 @@ TEST_F(ModelRules, FieldsBeforeAnythingIsReadOrTyped)
     EXPECT_EQ(m().text(setting("nMyNetworkID")), "1");
     EXPECT_EQ(f("nMyNetworkID").typingLimit, 3);
     EXPECT_EQ(f("nMyNetworkGroupID").hint, "Enter a value between 0-9 or A - Y");
-    EXPECT_EQ(m().itemCount(setting("nStartupmode")), 7);
+    EXPECT_EQ(f("nStartupmode").items.size(), 7);
     EXPECT_EQ(m().itemIndex(setting("nStartupmode")), -1);
     EXPECT_EQ(m().colour(setting("bHeatingEnabled")), FieldColour::No);
     EXPECT_FALSE(f("fFrostprotectionTemp").colour.has_value()) << "never coloured: the page shows through";
@@ -345,7 +345,6 @@ TEST_F(PagesShowTheModel, BuiltAfterAnySequenceOfCallsTheyShowTheModel)
     builtAtOnce = false;
     build(UserLevel::Expert);
     useTheModel();
-    EXPECT_FALSE(pages->isBuilt());
     EXPECT_EQ(window->findChild<TSettingEdit *>("Edit8"), nullptr);
     pages->build();   // while its parents are shown, as a page is when its tab is chosen
     EXPECT_EQ(shown(*pages), atOnce);
@@ -368,11 +367,11 @@ TEST_F(PagesShowTheModel, BuiltWhenAControlIsAskedFor)
 {
     builtAtOnce = false;
     build(UserLevel::Expert);
-    EXPECT_FALSE(pages->isBuilt());
+    EXPECT_EQ(window->findChild<TSettingEdit *>("Edit8"), nullptr);
     int built = 0;
     QObject::connect(pages.get(), &SettingsPages::built, [&built] { ++built; });
     ASSERT_NE(pages->tempSettingEdit(1, 0), nullptr);
-    EXPECT_TRUE(pages->isBuilt());
+    EXPECT_NE(window->findChild<TSettingEdit *>("Edit8"), nullptr);
     EXPECT_EQ(pages->control(setting("nMyNetworkID")), pages->nMyNetworkID);
     EXPECT_EQ(pages->named("Shape18"), window->findChild<QWidget *>("Shape18"));
     pages->build();

@@ -312,7 +312,7 @@ TEST_F(HostileTest, ExitDuringTheRunEndsWithNothingDone)
         {"the information file on its way", [&] { server->misbehave(kInfo, QStringLiteral("hold")); },
          [&] { server->release(kInfo); }, [&] { return memo("DebugMemo").contains(QStringLiteral("RETR ") + kInfo); }},
         {"the countdown to the second attempt", [&] { writeCoded(local, localInfo(QStringLiteral("127.0.0.1"), 1)); }, [] {},
-         [&] { return chain().countdownTimer().isActive(); }},
+         [&] { return chain().countdown > 0 && chain().running(); }},
     };
     for (const auto &p : phases) {
         SCOPED_TRACE(p.what);
