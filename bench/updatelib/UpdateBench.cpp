@@ -21,7 +21,7 @@ constexpr int kTenMB = 10 * 1024 * 1024;
 struct SignedData {
     Signer signer;
     QByteArray plain = content(kTenMB, 11);
-    QByteArray coded = RunningSum::encode(plain);
+    QByteArray coded = UpdateKit::coded(plain);
     QByteArray sig = signer.sign(plain);
     Signature check;
     SignedData()

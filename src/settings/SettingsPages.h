@@ -74,8 +74,6 @@ public:
     // --- controls: each accessor builds the pages when they are not built yet
     static constexpr int TempEntries = 9;        // TSET .. BOOSTTIME, number label
     static constexpr int VentilatorEntries = 8;  // COMFORT .. MINVENTSPEED, number label, activator label
-    QWidget *tempSettingEdit(int row, int column);   // nullptr outside the table
-    QWidget *ventilatorSettingEdit(int row, int column);
     // The control of a setting, and the row label of a common setting.
     QWidget *control(const EEPromMap::Setting &s);
     QWidget *label(const EEPromMap::Setting &s);

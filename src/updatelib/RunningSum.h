@@ -5,9 +5,7 @@
 #include <QString>
 
 namespace RunningSum {
-QByteArray encode(const QByteArray &plain);
 void decodeInPlace(QByteArray &bytes);
-QByteArray decode(QByteArray stored);
 
 // Reads a whole coded file and returns its decoded bytes; ok is false when it cannot be read.
 QByteArray readDecoded(const QString &path, bool *ok = nullptr);

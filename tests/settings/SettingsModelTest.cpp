@@ -370,7 +370,7 @@ TEST_F(PagesShowTheModel, BuiltWhenAControlIsAskedFor)
     EXPECT_EQ(window->findChild<TSettingEdit *>("Edit8"), nullptr);
     int built = 0;
     QObject::connect(pages.get(), &SettingsPages::built, [&built] { ++built; });
-    ASSERT_NE(pages->tempSettingEdit(1, 0), nullptr);
+    ASSERT_NE(pages->control(temperature(1, 0)), nullptr);
     EXPECT_NE(window->findChild<TSettingEdit *>("Edit8"), nullptr);
     EXPECT_EQ(pages->control(setting("nMyNetworkID")), pages->nMyNetworkID);
     EXPECT_EQ(pages->named("Shape18"), window->findChild<QWidget *>("Shape18"));

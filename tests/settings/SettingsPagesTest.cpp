@@ -1,4 +1,5 @@
 // The setting fields as a person uses them: typing, leaving, clicking.
+#include "FieldTables.h"
 #include "PagesFixture.h"
 #include <QAccessible>
 #include <QCheckBox>
@@ -154,13 +155,13 @@ TEST_F(Fields, StartUpBuild)
     pages->layoutForStartUp();
     model->buildSettingFieldTables();
     for (int r = 0; r < 10; ++r) {
-        EXPECT_EQ(Ctl::color(pages->tempSettingEdit(r, 8)), 0xFFFFFFu);
-        EXPECT_EQ(Ctl::text(pages->tempSettingEdit(r, 8)), QString(" %1").arg(r));
-        EXPECT_EQ(Ctl::text(pages->ventilatorSettingEdit(r, 6)), QString(" %1").arg(r));
+        EXPECT_EQ(Ctl::color(FieldTables::temp(*pages, r, 8)), 0xFFFFFFu);
+        EXPECT_EQ(Ctl::text(FieldTables::temp(*pages, r, 8)), QString(" %1").arg(r));
+        EXPECT_EQ(Ctl::text(FieldTables::vent(*pages, r, 6)), QString(" %1").arg(r));
     }
-    for (int k = 0; k < 6; ++k) EXPECT_TRUE(pages->ventilatorSettingEdit(0, k)->isHidden()) << k;
+    for (int k = 0; k < 6; ++k) EXPECT_TRUE(FieldTables::vent(*pages, 0, k)->isHidden()) << k;
     for (int r : {1, 2})
-        for (int k = 0; k < 6; ++k) EXPECT_EQ(pages->ventilatorSettingEdit(r, k)->isHidden(), k >= 2) << r << k;   // 5: developer column
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(FieldTables::vent(*pages, r, k)->isHidden(), k >= 2) << r << k;   // 5: developer column
     for (const char *n : {"Edit140", "Edit141", "Edit142"}) EXPECT_FALSE(named(n)->isHidden()) << n;
     EXPECT_EQ(text("Edit140"), "Select activator type");
     EXPECT_EQ(text("Edit141"), "Cooling disabled");

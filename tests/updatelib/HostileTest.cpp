@@ -114,7 +114,7 @@ TEST_F(HostileTest, InformationFileAndSignatureAreBounded)
          }},
         {"endless signature", [&] { server->misbehave(sig, QStringLiteral("endless")); }},
         {"signature longer than a signature",
-         [&] { writeCoded(tree.server(sig), RunningSum::decode(TestSupport::readFile(tree.server(sig))) + "x"); }},
+         [&] { writeCoded(tree.server(sig), RunningSum::readDecoded(tree.server(sig)) + "x"); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -30,6 +30,8 @@ private:
 
 void writeBytes(const QString &path, const QByteArray &bytes);
 // Stores plain in the running-sum coding.
+// The running-sum coding the server's files are stored in.
+QByteArray coded(const QByteArray &plain);
 void writeCoded(const QString &path, const QByteArray &plain);
 // Coded file plus its coded detached signature "<path>.sig" (the remote information file).
 void writeSigned(const QString &path, const QByteArray &plain, const Signer &signer);
