@@ -17,9 +17,9 @@
 
 namespace Platform {
 
-InstanceLock::InstanceLock(const QString &name) : m_path(QDir(QDir::tempPath()).filePath(name))
+InstanceLock::InstanceLock(const QString &name)
 {
-    m_lock = std::make_unique<QLockFile>(m_path);
+    m_lock = std::make_unique<QLockFile>(QDir(QDir::tempPath()).filePath(name));
     // Only a lock whose owner is gone is stale; a running owner always blocks.
     m_lock->setStaleLockTime(0);
 }
@@ -27,10 +27,6 @@ InstanceLock::InstanceLock(const QString &name) : m_path(QDir(QDir::tempPath()).
 InstanceLock::~InstanceLock() = default;
 
 bool InstanceLock::tryLock() { return m_lock->isLocked() || m_lock->tryLock(0); }
-
-void InstanceLock::unlock() { m_lock->unlock(); }
-
-QString InstanceLock::path() const { return m_path; }
 
 QString computerName()
 {

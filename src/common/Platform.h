@@ -13,12 +13,9 @@ class InstanceLock {
 public:
     explicit InstanceLock(const QString &name = QStringLiteral("Velmo_HXQ_PRO.lock"));
     ~InstanceLock();
-    bool tryLock();   // false when another running instance holds it
-    void unlock();
-    QString path() const;
+    bool tryLock();   // false when another running instance holds it; held until destroyed
 private:
     std::unique_ptr<QLockFile> m_lock;
-    QString m_path;
 };
 
 QString computerName();  // at most 15 characters, upper case as Windows reports it

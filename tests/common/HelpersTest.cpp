@@ -18,6 +18,7 @@
 #include <QTimer>
 #include "TestSupport.h"
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 TEST(Colors, BgrConstants)
@@ -83,10 +84,11 @@ TEST(Platform, SingleInstanceLock)
 {
     const QString name = QStringLiteral("hxq-test-%1.lock").arg(QCoreApplication::applicationPid());
     {
-        Platform::InstanceLock first(name), second(name);
-        EXPECT_TRUE(first.tryLock());
+        auto first = std::make_optional<Platform::InstanceLock>(name);
+        Platform::InstanceLock second(name);
+        EXPECT_TRUE(first->tryLock());
         EXPECT_FALSE(second.tryLock());
-        first.unlock();
+        first.reset();   // the first instance ends
         EXPECT_TRUE(second.tryLock());
     }
     // A lock left by a killed process does not block the next start.

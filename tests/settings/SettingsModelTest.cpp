@@ -272,7 +272,7 @@ QStringList shown(SettingsPages &p)
     for (const Setting &s : all()) {
         QWidget *w = p.control(s);
         QString line = s.control;
-        if (auto *e = qobject_cast<TSettingEdit *>(w)) line += QStringLiteral(" '%1' %2 %3").arg(e->text(), e->hint()).arg(e->typingLimit());
+        if (auto *e = qobject_cast<TSettingEdit *>(w)) line += QStringLiteral(" '%1' %2 %3").arg(e->text(), e->toolTip()).arg(e->typingLimit());
         if (auto *b = qobject_cast<QCheckBox *>(w)) line += QStringLiteral(" %1 %2").arg(b->isChecked()).arg(b->text());
         if (auto *g = qobject_cast<TRadioGroup *>(w)) line += QStringLiteral(" %1 %2").arg(g->items().join(u',')).arg(g->itemIndex());
         out << line + QStringLiteral(" %1 %2").arg(Ctl::color(w), 6, 16).arg(p.label(s) ? Ctl::color(p.label(s)) : 0u, 6, 16);
@@ -286,7 +286,10 @@ QStringList held(const SettingsModel &m, SettingsPages &p)
         const SettingsModel::Field &f = m.field(s);
         QWidget *w = p.control(s);
         QString line = s.control;
-        if (qobject_cast<TSettingEdit *>(w)) line += QStringLiteral(" '%1' %2 %3").arg(f.text, f.hint).arg(f.typingLimit);
+        if (qobject_cast<TSettingEdit *>(w)) {
+            const QString tip = QString(f.hint).replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed();
+            line += QStringLiteral(" '%1' %2 %3").arg(f.text, tip).arg(f.typingLimit);
+        }
         if (qobject_cast<QCheckBox *>(w)) line += QStringLiteral(" %1 %2").arg(f.ticked).arg(f.ticked ? "YES" : "NO");
         if (qobject_cast<TRadioGroup *>(w)) line += QStringLiteral(" %1 %2").arg(f.items.join(u',')).arg(f.item);
         out << line + QStringLiteral(" %1 %2").arg(f.colour.value_or(Ctl::color(w)), 6, 16).arg(p.label(s) ? f.labelColour : 0u, 6, 16);
