@@ -49,7 +49,6 @@ public:
 
     SettingsPages(const Parents &parents, SettingsModel &model, Host host, QObject *parent = nullptr);
 
-
     // Builds the three pages, showing the model and the look; once only. A settings tab shown
     // calls it.
     void build();

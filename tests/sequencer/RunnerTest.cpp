@@ -250,7 +250,7 @@ TEST_F(RunnerTest, ScanBarcodeChecksTheLengthAndNamesTheReport)
     setScript(w, {{"scan barcode", 12, 12, "AUTO"}});
     run();
     EXPECT_EQ(w.StatusPanel->text(), "Passed");
-    EXPECT_EQ(w.state.sBarcode, "000000000000");
+    EXPECT_TRUE(QFileInfo::exists(w.state.sLogDir + "000000000000.txt"));   // twelve characters, within 12 to 12
     EXPECT_TRUE(TestSupport::dialogs().requests.isEmpty());
 
     // A cancelled input box gives the empty barcode: accepted only from a lower limit of 0.
