@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include "CheckForUpgradeForm.h"
+#include "Colors.h"
 #include "DialogService.h"
 #include "RunningSum.h"
 #include "ShellService.h"
@@ -20,7 +21,7 @@ constexpr int kTenMB = 10 * 1024 * 1024;
 struct SignedData {
     Signer signer;
     QByteArray plain = content(kTenMB, 11);
-    QByteArray coded = RunningSum::encode(plain);
+    QByteArray coded = UpdateKit::coded(plain);
     QByteArray sig = signer.sign(plain);
     Signature check;
     SignedData()
@@ -113,7 +114,7 @@ void BM_FullUpdate5Files20MB(benchmark::State &state)
         c.skipversioncheck = 1;
         state.ResumeTiming();
         c.startClicked();
-        if (form->stepColor(StepStartDLFilelist) != 0x008000)
+        if (toBgr(form->findChild<QWidget *>(QStringLiteral("StartDLFilelist"))->palette().color(QPalette::Window)) != 0x008000)
             state.SkipWithError("update failed");
     }
     QDir::setCurrent(oldCwd);

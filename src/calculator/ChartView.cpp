@@ -95,7 +95,6 @@ bool ChartView::inPlotArea(int x, int y) const { return axisRect()->rect().conta
 
 int ChartView::pointAt(int x) const { return int(std::trunc(xAxis->pixelToCoord(x))); }
 
-int ChartView::pixelOf(double i) const { return int(std::lround(xAxis->coordToPixel(i))); }
 
 void ChartView::drawCross(int x, int y)
 {

@@ -18,8 +18,6 @@ public:
     bool inPlotArea(int x, int y) const;
     // The point index under pixel column x (the bottom axis value, truncated towards zero).
     int pointAt(int x) const;
-    // The bottom axis pixel of point index i (for tests and read-outs).
-    int pixelOf(double i) const;
     void drawCross(int x, int y);
     void removeCross();
     bool crossShown() const;

@@ -47,8 +47,6 @@ void setFontColor(QWidget *w, quint32 c)
     w->setPalette(p);
 }
 
-quint32 fontColor(const QWidget *w) { return toBgr(w->palette().color(QPalette::WindowText)); }
-
 quint32 windowColour() { return toBgr(QApplication::palette().color(QPalette::Base)); }
 
 QFont arialFont(int pixels, bool bold)

@@ -19,7 +19,6 @@ void setColor(QWidget *w, quint32 bgr);
 quint32 color(const QWidget *w);
 // Text colour.
 void setFontColor(QWidget *w, quint32 bgr);
-quint32 fontColor(const QWidget *w);
 // The system colour of window backgrounds (edit fields).
 quint32 windowColour();
 // Arial at a size in pixels, as the windows are laid out; without bold the weight is not set.

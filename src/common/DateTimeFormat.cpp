@@ -6,7 +6,6 @@ struct Settings {
     QString datePattern = QStringLiteral("dd/mm/yyyy");
     QChar dateSep = u'-';
     QChar timeSep = u':';
-    QString longTime = QStringLiteral("hh:mm:ss");
 };
 Settings &settings()
 {
@@ -26,13 +25,8 @@ const char *const kLongDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "
 namespace DateTimeFormat {
 
 void setShortDatePattern(const QString &pattern) { settings().datePattern = pattern; }
-QString shortDatePattern() { return settings().datePattern; }
 void setDateSeparator(QChar sep) { settings().dateSep = sep; }
-QChar dateSeparator() { return settings().dateSep; }
 void setTimeSeparator(QChar sep) { settings().timeSep = sep; }
-QChar timeSeparator() { return settings().timeSep; }
-void setLongTimeFormat(const QString &fmt) { settings().longTime = fmt; }
-QString longTimeFormat() { return settings().longTime; }
 void resetDefaults() { settings() = Settings(); }
 
 QString formatDateTime(const QString &pattern, const QDateTime &dt)
@@ -119,12 +113,6 @@ QString formatDateTime(const QString &pattern, const QDateTime &dt)
 
 // The pattern reads only the date and the time: UTC keeps them as given, with no time-zone look-up.
 QString dateToStr(const QDate &d) { return formatDateTime(settings().datePattern, QDateTime(d, QTime(0, 0), Qt::UTC)); }
-QString timeToStr(const QTime &t) { return formatDateTime(settings().longTime, QDateTime(QDate(2000, 1, 1), t, Qt::UTC)); }
-QString dateTimeToStr(const QDateTime &dt)
-{
-    if (dt.time() == QTime(0, 0))
-        return dateToStr(dt.date());
-    return dateToStr(dt.date()) + u' ' + timeToStr(dt.time());
-}
+QString timeToStr(const QTime &t) { return formatDateTime(QStringLiteral("hh:mm:ss"), QDateTime(QDate(2000, 1, 1), t, Qt::UTC)); }
 
 }

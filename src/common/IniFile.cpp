@@ -136,12 +136,6 @@ int IniFile::readInteger(const QString &section, const QString &key, int def) co
     return Numbers::strToInt(readString(section, key));
 }
 
-bool IniFile::sectionExists(const QString &section) const
-{
-    load(m_reading);
-    return findSection(section.trimmed().toLower()) >= 0;
-}
-
 bool IniFile::valueExists(const QString &section, const QString &key) const
 {
     load(m_reading);
@@ -158,21 +152,6 @@ QStringList IniFile::sections() const
             const QString text = Cp1252::decode(l.raw).trimmed();
             const int close = text.indexOf(u']');
             out << (close < 0 ? text.mid(1) : text.mid(1, close - 1)).trimmed();
-        }
-    return out;
-}
-
-QStringList IniFile::keys(const QString &section) const
-{
-    load(m_reading);
-    QStringList out;
-    const int s = findSection(section.trimmed().toLower());
-    if (s < 0)
-        return out;
-    for (int i = s + 1; i < m_lines.size() && m_lines[i].kind != Line::Section; ++i)
-        if (m_lines[i].kind == Line::Entry) {
-            const QString text = Cp1252::decode(m_lines[i].raw).trimmed();
-            out << text.left(text.indexOf(u'=')).trimmed();
         }
     return out;
 }
@@ -274,21 +253,3 @@ bool IniFile::writeString(int sectionIndex, const QString &key, const QString &v
     return store(lines);
 }
 
-bool IniFile::writeInteger(const QString &section, const QString &key, int value)
-{
-    return writeString(section, key, QString::number(value));
-}
-
-bool IniFile::eraseSection(const QString &section)
-{
-    load(Reading::Fresh);
-    const int s = findSection(section.trimmed().toLower());
-    if (s < 0)
-        return true;
-    QList<Line> lines = m_lines;
-    int end = s + 1;
-    while (end < lines.size() && lines[end].kind != Line::Section)
-        ++end;
-    lines.remove(s, end - s);
-    return store(lines);
-}

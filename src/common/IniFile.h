@@ -25,10 +25,8 @@ public:
     // Missing key: def. Present but not a whole number (empty included): throws ConvertError
     // with "'x' is not a valid integer value".
     int readInteger(const QString &section, const QString &key, int def) const;
-    bool sectionExists(const QString &section) const;
     bool valueExists(const QString &section, const QString &key) const;
-    QStringList sections() const;                    // in file order
-    QStringList keys(const QString &section) const;  // in file order, first section of that name
+    QStringList sections() const;   // in file order
 
     // Each write goes to disk at once (creating the file when missing). Returns false when the
     // file cannot be written, and refuses (false, nothing written) a section, key or value that
@@ -45,8 +43,6 @@ public:
     QString readString(int sectionIndex, const QString &key, const QString &def = QString()) const;
     bool valueExists(int sectionIndex, const QString &key) const;
     bool writeString(int sectionIndex, const QString &key, const QString &value);
-    bool writeInteger(const QString &section, const QString &key, int value);
-    bool eraseSection(const QString &section);
 
 private:
     struct Line {

@@ -17,9 +17,9 @@
 
 namespace Platform {
 
-InstanceLock::InstanceLock(const QString &name) : m_path(QDir(QDir::tempPath()).filePath(name))
+InstanceLock::InstanceLock(const QString &name)
 {
-    m_lock = std::make_unique<QLockFile>(m_path);
+    m_lock = std::make_unique<QLockFile>(QDir(QDir::tempPath()).filePath(name));
     // Only a lock whose owner is gone is stale; a running owner always blocks.
     m_lock->setStaleLockTime(0);
 }
@@ -27,10 +27,6 @@ InstanceLock::InstanceLock(const QString &name) : m_path(QDir(QDir::tempPath()).
 InstanceLock::~InstanceLock() = default;
 
 bool InstanceLock::tryLock() { return m_lock->isLocked() || m_lock->tryLock(0); }
-
-void InstanceLock::unlock() { m_lock->unlock(); }
-
-QString InstanceLock::path() const { return m_path; }
 
 QString computerName()
 {
@@ -52,7 +48,6 @@ QString userName()
 }
 
 QString fileVersion() { return QStringLiteral(HXQ_FILE_VERSION); }
-QString productVersion() { return QStringLiteral(HXQ_PRODUCT_VERSION); }
 
 namespace {
 // A port of the 8250 driver is listed only when the line answers as a known UART.

@@ -58,7 +58,6 @@ public:
     Outcome run();
 
     // The file the open dialog holds: the last one chosen in this run (empty at first).
-    const QString &dialogFile() const { return m_dialogFile; }
     QString defaultHexFile() const;
     // Tests shorten the tool's limit.
     void setToolLimitMs(int ms) { m_toolLimitMs = ms; }

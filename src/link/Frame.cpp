@@ -44,16 +44,6 @@ QByteArray memoryWrite(int address, int value)
     return "<PCU999HXQ999ZWEE" + threeDigits(address) + threeDigits(value) + ">";
 }
 
-QByteArray networkIdChange(int newId)
-{
-    return "<PCU999HXQ999ZWEA" + threeDigits(newId) + ">";
-}
-
-QByteArray groupChange(char group)
-{
-    return "<PCU999HXQ999ZWEG" + QByteArray(1, group) + ">";
-}
-
 QByteArray fromText(QStringView text)
 {
     QByteArray out;

@@ -27,8 +27,6 @@ inline constexpr const char *InfEcho = "PCU999HXQ999ZINF";
 // "<PCU999HXQ" + id (3 digits) + group + code + params + ">"
 QByteArray toUnit(int networkId, char group, const QByteArray &code, const QByteArray &params = {});
 QByteArray memoryWrite(int address, int value);   // "<PCU999HXQ999ZWEE" + aaa + vvv + ">"
-QByteArray networkIdChange(int newId);            // "<PCU999HXQ999ZWEA" + iii + ">"
-QByteArray groupChange(char group);               // "<PCU999HXQ999ZWEG" + g + ">"
 QByteArray threeDigits(int n);                    // picture "000."
 // Text to line bytes: each character as the low 8 bits of its code.
 QByteArray fromText(QStringView text);

@@ -41,7 +41,6 @@ public:
     // A record is made when it is first written to; until then it reads as the empty one.
     HXQPLUSUNITS &unit(int id);
     const HXQPLUSUNITS &unit(int id) const;
-    int currentId() const { return m_current; }
     HXQPLUSUNITS &current() { return unit(m_current); }
     const HXQPLUSUNITS &current() const { return unit(m_current); }
     AirValues &air() { return m_air; }
@@ -54,17 +53,12 @@ public:
     // The current unit has sent the last item of its information set.
     void completeSet() { emit informationSetCompleted(m_current); }
     // The current unit's record back to the empty state (a dead link).
-    void clearCurrent()
-    {
-        current().clear();
-        emit unitCleared(m_current);
-    }
+    void clearCurrent() { current().clear(); }
     // Every record, the air and test values and the current unit back to the empty state.
     void clearAll();
 
 signals:
     void informationSetCompleted(int unitId);
-    void unitCleared(int unitId);
 
 private:
     // Most of the 250 IDs never answer: their records are not made.

@@ -45,8 +45,6 @@ public:
         m_off = false;
     }
 
-    bool remembered() const { return m_remembered; }
-
 private:
     std::function<void(bool)> m_set;
     bool m_remembered;

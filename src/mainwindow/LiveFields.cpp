@@ -177,8 +177,6 @@ QString picture(const char *picture, double value)
     return *texts.insert(key, Numbers::formatFloat(QLatin1String(picture), value));
 }
 
-const Field *begin() { return kFields; }
-const Field *end() { return kFields + kCount; }
 int count() { return kCount; }
 const Field &field(int index) { return kFields[index]; }
 

@@ -28,8 +28,6 @@ struct Field {
 
 constexpr int LogColumns = 87;
 
-const Field *begin();
-const Field *end();
 int count();
 const Field &field(int index);
 // Index of the field with this title, -1 if none.

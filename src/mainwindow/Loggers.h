@@ -38,8 +38,6 @@ public:
     void startFolderMonitors();
     void stopFolderMonitors();            // terminate both and join them
     void WMFolderChanged(int slot);
-    TDirMonitorThread *LogDirMonitor() const { return m_logMonitor.get(); }
-    TDirMonitorThread *TableDirMonitor() const { return m_tableMonitor.get(); }
 
 private:
     // End of a replayed information set: its log line, and the display once events are handled.

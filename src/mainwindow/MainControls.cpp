@@ -18,11 +18,3 @@ void MainControls::resolve(QWidget *form)
 }
 
 QStringList MainControls::names() { return {HXQ_MAIN_CONTROLS(HXQ_NAME)}; }
-
-QStringList MainControls::liveFieldNames()
-{
-    QStringList names;
-    for (const LiveFields::Field *f = LiveFields::begin(); f != LiveFields::end(); ++f)
-        if (f->kind == LiveFields::Kind::Shown) names << QLatin1String(f->title);
-    return names;
-}

@@ -42,6 +42,4 @@ struct MainControls {
     // Every member by its object name below form.
     void resolve(QWidget *form);
     static QStringList names();
-    // Titles of the live fields that have a display.
-    static QStringList liveFieldNames();
 };

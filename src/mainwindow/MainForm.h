@@ -94,7 +94,6 @@ public:
     void ModeBoxClick();
     void bFlagIgnoreErrorsClick(QCheckBox *source);
     // Error messages not shown over the window (the five "ignore errors" boxes show it).
-    bool ignoreErrors() const { return m_ignoreErrors; }
     void setIgnoreErrors(bool on);
     // --- settings pages
     void readSettingsTable(const QString &path);

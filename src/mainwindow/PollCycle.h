@@ -50,7 +50,6 @@ public:
     void tick();
     // After the settings read that a tick scheduled: counter 0, information request.
     void settingsReadDone();
-    bool settingsReadPending() const { return m_readPending; }
 
 private:
     void sendStep();

@@ -43,7 +43,6 @@ void TProgressForm::setGaugeMaximum(qint64 max)
 
 void TProgressForm::setGaugePosition(qint64 pos)
 {
-    m_pos = pos;
     // The bar repaints itself at once on every visible step; with updates held it is only
     // marked for the next paint, so a replay pays for one paint per event pass.
     CGauge1->setUpdatesEnabled(false);

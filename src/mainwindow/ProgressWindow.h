@@ -20,10 +20,8 @@ public:
     // Gauge in characters; the bar itself counts in thousandths so large files fit.
     void setGaugeMaximum(qint64 max);
     void setGaugePosition(qint64 pos);
-    qint64 gaugeMaximum() const { return m_max; }
-    qint64 gaugePosition() const { return m_pos; }
 
 private:
     bool &m_stop;
-    qint64 m_max = 0, m_pos = 0;
+    qint64 m_max = 0;
 };

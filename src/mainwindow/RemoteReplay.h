@@ -17,7 +17,6 @@ public:
     // One character; true when the frame is to be replayed now.
     bool feed(char c);
     QByteArrayView frame() const { return {m_text.data(), m_pos}; }
-    void clear() { m_pos = 0; }
 
 private:
     std::array<char, Capacity + 1> m_text{};

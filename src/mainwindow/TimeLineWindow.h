@@ -36,7 +36,6 @@ public:
     void toggleSeries(int s);
 
     const TimeLineStore &store() const { return m_store; }
-    QCPGraph *graph(int s) const { return m_graphs[s]; }
     // Clock of the sample steps (tests).
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
 

@@ -90,7 +90,6 @@ StepOutcome scanBarcode(StepContext &c)
                                                      QStringLiteral("Scan Product Barcode"), code)) {
         code.clear();
     }
-    c.st.sBarcode = code;
     c.st.nBarcodeLayout = layoutOf(c.step.sStringTest);
     const double n = double(code.size());
     const bool accepted = c.step.dLowerLimit <= n && n <= c.step.dUpperLimit;

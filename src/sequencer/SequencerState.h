@@ -98,7 +98,6 @@ struct SequencerState {
     quint16 wYear = 0, wMonth = 0, wDay = 0, wHour = 0, wMin = 0, wSec = 0, wMSec = 0;
 
     // --- barcode
-    QString sBarcode;
     QString sBarcodePart1, sBarcodePart2, sBarcodePart3, sBarcodePart4;
     qint32 nBarcodeLayout = 0;   // 0 default, 1 VOSK, 2 BRANTO
 

@@ -210,18 +210,4 @@ Encoded encode(Encoding encoding, double value)
         if (c.value[size_t(i)] < 0 || c.value[size_t(i)] > 255) out.error = EncodeError::OutOfRange;
     return out;
 }
-
-double decode(Encoding encoding, int first, int second)
-{
-    switch (encoding) {
-    case Encoding::WholeAndTenths: return first + second * 0.1;
-    case Encoding::Tenths: return first * 0.1;
-    case Encoding::Switch: return first != 0 ? 1 : 0;
-    case Encoding::StartupCode: return startupItemForCode(first);
-    case Encoding::Whole:
-    case Encoding::ItemIndex:
-    case Encoding::Character: return first;
-    }
-    return first;
-}
 }

@@ -104,7 +104,4 @@ struct Encoded {
 // and ItemIndex the chosen item index (-1 none: code 1, index 0); for Character the character
 // code. A value that is not finite, or a cell outside 0 to 255, is refused.
 [[nodiscard]] Encoded encode(Encoding encoding, double value);
-// Cells to value: WholeAndTenths a + b x 0.1, Tenths a x 0.1, Switch 1 or 0, StartupCode the
-// item index (-1 without item), ItemIndex, Whole and Character the cell.
-double decode(Encoding encoding, int first, int second = 0);
 }

@@ -46,7 +46,6 @@ void TForm3::btnExitClick()
     bExitPressed = true;
 }
 
-quint32 TForm3::memoColour() const { return toBgr(Memo1->palette().color(QPalette::Base)); }
 
 void TForm3::clearReport() { Memo1->clear(); }
 

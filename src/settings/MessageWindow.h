@@ -19,7 +19,6 @@ public:
     bool bExitPressed = false;
 
     void btnExitClick();
-    quint32 memoColour() const;
 
     // MessageView
     void clearReport() override;

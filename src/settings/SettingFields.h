@@ -26,7 +26,6 @@ public:
     // group's click handling (row label salmon).
     virtual int itemIndex(const EEPromMap::Setting &s) const = 0;
     virtual void setItemIndex(const EEPromMap::Setting &s, int index) = 0;
-    virtual int itemCount(const EEPromMap::Setting &s) const = 0;
 
     // Colour of the control (0x00BBGGRR), and of a common setting's row label.
     virtual quint32 colour(const EEPromMap::Setting &s) const = 0;

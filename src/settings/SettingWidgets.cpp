@@ -18,8 +18,8 @@ private:
 };
 }
 
-TSettingEdit::TSettingEdit(const QString &name, int tag, FieldChecks::FieldKind kind, QWidget *parent)
-    : QLineEdit(parent), m_tag(tag), m_kind(kind)
+TSettingEdit::TSettingEdit(const QString &name, FieldChecks::FieldKind kind, QWidget *parent)
+    : QLineEdit(parent), m_kind(kind)
 {
     setObjectName(name);
     setValidator(new LengthLimit(this));
@@ -29,18 +29,11 @@ void TSettingEdit::setTypingLimit(int chars) { m_limit = chars; }
 
 void TSettingEdit::setHint(const QString &hint)
 {
-    m_hint = hint;
     QString shown = hint;
     setToolTip(shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed());
 }
 
 int TSettingEdit::caret() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
-
-void TSettingEdit::setProgramText(const QString &text)
-{
-    setText(text);
-    setCursorPosition(0);
-}
 
 void TSettingEdit::keyReleaseEvent(QKeyEvent *e)
 {

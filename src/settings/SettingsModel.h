@@ -93,7 +93,6 @@ public:
     void setTicked(const EEPromMap::Setting &s, bool on) override;
     int itemIndex(const EEPromMap::Setting &s) const override { return field(s).item; }
     void setItemIndex(const EEPromMap::Setting &s, int index) override;
-    int itemCount(const EEPromMap::Setting &s) const override { return int(field(s).items.size()); }
     quint32 colour(const EEPromMap::Setting &s) const override;
     void setColour(const EEPromMap::Setting &s, quint32 colour) override;
     quint32 labelColour(const EEPromMap::Setting &s) const override { return field(s).labelColour; }

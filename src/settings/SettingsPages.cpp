@@ -184,20 +184,6 @@ void SettingsPages::Shape22MouseUp(int tag)
 
 // ---------------------------------------------------------------- controls
 
-QWidget *SettingsPages::tempSettingEdit(int row, int column)
-{
-    if (row < 0 || row >= ProfileRows || column < 0 || column >= TempEntries) return nullptr;
-    build();
-    return m_temp[size_t(row)][size_t(column)];
-}
-
-QWidget *SettingsPages::ventilatorSettingEdit(int row, int column)
-{
-    if (row < 0 || row >= ProfileRows || column < 0 || column >= VentilatorEntries) return nullptr;
-    build();
-    return m_vent[size_t(row)][size_t(column)];
-}
-
 QWidget *SettingsPages::control(const Setting &s)
 {
     build();

@@ -9,6 +9,7 @@
 // one the unit shown gives) is the view's own state: kept as it is given, shown on the pages at
 // once when they exist and as they are built, in the order start-up, level, HXQ PRO, variant,
 // unit. Knows no main window: the host hands in what it needs.
+#include "DeviceVariants.h"
 #include "SettingsModel.h"
 #include <QHash>
 #include <QObject>
@@ -48,12 +49,9 @@ public:
 
     SettingsPages(const Parents &parents, SettingsModel &model, Host host, QObject *parent = nullptr);
 
-    SettingsModel &model() { return m_model; }
-
     // Builds the three pages, showing the model and the look; once only. A settings tab shown
     // calls it.
     void build();
-    bool isBuilt() const { return m_built; }   // tests
 
     // --- the pages' look
     // Start-up: white number labels; ventilator row 0 and the refresh speeds of rows 1 and 2
@@ -61,8 +59,7 @@ public:
     void layoutForStartUp();
     void layoutForLevel(UserLevel level);
     void layoutForHxqPro();
-    // The layout of device type 0 to 5.
-    void layoutForVariant(int deviceType);
+    void layoutForVariant(const DeviceVariants::Variant &variant);
     // What the unit shown gives the pages.
     struct UnitLook {
         int connector = 0;         // connector configuration; outside 1 to 4 the last one stays
@@ -75,8 +72,6 @@ public:
     // --- controls: each accessor builds the pages when they are not built yet
     static constexpr int TempEntries = 9;        // TSET .. BOOSTTIME, number label
     static constexpr int VentilatorEntries = 8;  // COMFORT .. MINVENTSPEED, number label, activator label
-    QWidget *tempSettingEdit(int row, int column);   // nullptr outside the table
-    QWidget *ventilatorSettingEdit(int row, int column);
     // The control of a setting, and the row label of a common setting.
     QWidget *control(const EEPromMap::Setting &s);
     QWidget *label(const EEPromMap::Setting &s);
@@ -123,7 +118,7 @@ private:
         bool startUp = false;
         std::optional<UserLevel> level;
         bool hxqPro = false;
-        int variant = -1;            // -1: none laid out yet
+        const DeviceVariants::Variant *variant = nullptr;   // none laid out yet
         bool unitShown = false;
         int connector = 0;           // the last configuration from 1 to 4; 0 none
         bool autoTSet = false;

@@ -125,7 +125,7 @@ void SettingsPages::buildTemperaturePage(QWidget *page)
     for (int r = 0; r < ProfileRows; ++r) {
         for (int k = 0; k < TempColumns; ++k) {
             const Setting &s = temperature(r, k);
-            auto *e = new TSettingEdit(s.control, s.tag, FieldChecks::kindOf(s), page);
+            auto *e = new TSettingEdit(s.control, FieldChecks::kindOf(s), page);
             e->setGeometry(TempX[k], rowY(r), TempWidth, FieldHeight);
             if (k == 4) e->hide();   // developer column
             m_temp[size_t(r)][size_t(k)] = e;
@@ -155,7 +155,7 @@ void SettingsPages::buildActivatorPage(QWidget *page)
     for (int r = 0; r < ProfileRows; ++r) {
         for (int k = 0; k < VentilatorColumns; ++k) {
             const Setting &s = ventilator(r, k);
-            auto *e = new TSettingEdit(s.control, s.tag, FieldChecks::kindOf(s), page);
+            auto *e = new TSettingEdit(s.control, FieldChecks::kindOf(s), page);
             e->setGeometry(VentX0 + VentPitch * k, rowY(r), VentWidth, FieldHeight);
             if (k == 5) {
                 e->setReadOnly(r != ProgRow);
@@ -216,7 +216,7 @@ QWidget *SettingsPages::buildCommonControl(const Setting &s, QWidget *parent, in
         break;
     }
     default: {
-        auto *e = new TSettingEdit(s.control, s.tag, FieldChecks::kindOf(s), parent);
+        auto *e = new TSettingEdit(s.control, FieldChecks::kindOf(s), parent);
         e->setGeometry(cx, y, 50, FieldHeight);
         w = e;
         break;

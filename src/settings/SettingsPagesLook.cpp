@@ -12,29 +12,6 @@
 using namespace EEPromMap;
 
 namespace {
-// Device types 0 to 5: the temperature headings, which columns show, the activator names
-// (0 HXQ PRO, 1 none, 2 Solmara), the heating/refresh heading (0 hidden, 1 shown, 2 shown on the
-// refresh titles), the first note's width, the refresh notes, the "Other" group and autoboost.
-struct VariantLook {
-    const char *headings[3];
-    bool colTset, colTmod, colTrdeadband, colBoost, colComfort, colVentBoost;
-    int activators;
-    int panel14;
-    bool edit140Wide, coolingNotes, groupBox9, autoboost;
-};
-const VariantLook kVariants[6] = {
-    /*0*/ {{"Tsetpoint", "Tmodulate", "Tdeadb"}, true, true, true, true, true, true, 0, 0, true, true, false, true},
-    /*1*/ {{"Tsetpoint", "Tmodulate", "Tdeadb"}, true, true, true, true, true, true, 0, 0, true, true, false, true},
-    /*2*/ {{"Tsetpoint", "Tmodulate", "Tdeadb"}, false, false, false, false, false, false, 2, 2, false, false, false, true},
-    /*3*/ {{"Temp 1", "Temp 2", "Temp 3"}, true, true, true, false, true, false, 1, 1, false, false, true, false},
-    /*4*/ {{"Tsetpoint", "Tmodulate", "Tdeadb"}, false, false, false, false, false, false, 2, 2, false, false, false, true},
-    /*5*/ {{"Tsetpoint", "Tmodulate", "Tdeadb"}, false, false, true, false, false, false, 2, 2, false, false, false, true},
-};
-
-const char *const kHxqActivators[] = {"QV16/20/21", "QV25/26/30/31", "QV20/21 PRO", "QV25/26/30/31 PRO", "QV20/21 PRO ver 2",
-                                      "QV25/26/30/31 PRO ver 2"};
-const char *const kSolmaraActivators[] = {"4 vent 8cm", "8 vent 8cm", "12 vent 8cm", "4 vent 12cm", "8 vent 12cm", "12 vent 12cm"};
-
 // Connector configurations 1 to 4: the thermostat half titles and whether the thermostat
 // settings apply.
 struct ConnectorLook {
@@ -94,10 +71,9 @@ void SettingsPages::layoutForHxqPro()
     if (m_built) applyHxqProLook();
 }
 
-void SettingsPages::layoutForVariant(int deviceType)
+void SettingsPages::layoutForVariant(const DeviceVariants::Variant &variant)
 {
-    if (deviceType < 0 || deviceType > 5) return;
-    m_look.variant = deviceType;
+    m_look.variant = &variant;
     if (m_built) applyVariantLook();
 }
 
@@ -117,7 +93,7 @@ void SettingsPages::applyLook()
     if (m_look.startUp) applyStartUpLook();
     if (m_look.level) applyLevelLook();
     if (m_look.hxqPro) applyHxqProLook();
-    if (m_look.variant >= 0) applyVariantLook();
+    if (m_look.variant) applyVariantLook();
     if (m_look.unitShown) applyUnitLook();
 }
 
@@ -184,38 +160,36 @@ void SettingsPages::applyHxqProLook()
 
 void SettingsPages::applyVariantLook()
 {
-    const VariantLook &v = kVariants[m_look.variant];
-    setNamedText("StaticText70", QLatin1String(v.headings[0]));
-    setNamedText("StaticText71", QLatin1String(v.headings[1]));
-    setNamedText("StaticText72", QLatin1String(v.headings[2]));
+    using DeviceVariants::SpeedHeading;
+    const DeviceVariants::Variant &v = *m_look.variant;
+    setNamedText("StaticText70", QLatin1String((*v.headings)[0]));
+    setNamedText("StaticText71", QLatin1String((*v.headings)[1]));
+    setNamedText("StaticText72", QLatin1String((*v.headings)[2]));
 
     auto column = [&](std::initializer_list<const char *> names, bool temp, std::initializer_list<int> cols, bool on) {
         for (const char *n : names) setNamedVisible(n, on);
         for (int r = 0; r <= 9; ++r)
             for (int c : cols) (temp ? m_temp[size_t(r)][size_t(c)] : m_vent[size_t(r)][size_t(c)])->setVisible(on);
     };
-    column({"Shape22", "StaticText70", "StaticText77"}, true, {0}, v.colTset);
-    column({"Shape21", "StaticText71", "StaticText78"}, true, {1}, v.colTmod);
-    column({"Shape20", "StaticText72", "StaticText79"}, true, {2}, v.colTrdeadband);
-    column({"Shape2", "StaticText73", "StaticText83", "StaticText74", "StaticText84"}, true, {6, 7}, v.colBoost);
-    column({"Shape3", "StaticText47", "StaticText52", "StaticText67"}, false, {0}, v.colComfort);
-    column({"Shape23", "StaticText48", "StaticText53", "StaticText86"}, false, {1}, v.colVentBoost);
+    column({"Shape22", "StaticText70", "StaticText77"}, true, {0}, v.tsetColumn);
+    column({"Shape21", "StaticText71", "StaticText78"}, true, {1}, v.tmodColumn);
+    column({"Shape20", "StaticText72", "StaticText79"}, true, {2}, v.trDeadbandColumn);
+    column({"Shape2", "StaticText73", "StaticText83", "StaticText74", "StaticText84"}, true, {6, 7}, v.boostColumns);
+    column({"Shape3", "StaticText47", "StaticText52", "StaticText67"}, false, {0}, v.comfortColumn);
+    column({"Shape23", "StaticText48", "StaticText53", "StaticText86"}, false, {1}, v.boostColumns);
 
-    for (int k = 0; k < 6; ++k) {
-        const QString text = v.activators == 0 ? QLatin1String(kHxqActivators[k])
-                           : v.activators == 2 ? QLatin1String(kSolmaraActivators[k]) : QString();
-        Ctl::setText(named(QStringLiteral("act%1").arg(k + 1)), text);
-    }
-    Panel14->setVisible(v.panel14 != 0);
-    if (v.panel14 == 2) Panel14->move(named(QStringLiteral("Shape16"))->pos());
-    Edit140->setGeometry(v.edit140Wide ? 172 : 348, Edit140->y(), v.edit140Wide ? 501 : 329, Edit140->height());
+    for (int k = 0; k < 6; ++k)
+        Ctl::setText(named(QStringLiteral("act%1").arg(k + 1)), QLatin1String((*v.activators)[size_t(k)]));
+    Panel14->setVisible(v.speedHeading != SpeedHeading::Hidden);
+    if (v.speedHeading == SpeedHeading::OverRefreshTitles) Panel14->move(named(QStringLiteral("Shape16"))->pos());
+    Edit140->setGeometry(v.selectNote.left, Edit140->y(), v.selectNote.width, Edit140->height());
     Edit142->setVisible(v.coolingNotes);
     Edit141->setVisible(v.coolingNotes);
     for (const char *n : {"Edit88", "Edit89", "Edit90", "Edit94", "Edit95", "Edit96"}) setNamedVisible(n, true);
-    GroupBox9->setVisible(v.groupBox9);
+    GroupBox9->setVisible(v.otherGroup);
     for (const char *n : {"bAutoBoostEnabled", "fAutoboostDeadband", "nAutoboostTime", "panelautoboostenabled",
                           "panelautoboostdeadband", "panelautoboosttime", "StaticText132", "StaticText133"})
-        named(QLatin1String(n))->setEnabled(v.autoboost);
+        named(QLatin1String(n))->setEnabled(v.boostItems);
 }
 
 void SettingsPages::applyUnitLook()

@@ -166,7 +166,6 @@ void TCheckForUpgradeForm::statusBarDoubleClicked()
 }
 
 void TCheckForUpgradeForm::setStepColor(UpdateStep step, quint32 bgr) { m_panels[step]->setColor(bgr); }
-quint32 TCheckForUpgradeForm::stepColor(UpdateStep step) const { return m_panels[step]->color(); }
 void TCheckForUpgradeForm::setStepEnabled(UpdateStep step, bool on) { m_panels[step]->setEnabled(on); }
 void TCheckForUpgradeForm::setStepCaption(UpdateStep step, const QString &caption) { m_panels[step]->setText(caption); }
 void TCheckForUpgradeForm::setStatus(const QString &text) { StatusBar1->showMessage(text); }

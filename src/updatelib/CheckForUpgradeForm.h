@@ -31,7 +31,6 @@ public:
 
     // UpdateView
     void setStepColor(UpdateStep step, quint32 bgr) override;
-    quint32 stepColor(UpdateStep step) const override;
     void setStepEnabled(UpdateStep step, bool on) override;
     void setStepCaption(UpdateStep step, const QString &caption) override;
     void setStatus(const QString &text) override;

@@ -5,13 +5,7 @@
 #include <QString>
 
 namespace RunningSum {
-QByteArray encode(const QByteArray &plain);
 void decodeInPlace(QByteArray &bytes);
-QByteArray decode(QByteArray stored);
-
-// Decodes a file in place (mode 1) or only reads and decodes it (mode 0).
-// Does nothing when the file does not exist; false when it cannot be read or written.
-bool decodeFile(int mode, const QString &path);
 
 // Reads a whole coded file and returns its decoded bytes; ok is false when it cannot be read.
 QByteArray readDecoded(const QString &path, bool *ok = nullptr);

@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 
 StepPanel::StepPanel(const QString &name, const QString &caption, QWidget *parent)
-    : QLabel(caption, parent), m_color(Clr::BtnFace)
+    : QLabel(caption, parent)
 {
     setObjectName(name);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -14,7 +14,6 @@ StepPanel::StepPanel(const QString &name, const QString &caption, QWidget *paren
 
 void StepPanel::setColor(quint32 bgr)
 {
-    m_color = bgr;
     QPalette p = palette();
     p.setColor(QPalette::Window, ::bgr(bgr));
     setPalette(p);

@@ -7,11 +7,8 @@ class StepPanel : public QLabel {
 public:
     StepPanel(const QString &name, const QString &caption, QWidget *parent);
     void setColor(quint32 bgr);
-    quint32 color() const { return m_color; }
 signals:
     void clicked();
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
-private:
-    quint32 m_color;
 };

@@ -69,9 +69,6 @@ public:
     QString targetpath;
 
     FtpClient &ftp() { return m_ftp; }
-    QTimer &retryTimer() { return m_retryTimer; }
-    QTimer &autoStartTimer() { return m_autoStartTimer; }
-    QTimer &countdownTimer() { return m_timer1; }
     const UpdateSettings &settings() const { return m_settings; }
 
     static const char *sourceFileText();

@@ -20,7 +20,6 @@ class UpdateView {
 public:
     virtual ~UpdateView() = default;
     virtual void setStepColor(UpdateStep step, quint32 bgr) = 0;
-    virtual quint32 stepColor(UpdateStep step) const = 0;
     virtual void setStepEnabled(UpdateStep step, bool on) = 0;
     virtual void setStepCaption(UpdateStep step, const QString &caption) = 0;
     virtual void setStatus(const QString &text) = 0;

@@ -203,7 +203,7 @@ TEST_F(CalculatorWindow, ChartsAndCrossHairReadOut)
     form->showValues[Calculator::Rpm]->click();
     for (QCheckBox *b : form->showValues) EXPECT_TRUE(b->isChecked());
     const int y = rpm->axisRect()->rect().center().y();
-    const int x = rpm->pixelOf(23.3);
+    const int x = int(std::lround(rpm->xAxis->coordToPixel(23.3)));
     ASSERT_EQ(rpm->pointAt(x), 23);
     moveMouse(rpm, x, y);
     EXPECT_TRUE(rpm->crossShown());
@@ -273,7 +273,7 @@ TEST(GraphExampleWindow, DrawsAndReadsOut)
     moveMouse(chart, 5, 5);
     EXPECT_EQ(chart->graph(3)->name(), QString::fromUtf8("Troom (ºC)"));
     w.Grafiekkruis->click();
-    const int x = chart->pixelOf(58.2);
+    const int x = int(std::lround(chart->xAxis->coordToPixel(58.2)));
     moveMouse(chart, x, chart->axisRect()->rect().center().y());
     EXPECT_TRUE(chart->crossShown());
     EXPECT_EQ(chart->graph(3)->name(), QString::fromUtf8("Troom 20.10 (ºC)"));

@@ -105,7 +105,7 @@ TEST_F(ParserCrossCheck, EveryItemParsesIntoTheRecordAsTheUnitHoldsIt)
     ASSERT_EQ(exchange("PCU999HXQ999ZNDI", 11), 11u);
     ASSERT_EQ(exchange("PCU999HXQ999ZSTA", 1), 1u);
     EXPECT_EQ(errors(), QStringList());
-    ASSERT_EQ(live.currentId(), 7);
+    ASSERT_EQ(&live.current(), &live.unit(7));
     const HXQPLUSUNITS &u = live.unit(7);
     const HXQPLUSINFO &i = u.UnitInfo;
     EXPECT_EQ(st.nInfoCounter, 1);   // item 99 closed the set

@@ -47,8 +47,9 @@ TEST(Frame, ComposedFrames)
     EXPECT_EQ(Frame::toUnit(5, 'A', "MHB"), QByteArray("<PCU999HXQ005AMHB>"));
     EXPECT_EQ(Frame::toUnit(5, '0', "MSB"), QByteArray("<PCU999HXQ0050MSB>"));
     EXPECT_EQ(Frame::memoryWrite(250, 165), QByteArray("<PCU999HXQ999ZWEE250165>"));
-    EXPECT_EQ(Frame::networkIdChange(1), QByteArray(Frame::WEA001));
-    EXPECT_EQ(Frame::groupChange('1'), QByteArray(Frame::WEG1));
+    // Network ID 1 and group '1' for every unit on the line.
+    EXPECT_EQ(Frame::toUnit(999, 'Z', "WEA001"), QByteArray(Frame::WEA001));
+    EXPECT_EQ(Frame::toUnit(999, 'Z', "WEG1"), QByteArray(Frame::WEG1));
     // The terminal text "PCU999HXQ999ZINF" gives the poll's own information request.
     EXPECT_EQ(Frame::complete("<PCU999HXQ999ZINF>"), Frame::complete(Frame::INF));
 }

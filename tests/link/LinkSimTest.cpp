@@ -71,7 +71,7 @@ TEST_F(LinkSim, OpenAskForInformationAndFindTheUnitRecordFilled)
 
     ASSERT_TRUE(informationSet());
     const auto &u = link.live().unit(1);
-    EXPECT_EQ(link.live().currentId(), 1);
+    EXPECT_EQ(&link.live().current(), &link.live().unit(1));
     EXPECT_EQ(st.nAliveCounter, 10);
     EXPECT_EQ(st.nInfoCounter, 1);
     EXPECT_FLOAT_EQ(u.UnitInfo.fRoomTemperature, 19.5f);

@@ -138,7 +138,7 @@ TEST(ReplyParser, EveryConversionClassOfTheReplyItems)
         Parser x;
         x(data(7, c.code, c.item, c.value));
         EXPECT_EQ(c.field(x), c.expected) << c.code << ' ' << c.item << " = " << c.value;
-        EXPECT_EQ(x.live.currentId(), 7);
+        EXPECT_EQ(&x.live.current(), &x.live.unit(7));
         EXPECT_EQ(x.st.nAliveCounter, 10);
         EXPECT_TRUE(x.info.lines().isEmpty()) << x.info.last().toStdString();
     }
@@ -238,7 +238,7 @@ TEST(ReplyParser, FramesThatAreDropped)
     // Echo of the own information request: nothing but the log; it shows no controller.
     x("PCU999HXQ999ZINF123");
     EXPECT_EQ(x.st.nAliveCounter, 0);
-    EXPECT_EQ(x.live.currentId(), 0);
+    EXPECT_EQ(&x.live.current(), &x.live.unit(0));
     EXPECT_EQ(x.memo.last(), "PCU999HXQ999ZINF123");
 
     // A data frame without value text does not reuse the value of the frame before.
@@ -257,7 +257,7 @@ TEST(ReplyParser, FramesThatAreDropped)
         x(f);
         EXPECT_EQ(x.st.nAliveCounter, 10) << f.constData();
         EXPECT_FALSE(x.st.bWriteAcknowledged) << f.constData();
-        EXPECT_EQ(x.live.currentId(), 3) << f.constData();
+        EXPECT_EQ(&x.live.current(), &x.live.unit(3)) << f.constData();
     }
     EXPECT_EQ(x.seq.bReplyAnalog, 0);
     EXPECT_TRUE(x.info.lines().isEmpty());
@@ -294,7 +294,7 @@ TEST(ReplyParser, FramesOf16To18CharactersEndAtTheirLastCharacter)
                 EXPECT_EQ(x.st.nAliveCounter, 0) << what.toStdString();
                 EXPECT_EQ(x.p.ReplyCommand(), QByteArrayView(c.frame + 13, 3)) << what.toStdString();
                 EXPECT_EQ(x.p.ReplyItem, after ? 54 : 0) << what.toStdString();
-                EXPECT_EQ(x.live.currentId(), after ? 7 : 0) << what.toStdString();
+                EXPECT_EQ(&x.live.current(), &x.live.unit(after ? 7 : 0)) << what.toStdString();
                 if (c.info.isEmpty()) {
                     EXPECT_TRUE(x.info.lines().isEmpty()) << what.toStdString() << ": " << x.info.last().toStdString();
                 } else {
@@ -423,7 +423,7 @@ TEST(ReplyParser, EndOfInformationSetAndUnitResets)
     x.status = ConnectionStatus::Connected;
     x.st.bAutoReadEEPromRequest = true;
     x(data(200, "INF", 52, "90"));   // 'Z': not a unit group
-    EXPECT_EQ(x.live.currentId(), 1) << "IDs above 128 are filed under 1";
+    EXPECT_EQ(&x.live.current(), &x.live.unit(1)) << "IDs above 128 are filed under 1";
     EXPECT_EQ(x.unit(1).UnitInfo.cNetworkGroup, 'Z');
     EXPECT_TRUE(x.sent.isEmpty());
     x(data(200, "INF", 99, "0"));
@@ -466,7 +466,7 @@ TEST(ReplyParser, ReplayedFramesFillOnlyTheReplayUnits)
     // Nothing of the live line moved: records, counters, frames sent.
     EXPECT_FLOAT_EQ(x.live.unit(3).UnitInfo.fRoomTemperature, 0);
     EXPECT_FLOAT_EQ(x.live.air().CO2, 0);
-    EXPECT_EQ(x.live.currentId(), 0);
+    EXPECT_EQ(&x.live.current(), &x.live.unit(0));
     EXPECT_EQ(x.st.nInfoCounter, 4);
     EXPECT_EQ(x.st.nAliveCounter, 0);
     EXPECT_TRUE(x.sent.isEmpty());
@@ -491,7 +491,7 @@ TEST(LiveUnits, RecordsReadEmptyUntilWrittenAndAfterEveryClear)
     live.unit(249).nBoostTime = 3;
     live.clearAll();
     EXPECT_EQ(view.unit(249).nBoostTime, 0);
-    EXPECT_EQ(view.currentId(), 0);
+    EXPECT_EQ(&live.current(), &live.unit(0));
 }
 
 TEST(ReplyParser, EndOfMemoryReadHandsOffOnlyWhenAwaited)
@@ -564,7 +564,7 @@ TEST(ReplyParser, ValuesThatDoNotFitTheirItemAreConversionErrors)
         if (!c.fits) {
             EXPECT_EQ(x.info.lines().value(0), "error : conversion error data1 data2 data3");
             EXPECT_EQ(x.info.lines().value(1), "007 " + QString::fromLatin1(Frame::threeDigits(c.item)) + ' ' + c.value);
-            EXPECT_EQ(x.live.currentId(), 0) << "dropped";
+            EXPECT_EQ(&x.live.current(), &x.live.unit(0)) << "dropped";
         }
     }
 }
@@ -579,7 +579,7 @@ TEST(ReplyParser, LineNoiseNeverResetsTheNetwork)
     tested(a);
     a(data(200, "INF", 99, "0", false));
     EXPECT_EQ(a.info.lines().value(0), "error : CRC bad");
-    EXPECT_EQ(a.live.currentId(), 1);
+    EXPECT_EQ(&a.live.current(), &a.live.unit(1));
     EXPECT_TRUE(a.st.bCommandCompleted);
     EXPECT_TRUE(a.sent.isEmpty());
 

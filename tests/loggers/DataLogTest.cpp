@@ -202,9 +202,10 @@ TEST_F(Logger, DailyFileGetsItsHeaderOnceAndANewFileAfterMidnight)
     EXPECT_TRUE(day2[1].startsWith("2013/05/18\t00:00:09\t"));
     EXPECT_EQ(host.logfile, "2013_05_18_RIDEDI_Logdata.xls");
     // The pattern the logger leaves for every other date of the program.
-    EXPECT_EQ(DateTimeFormat::shortDatePattern(), "YYYY_MM_DD");
-    EXPECT_EQ(DateTimeFormat::dateSeparator(), '/');
-    EXPECT_EQ(DateTimeFormat::timeSeparator(), ':');
+    const QDateTime moment(QDate(2026, 3, 7), QTime(9, 5, 4));
+    EXPECT_EQ(DateTimeFormat::dateToStr(moment.date()), "2026_03_07");
+    EXPECT_EQ(DateTimeFormat::formatDateTime("dd/mm/yyyy", moment), "07/03/2026");   // date separator '/'
+    EXPECT_EQ(DateTimeFormat::timeToStr(moment.time()), "09:05:04");
     EXPECT_EQ(QDir::currentPath(), QDir(folder.path()).absolutePath());
 }
 

@@ -91,8 +91,6 @@ TEST_F(Monitors, ChangeInALogSubfolderRereadsBothLists)
     TestSupport::writeFile(form().state.sSettingsDir + "mine.hxqp", "");
     QDir(form().state.sLogfilesDir).mkpath("archive");
     loggers().startFolderMonitors();
-    ASSERT_NE(loggers().LogDirMonitor(), nullptr);
-    ASSERT_NE(loggers().TableDirMonitor(), nullptr);
     auto *tables = form().findChild<TFileListBox *>("TableFileListBox");
     ASSERT_EQ(loggers().group.LogFileListBox->count(), 0);
 
@@ -100,11 +98,17 @@ TEST_F(Monitors, ChangeInALogSubfolderRereadsBothLists)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return loggers().group.LogFileListBox->count() == 1; }));
     EXPECT_EQ(loggers().group.LogFileListBox->item(0)->text(), "2013_05_17_RIDEDI_Logdata.xls");
     EXPECT_FALSE(tables->findItems("mine.hxqp", Qt::MatchExactly).isEmpty());
+    // The settings folder has its own monitor.
+    TestSupport::writeFile(form().state.sSettingsDir + "later.hxqp", "");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !tables->findItems("later.hxqp", Qt::MatchExactly).isEmpty(); }));
 
     // The close timer's stop joins both monitors.
     QElapsedTimer t;
     t.start();
     loggers().stopFolderMonitors();
     EXPECT_LT(t.elapsed(), TDirMonitorThread::WaitMs);
-    EXPECT_EQ(loggers().LogDirMonitor(), nullptr);
+    // Joined: a change after the stop is never posted.
+    TestSupport::writeFile(form().state.sLogfilesDir + "2013_05_18_RIDEDI_Logdata.xls", "");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loggers().group.LogFileListBox->count(), 1);
 }

@@ -160,7 +160,7 @@ TEST_F(Replay, RecordingBecomesTheFirstFreeDayLog)
     EXPECT_FALSE(loggers().replay.running());
     EXPECT_TRUE(progress().isHidden());
     EXPECT_EQ(progress().StaticText1->text(), "Reading file : Day 001 00:00:30");
-    EXPECT_EQ(progress().gaugePosition(), rec.size());
+    EXPECT_EQ(progress().CGauge1->value(), progress().CGauge1->maximum());   // every character read
     EXPECT_EQ(loggers().group.LogFileListBox->count(), 3);   // with the daily log of the live ticks
     // The time line took one sample from each replayed set, in order (the newest is drawn by the
     // next step), and none from the live record.
@@ -207,7 +207,7 @@ TEST_F(Replay, NothingToReplay)
     QObject::connect(progress().CGauge1, &QProgressBar::valueChanged, [&] { shown << progress().isVisible(); });
     EXPECT_EQ(import(recording(rec)), RemoteReplay::Result::Ended);
     EXPECT_TRUE(shown.contains(true));
-    EXPECT_EQ(progress().gaugePosition(), rec.size());
+    EXPECT_EQ(progress().CGauge1->value(), progress().CGauge1->maximum());   // every character read
     EXPECT_TRUE(progress().isHidden());
     EXPECT_TRUE(QDir(form().state.sLogfilesDir).isEmpty());
     // A cancelled dialog or a name that is no file: nothing at all.

@@ -52,7 +52,7 @@ protected:
         form().link->live().current().UnitInfo.fAvgRoomTemperature = 21.5f;
         form().link->live().current().UnitInfo.nVentilatorSpeed = 1100;
     }
-    double lastPoint(int s) { return (timeLine().graph(s)->data()->constEnd() - 1)->value; }
+    double lastPoint(int s) { return (timeLine().Grafiek->graph(s)->data()->constEnd() - 1)->value; }
     QDateTime now{QDate(2013, 5, 17), QTime(10, 0)};
     std::unique_ptr<Windows> w;
 };
@@ -87,7 +87,7 @@ TEST_F(TimeLineWin, TrackingStepsAtOnceAndOnlyWhileConnected)
     QTest::mouseClick(timeLine().TrackValues, Qt::LeftButton);
     EXPECT_TRUE(timeLine().Timer1->isActive());
     EXPECT_EQ(timeLine().Timer1->interval(), 10000);
-    EXPECT_EQ(timeLine().graph(0)->data()->size(), 2880);
+    EXPECT_EQ(timeLine().Grafiek->graph(0)->data()->size(), 2880);
     EXPECT_EQ(lastPoint(0), 0.0);
     now = now.addSecs(10);
     timeLine().Timer1Timer();
@@ -115,9 +115,9 @@ TEST_F(TimeLineWin, LegendCheckBoxHidesASeries)
     QCPAbstractLegendItem *item = timeLine().Grafiek->legend->item(1);
     const QPoint at = item->outerRect().center();
     QTest::mouseClick(timeLine().Grafiek, Qt::LeftButton, {}, at);
-    EXPECT_FALSE(timeLine().graph(1)->visible());
+    EXPECT_FALSE(timeLine().Grafiek->graph(1)->visible());
     QTest::mouseClick(timeLine().Grafiek, Qt::LeftButton, {}, at);
-    EXPECT_TRUE(timeLine().graph(1)->visible());
+    EXPECT_TRUE(timeLine().Grafiek->graph(1)->visible());
     timeLine().hide();
 }
 

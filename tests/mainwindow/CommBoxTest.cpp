@@ -103,7 +103,7 @@ TEST_F(CommBox, SearchFindsTheControllerOnTheSecondPort)
     EXPECT_TRUE(MwTest::messages().isVisible());
     EXPECT_EQ(MwTest::messages().Memo1->toPlainText(),
               "Comport opened and HXQ PRO unit found.\nRS232 settings are changed!\nComportnumber : " + unit);
-    EXPECT_EQ(MwTest::messages().memoColour(), Clr::LightGreen);
+    EXPECT_EQ(toBgr(MwTest::messages().Memo1->palette().color(QPalette::Base)), Clr::LightGreen);
     EXPECT_TRUE(form().state.bPollSwitch);
     EXPECT_TRUE(box->FindRIDEDI->isEnabled() && box->btnDebug->isEnabled() && box->ListBox1->isEnabled());
     MwTest::messages().hide();

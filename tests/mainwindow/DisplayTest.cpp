@@ -133,14 +133,12 @@ TEST_F(Display, ErrorPanelPriorityAndIgnore)
     form().ctl<QCheckBox>("bFlagIgnoreErrors4")->click();
     for (const char *b : {"bFlagIgnoreErrors", "bFlagIgnoreErrors2", "bFlagIgnoreErrors3", "bFlagIgnoreErrors5"})
         EXPECT_TRUE(form().ctl<QCheckBox>(b)->isChecked()) << b;
-    EXPECT_TRUE(form().ignoreErrors());
     form().InfoClick();
     EXPECT_FALSE(visible("dspErrorPanel2"));
     // Unticking any box unticks all five and the panel comes back.
     form().ctl<QCheckBox>("bFlagIgnoreErrors")->click();
     for (const char *b : {"bFlagIgnoreErrors2", "bFlagIgnoreErrors3", "bFlagIgnoreErrors4", "bFlagIgnoreErrors5"})
         EXPECT_FALSE(form().ctl<QCheckBox>(b)->isChecked()) << b;
-    EXPECT_FALSE(form().ignoreErrors());
     form().InfoClick();
     EXPECT_TRUE(visible("dspErrorPanel2"));
 }

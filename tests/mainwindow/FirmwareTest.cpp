@@ -164,7 +164,8 @@ TEST_F(Firmware, ChosenFileIsKeptAndNoFileMeansNothing)
     ASSERT_EQ(shell().requests.size(), 6);
     EXPECT_EQ(shell().requests[0].args.first(), hex);
     EXPECT_EQ(shell().requests[3].args.first(), hex);
-    EXPECT_EQ(commBox().firmware().dialogFile(), hex);
+    EXPECT_EQ(dialogs().requests.last().type, "open");
+    EXPECT_EQ(dialogs().requests.last().value, hex);   // the dialog opens at the file chosen before
 }
 
 TEST_F(Firmware, ToolThatCannotStartIsToldAndThePortReopened)

@@ -1,5 +1,6 @@
 #pragma once
 // A start folder with the companion files and a main window with its companion windows.
+#include "../settings/FieldTables.h"
 #include "CalculationForm.h"
 #include "Controls.h"
 #include "GraphExampleForm.h"
@@ -108,8 +109,8 @@ struct SettingPages {
     SettingPages()
     {
         for (int r = 0; r < 10; ++r) {
-            for (int c = 0; c < 9; ++c) temp[r][c] = form().settingsPages->tempSettingEdit(r, c);
-            for (int c = 0; c < 8; ++c) vent[r][c] = form().settingsPages->ventilatorSettingEdit(r, c);
+            for (int c = 0; c < 9; ++c) temp[r][c] = FieldTables::temp(*form().settingsPages, r, c);
+            for (int c = 0; c < 8; ++c) vent[r][c] = FieldTables::vent(*form().settingsPages, r, c);
         }
         seams().readSettingsFromFile = [this](const QString &p) { tables << QFileInfo(p).fileName(); };
     }

@@ -1,8 +1,10 @@
 // Every control the main window names exists, once; a name that names nothing fails loudly.
+#include "LiveFields.h"
 #include "MainControls.h"
 #include "MainFormUi.h"
 #include "MainWindowFixture.h"
 #include "NamedControls.h"
+#include "SettingWidgets.h"
 #include <QCheckBox>
 
 using namespace MwTest;
@@ -13,11 +15,13 @@ TEST_F(NamedControls, EveryNameTheWindowUsesIsOneControl)
 {
     auto w = start(UserLevel::Developer);
     QStringList own = MainControls::names();
-    own << MainControls::liveFieldNames() << MainFormUi::boostLabels() << MainFormUi::boostDisplays();
+    for (int k = 0; k < LiveFields::count(); ++k)
+        if (LiveFields::field(k).kind == LiveFields::Kind::Shown) own << QLatin1String(LiveFields::field(k).title);
+    own << MainFormUi::boostLabels() << MainFormUi::boostDisplays();
     for (const QString &n : own)
         EXPECT_EQ(form().findChildren<QWidget *>(n).size(), 1) << n.toStdString();
     // The settings pages' controls that their look names exist once the pages are built.
-    EXPECT_FALSE(form().settingsPages->isBuilt());
+    EXPECT_EQ(form().findChild<TSettingEdit *>("Edit8"), nullptr);
     form().settingsPages->build();
     for (const QString &n : SettingsPages::lookNames())
         EXPECT_EQ(form().findChildren<QWidget *>(n).size(), 1) << n.toStdString();

@@ -141,17 +141,20 @@ TEST(PollCycleTick, SettingsReadRunsBeforeCounterZeroAndInformation)
     PollCycle p(h);
     p.tick();
     EXPECT_EQ(h.log, QStringList({"refresh", "read"}));
-    EXPECT_TRUE(p.settingsReadPending());
-    // A tick while the read runs (it has the switch off) sends nothing and does not read again.
+    // A tick while the read runs sends nothing and does not read again, whether the read has the
+    // switch off or not.
     h.poll = false;
     p.tick();
-    EXPECT_EQ(h.log.count("read"), 1);
     h.poll = true;
+    p.tick();
+    EXPECT_EQ(h.log, QStringList({"refresh", "read", "refresh", "refresh"}));
     h.log.clear();
     p.settingsReadDone();
     EXPECT_EQ(h.log, QStringList({"<PCU999HXQ999ZINF>"}));
     EXPECT_EQ(h.counter, 0);
-    EXPECT_FALSE(p.settingsReadPending());
+    // The read is over: the next tick steps the cycle again.
+    p.tick();
+    EXPECT_EQ(h.counter, 1);
 }
 
 TEST(PollCycleTick, SwitchOffSendsNothingButWatchesTheLink)

@@ -89,7 +89,7 @@ TEST_F(PollSim, RequestsFromTheTranscript)
     EXPECT_EQ(frames[0].frame, "<PCU999HXQ999ZNDI176>");
     EXPECT_EQ(frames[1].frame, "<PCU999HXQ999ZINF114>");
     EXPECT_EQ(form().link->connectionStatus(), ConnectionStatus::Connected);
-    EXPECT_EQ(form().link->live().currentId(), 5);
+    EXPECT_EQ(&form().link->live().current(), &form().link->live().unit(5));
     EXPECT_EQ(text("dspMyNetworkGroupID"), "A");
     EXPECT_EQ(text("dspRoomTemerature"), "21.0");
 }
@@ -119,7 +119,7 @@ TEST_F(PollSim, DisconnectedOnTheTenthSilentTick)
 TEST_F(PollSim, ModeFrameReachesTheUnit)
 {
     for (int i = 0; i < 5; ++i) tick();
-    ASSERT_EQ(form().link->live().currentId(), 5);
+    ASSERT_EQ(&form().link->live().current(), &form().link->live().unit(5));
     const size_t mark = sim.transcriptSize();
     form().state.bCommandCompleted = true;
     form().btnHeatingBoostClick();
@@ -142,7 +142,7 @@ TEST_F(PollSim, CutFramesBetweenTheRepliesAreDroppedQuietly)
     for (int i = 0; i < 10; ++i) got << tick();
     EXPECT_EQ(got, QStringList({"NDI", "", "", "INF", "", "NDI", "", "", "INF", ""}));
     EXPECT_EQ(form().link->connectionStatus(), ConnectionStatus::Connected);
-    EXPECT_EQ(form().link->live().currentId(), 5);
+    EXPECT_EQ(&form().link->live().current(), &form().link->live().unit(5));
     EXPECT_EQ(text("dspRoomTemerature"), "21.0");
     EXPECT_TRUE(form().link->comInfo().lines().isEmpty()) << form().link->comInfo().last().toStdString();
     EXPECT_GE(parsed, 2 * 2 * 99);   // two information sets, each frame with its cut copy

@@ -93,9 +93,9 @@ TEST_F(SettingsPagesInWindow, BuiltWhenFirstShownTheyLookAsBuiltAtTheStart)
             u.fTInletMin = 23;
             form().InfoClick();
         }
-        EXPECT_EQ(form().settingsPages->isBuilt(), atStart);
+        EXPECT_EQ(form().findChild<TSettingEdit *>("Edit8") != nullptr, atStart);
         form().ui.PageControl2->setCurrentIndex(2);   // "Temp settings"
-        EXPECT_TRUE(form().settingsPages->isBuilt());
+        EXPECT_NE(form().findChild<TSettingEdit *>("Edit8"), nullptr);
         QStringList out;
         for (const char *page : {"PanelTabTemperatureSettings", "PanelActivatorSettings", "PanelCommonSettings", "PanelNetwork"})
             for (QWidget *c : form().ctl(page)->findChildren<QWidget *>())

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QTabWidget>
+#include <optional>
 #include <unistd.h>
 
 using namespace MwTest;
@@ -56,18 +57,17 @@ TEST(VersionMemo, HistoryBlocksAndComputerInfo)
 TEST(InstanceLockTest, SecondInstanceIsRefused)
 {
     dialogs().clear();
-    Platform::InstanceLock first("hxq_mainwin_test.lock");
-    ASSERT_TRUE(ProgramEntry::acquireInstance(first));
+    auto first = std::make_optional<Platform::InstanceLock>("hxq_mainwin_test.lock");
+    ASSERT_TRUE(ProgramEntry::acquireInstance(*first));
     EXPECT_TRUE(dialogs().requests.isEmpty());
     Platform::InstanceLock second("hxq_mainwin_test.lock");
     EXPECT_FALSE(ProgramEntry::acquireInstance(second));
     ASSERT_EQ(dialogs().requests.size(), 1);
     EXPECT_EQ(dialogs().requests[0].text, "Program Already running");
     EXPECT_EQ(dialogs().requests[0].caption, "Sharing error");
-    first.unlock();
+    first.reset();   // the first instance ends
     dialogs().clear();
     EXPECT_TRUE(ProgramEntry::acquireInstance(second));
-    second.unlock();
 }
 
 using Startups = MainWindowTest;

@@ -66,9 +66,10 @@ TEST(TestLogger, DayLogAndReportLinesByteForByte)
                                                 "dLowerLimit : 003.00\r\nsStringTest : 0.8\r\nsStepValue : -999.00\r\n"
                                                 "sStepComment : board\r\n\r\n"
                                                 "Date : 2013/05/17\r\nTime : 09:05:03\r\nEndresult : PASS\r\n");
-    EXPECT_EQ(DateTimeFormat::shortDatePattern(), "YYYY/MM/DD");
-    EXPECT_EQ(DateTimeFormat::dateSeparator(), '/');
-    EXPECT_EQ(DateTimeFormat::timeSeparator(), ':');
+    const QDateTime moment(QDate(2026, 3, 7), QTime(9, 5, 4));
+    EXPECT_EQ(DateTimeFormat::dateToStr(moment.date()), "2026/03/07");
+    EXPECT_EQ(DateTimeFormat::formatDateTime("dd/mm", moment), "07/03");   // date separator '/'
+    EXPECT_EQ(DateTimeFormat::timeToStr(moment.time()), "09:05:04");
 }
 
 TEST(TestLogger, BarcodeTextInFileNames)

@@ -224,7 +224,7 @@ TEST_F(RunnerTest, ResultsThatCannotBeWrittenWarnWithoutStoppingTheLoop)
     const QTextBlock last = w.SequenceLog->document()->lastBlock();
     EXPECT_EQ(toBgr(last.begin().fragment().charFormat().foreground().color()), Clr::Red);
     EXPECT_EQ(messageLines(w).value(1), "Warning : test results not written (see Sequence log)");
-    EXPECT_EQ(DateTimeFormat::shortDatePattern(), "YYYY/MM/DD");
+    EXPECT_EQ(DateTimeFormat::dateToStr(QDate(2026, 3, 7)), "2026/03/07");   // the pattern the run left
     EXPECT_EQ(QDir::currentPath(), QDir(folder.path()).canonicalPath());
 }
 
@@ -250,7 +250,7 @@ TEST_F(RunnerTest, ScanBarcodeChecksTheLengthAndNamesTheReport)
     setScript(w, {{"scan barcode", 12, 12, "AUTO"}});
     run();
     EXPECT_EQ(w.StatusPanel->text(), "Passed");
-    EXPECT_EQ(w.state.sBarcode, "000000000000");
+    EXPECT_TRUE(QFileInfo::exists(w.state.sLogDir + "000000000000.txt"));   // twelve characters, within 12 to 12
     EXPECT_TRUE(TestSupport::dialogs().requests.isEmpty());
 
     // A cancelled input box gives the empty barcode: accepted only from a lower limit of 0.

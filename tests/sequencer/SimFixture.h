@@ -33,7 +33,7 @@ protected:
     {
         form().commands->terminal(QStringLiteral("PCU999HXQ999ZINF"));
         ASSERT_TRUE(TestSupport::waitUntil([] {
-            return form().link->live().currentId() == 5 && form().state.bCommandCompleted && form().link->live().current().UnitInfo.cNetworkGroup == 'A';
+            return &form().link->live().current() == &form().link->live().unit(5) && form().state.bCommandCompleted && form().link->live().current().UnitInfo.cNetworkGroup == 'A';
         }));
     }
 

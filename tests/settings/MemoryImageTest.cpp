@@ -34,7 +34,8 @@ TEST_F(Image, FillShowsTheMemory)
     image[14 * 3 + 2] = 17;   // row 3 TMOD 17.5
     image[14 * 3 + 3] = 5;
     image[150] = 42;          // ventilator row 0 is filled although never written
-    image[223] = 2;           // a switch cell of 2 ticks its box
+    image[223] = 2;           // a switch cell of 2 ticks its box, one of 0 unticks it
+    image[size_t(setting("bBlowResidualHeatEnabled").address)] = 0;
     image[233] = 7;           // above 5: the last item
     image[241] = 5;
     image[ProductionYear] = 26;
@@ -45,6 +46,7 @@ TEST_F(Image, FillShowsTheMemory)
     image[SerialMiddle] = 0x30;
     image[SerialHigh] = 1;
     pages->bButtonEnabled->setChecked(false);
+    pages->bBlowResidualHeatEnabled->setChecked(true);
     fill();
 
     EXPECT_EQ(model->text(temperature(3, 1)), "17.5");
@@ -54,6 +56,7 @@ TEST_F(Image, FillShowsTheMemory)
     EXPECT_EQ(model->colour(ventilator(0, 0)), FieldColour::ReadOrEqual);
     EXPECT_TRUE(pages->bButtonEnabled->isChecked());
     EXPECT_EQ(pages->bButtonEnabled->text(), "YES");
+    EXPECT_FALSE(pages->bBlowResidualHeatEnabled->isChecked());
     EXPECT_EQ(model->itemIndex(setting("nAnalogInputMode")), 5);
     EXPECT_EQ(model->text(setting("fHeatingThermostatDeadband")), "0.5");
     EXPECT_EQ(model->text(setting("fFrostprotectionTemp")), "8.0");
@@ -74,7 +77,8 @@ TEST_F(Image, FillShowsTheMemory)
 
 TEST_F(Image, StartupCodesWithoutAnItemShowStandbyOnRed)
 {
-    const std::pair<int, int> cases[] = {{0, -1}, {2, -1}, {3, -1}, {9, -1}, {255, -1}, {1, 0}, {4, 1}, {8, 5}, {10, 6}};
+    const std::pair<int, int> cases[] = {{0, -1}, {2, -1}, {3, -1}, {9, -1}, {11, -1}, {255, -1}, {1, 0},
+                                         {4, 1},  {5, 2},  {6, 3},  {7, 4},  {8, 5},  {10, 6}};
     for (auto [code, item] : cases) {
         image[220] = code;
         model->setItemIndex(setting("nStartupmode"), 3);

@@ -62,19 +62,6 @@ TEST(Encodings, CellsOutsideOneByteOrNonNumbersAreRefused)
     for (const Case &c : cases) EXPECT_EQ(encode(c.e, c.v).error, c.expect) << int(c.e) << " " << c.v;
 }
 
-TEST(Encodings, CellsToValues)
-{
-    EXPECT_DOUBLE_EQ(decode(Encoding::WholeAndTenths, 21, 5), 21.5);
-    EXPECT_DOUBLE_EQ(decode(Encoding::Tenths, 5), 0.5);
-    EXPECT_EQ(decode(Encoding::Whole, 65), 65);
-    EXPECT_EQ(decode(Encoding::Switch, 2), 1);
-    EXPECT_EQ(decode(Encoding::Switch, 0), 0);
-    EXPECT_EQ(decode(Encoding::ItemIndex, 3), 3);
-    const int codes[] = {1, 4, 5, 6, 7, 8, 10};
-    for (int item = 0; item < 7; ++item) EXPECT_EQ(decode(Encoding::StartupCode, codes[item]), item);
-    for (int code : {0, 2, 3, 9, 11, 255}) EXPECT_EQ(decode(Encoding::StartupCode, code), -1) << code;
-}
-
 TEST(MemoryMap, NoCellIsClaimedTwiceAndReservedCellsStayFree)
 {
     std::set<int> used;

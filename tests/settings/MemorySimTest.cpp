@@ -1,8 +1,10 @@
 // Reading, comparing and writing the settings memory against the simulated controller, read
 // back from its transcript and its memory.
+#include "Colors.h"
 #include "FieldChecks.h"
 #include "MemoryFixture.h"
 #include "TextLog.h"
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <algorithm>
 
@@ -105,7 +107,7 @@ TEST_F(MemorySim, DefaultTableGoesToMemoryAndBackWithoutDifference)
               QStringList({"Do you really want to overwrite data in HXQ PRO EEProm?\nThis will take some time."}));
     EXPECT_EQ(sim.countReceived("PEE", mark), 1u);   // the comparison's read
     EXPECT_EQ(report().mid(0, 2), QStringList({"OK!", "There where NO differences found in the HXQ PRO EEPROM!"}));
-    EXPECT_EQ(messages->memoColour(), messageColour(MessageState::Done));
+    EXPECT_EQ(toBgr(messages->Memo1->palette().color(QPalette::Base)), messageColour(MessageState::Done));
     EXPECT_TRUE(messages->isVisible());
 
     // The simulator's own encoding of the same table agrees on every cell written.
@@ -165,7 +167,7 @@ TEST_F(MemorySim, AnAddressThatIsNeverAcknowledgedAbortsTheWrite)
     for (size_t i = 5; i < sent.size(); ++i) EXPECT_EQ(sent[i], 130);   // resent, then nothing more: no marker
     EXPECT_EQ(sim.countReceived("PEE", mark), 0u);
     EXPECT_EQ(report(), NotCompleted);
-    EXPECT_EQ(messages->memoColour(), messageColour(MessageState::Failed));
+    EXPECT_EQ(toBgr(messages->Memo1->palette().color(QPalette::Base)), messageColour(MessageState::Failed));
     EXPECT_EQ(model->colour(temperature(9, 0)), FieldColour::Failed);
     EXPECT_EQ(seq.bCompareMismatch, 1);
     EXPECT_TRUE(seq.bEepromWriteDone);
@@ -281,7 +283,7 @@ TEST_F(MemorySim, LostReadRepliesFailTheRead)
         } else {
             EXPECT_EQ(model->text(temperature(7, 0)), "77.7");   // nothing filled
             EXPECT_EQ(report(), QStringList({"Reading EEProm FAILED ..."}));
-            EXPECT_EQ(messages->memoColour(), messageColour(MessageState::Failed));
+            EXPECT_EQ(toBgr(messages->Memo1->palette().color(QPalette::Base)), messageColour(MessageState::Failed));
         }
         EXPECT_FALSE(state.bEEPromReadWaiting);
         EXPECT_TRUE(state.bPollSwitch);
@@ -394,7 +396,7 @@ TEST_F(MemorySim, EnduranceCountsComparisonsOnlyWhileItRuns)
     model->setText(temperature(3, 1), "17.5");
     EXPECT_EQ(memory->compareSettings(), SettingsMemory::CompareOutcome::Differences);
     EXPECT_EQ(report().mid(0, 2), QStringList({"Attention!", "There where differences found in the HXQ PRO EEPROM!"}));
-    EXPECT_EQ(messages->memoColour(), messageColour(MessageState::Differences));
+    EXPECT_EQ(toBgr(messages->Memo1->palette().color(QPalette::Base)), messageColour(MessageState::Differences));
     EXPECT_EQ(seq.bCompareMismatch, 1);
     EXPECT_EQ(endurance.passes(), 1);
     EXPECT_EQ(endurance.failures(), 1);

@@ -1,3 +1,4 @@
+#include "Colors.h"
 #include "MessageWindow.h"
 #include "TestSupport.h"
 #include <QCloseEvent>
@@ -19,7 +20,7 @@ TEST(MessageWindow, StartsHiddenAndYellow)
     TForm3 w;
     EXPECT_EQ(w.windowTitle(), "Message");
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.memoColour(), 0x00FFFFu);
+    EXPECT_EQ(toBgr(w.Memo1->palette().color(QPalette::Base)), 0x00FFFFu);
     EXPECT_FALSE(w.Memo1->isReadOnly());
     EXPECT_EQ(w.btnExit->text(), "Exit");
     EXPECT_EQ(w.size(), QSize(586, 326));
@@ -33,7 +34,7 @@ TEST(MessageWindow, ReportReplacesTextAndColourInPlace)
     EXPECT_TRUE(w.isVisible());
     w.report(MessageState::Failed, {"Attention!\r\nCommand was not completed Write to EEPron FAILED.\r\nPleas try again!"});
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.memoColour(), 0x0000FFu);
+    EXPECT_EQ(toBgr(w.Memo1->palette().color(QPalette::Base)), 0x0000FFu);
     EXPECT_EQ(w.reportLines(),
               QStringList({"Attention!", "Command was not completed Write to EEPron FAILED.", "Pleas try again!"}));
     w.hideReport();

@@ -45,7 +45,7 @@ TEST_F(ModelRules, FieldsBeforeAnythingIsReadOrTyped)
     EXPECT_EQ(m().text(setting("nMyNetworkID")), "1");
     EXPECT_EQ(f("nMyNetworkID").typingLimit, 3);
     EXPECT_EQ(f("nMyNetworkGroupID").hint, "Enter a value between 0-9 or A - Y");
-    EXPECT_EQ(m().itemCount(setting("nStartupmode")), 7);
+    EXPECT_EQ(f("nStartupmode").items.size(), 7);
     EXPECT_EQ(m().itemIndex(setting("nStartupmode")), -1);
     EXPECT_EQ(m().colour(setting("bHeatingEnabled")), FieldColour::No);
     EXPECT_FALSE(f("fFrostprotectionTemp").colour.has_value()) << "never coloured: the page shows through";
@@ -272,7 +272,7 @@ QStringList shown(SettingsPages &p)
     for (const Setting &s : all()) {
         QWidget *w = p.control(s);
         QString line = s.control;
-        if (auto *e = qobject_cast<TSettingEdit *>(w)) line += QStringLiteral(" '%1' %2 %3").arg(e->text(), e->hint()).arg(e->typingLimit());
+        if (auto *e = qobject_cast<TSettingEdit *>(w)) line += QStringLiteral(" '%1' %2 %3").arg(e->text(), e->toolTip()).arg(e->typingLimit());
         if (auto *b = qobject_cast<QCheckBox *>(w)) line += QStringLiteral(" %1 %2").arg(b->isChecked()).arg(b->text());
         if (auto *g = qobject_cast<TRadioGroup *>(w)) line += QStringLiteral(" %1 %2").arg(g->items().join(u',')).arg(g->itemIndex());
         out << line + QStringLiteral(" %1 %2").arg(Ctl::color(w), 6, 16).arg(p.label(s) ? Ctl::color(p.label(s)) : 0u, 6, 16);
@@ -286,7 +286,10 @@ QStringList held(const SettingsModel &m, SettingsPages &p)
         const SettingsModel::Field &f = m.field(s);
         QWidget *w = p.control(s);
         QString line = s.control;
-        if (qobject_cast<TSettingEdit *>(w)) line += QStringLiteral(" '%1' %2 %3").arg(f.text, f.hint).arg(f.typingLimit);
+        if (qobject_cast<TSettingEdit *>(w)) {
+            const QString tip = QString(f.hint).replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed();
+            line += QStringLiteral(" '%1' %2 %3").arg(f.text, tip).arg(f.typingLimit);
+        }
         if (qobject_cast<QCheckBox *>(w)) line += QStringLiteral(" %1 %2").arg(f.ticked).arg(f.ticked ? "YES" : "NO");
         if (qobject_cast<TRadioGroup *>(w)) line += QStringLiteral(" %1 %2").arg(f.items.join(u',')).arg(f.item);
         out << line + QStringLiteral(" %1 %2").arg(f.colour.value_or(Ctl::color(w)), 6, 16).arg(p.label(s) ? f.labelColour : 0u, 6, 16);
@@ -332,7 +335,7 @@ protected:
         model->setColour(ventilator(4, 1), 0x00FFFF);
         model->setLabelColour(setting("bButtonEnabled"), 0x0000FF);
         pages->layoutForLevel(UserLevel::Developer);
-        pages->layoutForVariant(3);
+        pages->layoutForVariant(*DeviceVariants::byDeviceType(3));
     }
 };
 
@@ -345,7 +348,6 @@ TEST_F(PagesShowTheModel, BuiltAfterAnySequenceOfCallsTheyShowTheModel)
     builtAtOnce = false;
     build(UserLevel::Expert);
     useTheModel();
-    EXPECT_FALSE(pages->isBuilt());
     EXPECT_EQ(window->findChild<TSettingEdit *>("Edit8"), nullptr);
     pages->build();   // while its parents are shown, as a page is when its tab is chosen
     EXPECT_EQ(shown(*pages), atOnce);
@@ -368,11 +370,11 @@ TEST_F(PagesShowTheModel, BuiltWhenAControlIsAskedFor)
 {
     builtAtOnce = false;
     build(UserLevel::Expert);
-    EXPECT_FALSE(pages->isBuilt());
+    EXPECT_EQ(window->findChild<TSettingEdit *>("Edit8"), nullptr);
     int built = 0;
     QObject::connect(pages.get(), &SettingsPages::built, [&built] { ++built; });
-    ASSERT_NE(pages->tempSettingEdit(1, 0), nullptr);
-    EXPECT_TRUE(pages->isBuilt());
+    ASSERT_NE(pages->control(temperature(1, 0)), nullptr);
+    EXPECT_NE(window->findChild<TSettingEdit *>("Edit8"), nullptr);
     EXPECT_EQ(pages->control(setting("nMyNetworkID")), pages->nMyNetworkID);
     EXPECT_EQ(pages->named("Shape18"), window->findChild<QWidget *>("Shape18"));
     pages->build();

@@ -1,4 +1,5 @@
 // The setting fields as a person uses them: typing, leaving, clicking.
+#include "FieldTables.h"
 #include "PagesFixture.h"
 #include <QAccessible>
 #include <QCheckBox>
@@ -36,8 +37,8 @@ TEST_F(Fields, TypingIsCheckedAtEveryKeyAndOnLeaving)
     TSettingEdit *minimum = edit("Edit139");
     typeFresh(minimum, "555");
     EXPECT_EQ(minimum->text(), "55");
-    EXPECT_EQ(minimum->hint(), "Minimum value = 50\r\nMaximum value = 70\r\n");
-    EXPECT_EQ(tset->hint(), "Minimum value = 10.0\r\nMaximum value = 70.0");
+    EXPECT_EQ(minimum->toolTip(), "Minimum value = 50\nMaximum value = 70");
+    EXPECT_EQ(tset->toolTip(), "Minimum value = 10.0\nMaximum value = 70.0");
 }
 
 TEST_F(Fields, ProgramTextIsNeverFilteredOrClamped)
@@ -87,7 +88,7 @@ TEST_F(Fields, DeveloperLimitsAndTheGroupField)
     EXPECT_EQ(pages->nAutoboostTime->text(), "9");
     typeFresh(pages->nMyNetworkGroupID, "b");
     EXPECT_EQ(pages->nMyNetworkGroupID->text(), "B");
-    EXPECT_EQ(pages->nMyNetworkGroupID->hint(), "Enter a value between 0-9 or A - Y");
+    EXPECT_EQ(pages->nMyNetworkGroupID->toolTip(), "Enter a value between 0-9 or A - Y");
 }
 
 TEST_F(Fields, HeatingOrRefreshStaysEnabled)
@@ -154,18 +155,18 @@ TEST_F(Fields, StartUpBuild)
     pages->layoutForStartUp();
     model->buildSettingFieldTables();
     for (int r = 0; r < 10; ++r) {
-        EXPECT_EQ(Ctl::color(pages->tempSettingEdit(r, 8)), 0xFFFFFFu);
-        EXPECT_EQ(Ctl::text(pages->tempSettingEdit(r, 8)), QString(" %1").arg(r));
-        EXPECT_EQ(Ctl::text(pages->ventilatorSettingEdit(r, 6)), QString(" %1").arg(r));
+        EXPECT_EQ(Ctl::color(FieldTables::temp(*pages, r, 8)), 0xFFFFFFu);
+        EXPECT_EQ(Ctl::text(FieldTables::temp(*pages, r, 8)), QString(" %1").arg(r));
+        EXPECT_EQ(Ctl::text(FieldTables::vent(*pages, r, 6)), QString(" %1").arg(r));
     }
-    for (int k = 0; k < 6; ++k) EXPECT_TRUE(pages->ventilatorSettingEdit(0, k)->isHidden()) << k;
+    for (int k = 0; k < 6; ++k) EXPECT_TRUE(FieldTables::vent(*pages, 0, k)->isHidden()) << k;
     for (int r : {1, 2})
-        for (int k = 0; k < 6; ++k) EXPECT_EQ(pages->ventilatorSettingEdit(r, k)->isHidden(), k >= 2) << r << k;   // 5: developer column
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(FieldTables::vent(*pages, r, k)->isHidden(), k >= 2) << r << k;   // 5: developer column
     for (const char *n : {"Edit140", "Edit141", "Edit142"}) EXPECT_FALSE(named(n)->isHidden()) << n;
     EXPECT_EQ(text("Edit140"), "Select activator type");
     EXPECT_EQ(text("Edit141"), "Cooling disabled");
-    EXPECT_EQ(edit("Edit86")->hint(), "Minimum value = 51\r\nMaximum value = 97\r\nMaximum 6 units QV16 \r\nMaximum 5 Units QV20");
-    EXPECT_EQ(edit("Edit72")->hint(), "Minimum value = 0.1\r\nMaximum value = 99.0");
+    EXPECT_EQ(edit("Edit86")->toolTip(), "Minimum value = 51\nMaximum value = 97\nMaximum 6 units QV16 \nMaximum 5 Units QV20");
+    EXPECT_EQ(edit("Edit72")->toolTip(), "Minimum value = 0.1\nMaximum value = 99.0");
     EXPECT_EQ(text("act9"), "Prog");
     EXPECT_TRUE(edit("Edit133")->isReadOnly());   // minimum speeds of rows 0 to 8
     EXPECT_FALSE(edit("Edit139")->isReadOnly());
@@ -181,7 +182,7 @@ TEST_F(Fields, PowerSupplyChangesLimitsOfEditedFieldsOnly)
     EXPECT_EQ(model->powerSupply(), FieldChecks::PowerSupply::Watt40);
     EXPECT_EQ(text("Edit86"), "90");
     EXPECT_EQ(text("Edit87"), "95");
-    EXPECT_EQ(edit("Edit86")->hint(), "Minimum value = 51\r\nMaximum value = 90\r\nMaximum 8 units QV16 \r\nMaximum 8 Units QV20");
+    EXPECT_EQ(edit("Edit86")->toolTip(), "Minimum value = 51\nMaximum value = 90\nMaximum 8 units QV16 \nMaximum 8 Units QV20");
 
     TestSupport::dialogs().clear();
     QTest::mouseClick(pages->BitBtn5, Qt::LeftButton);
@@ -213,7 +214,7 @@ TEST_F(Fields, PipeSystemTakesTwoOrFour)
     model->setText(setting("nPipeSystem"), "3");
     EXPECT_EQ(text("nPipeSystem"), "2");
     EXPECT_EQ(colour("nPipeSystem"), 0xAFB9EDu);
-    EXPECT_EQ(pages->nPipeSystem->hint(), "Enter a value between 2 or 4");
+    EXPECT_EQ(pages->nPipeSystem->toolTip(), "Enter a value between 2 or 4");
     model->setText(setting("nPipeSystem"), "4");
     EXPECT_EQ(text("nPipeSystem"), "4");
 }

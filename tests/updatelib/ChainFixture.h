@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <map>
 #include "CheckForUpgradeForm.h"
+#include "Colors.h"
 #include "TestSupport.h"
 #include "UpdateTestKit.h"
 
@@ -113,7 +114,13 @@ protected:
         return t;
     }
     QString memo(const char *name) { return form->findChild<QPlainTextEdit *>(QLatin1String(name))->toPlainText(); }
-    quint32 panel(UpdateStep s) { return form->stepColor(s); }
+    // The colour a step's panel shows.
+    quint32 panel(UpdateStep s)
+    {
+        static const char *const names[StepCount] = {"GetAppVersion",   "DecodeLocalBinFile", "PingPanel",      "ConnectToServer",
+                                                     "DLInfoBinFile",   "CompareVersions",    "StartDLFilelist"};
+        return toBgr(form->findChild<QWidget *>(QLatin1String(names[s]))->palette().color(QPalette::Window));
+    }
     // A click on an enabled step panel.
     void clickPanel(const char *name)
     {

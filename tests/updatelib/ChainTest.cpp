@@ -321,7 +321,7 @@ TEST_F(UpdateChainTest, FailedConnectionCountsDownThenTriesTheProxy)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return contains(dialogTexts(), QStringLiteral("FTP Connection Failed|FTP Connection Failed")); }));
     EXPECT_EQ(chain().resultcode, -11);
     EXPECT_EQ(chain().countdown, 7);   // shown 25 down to 8, then the proxy attempt
-    EXPECT_FALSE(chain().countdownTimer().isActive());
+    EXPECT_FALSE(chain().running());   // no countdown left
     EXPECT_TRUE(memo("DebugMemo").isEmpty() == false);
 
     // Proxy reachable: it logs in as user@host and the update goes on.
@@ -364,7 +364,7 @@ TEST_F(UpdateChainTest, RefusedLoginAsksWhetherToRetry)
     run();
     EXPECT_EQ(chain().ftp().password, QStringLiteral("wrong"));
     EXPECT_EQ(panel(StepConnect), Clr::Yellow);
-    chain().countdownTimer().stop();
+    chain().exitClicked();   // ends the countdown to the next attempt
 }
 
 TEST_F(UpdateChainTest, TimeOutOfTheInformationFileRestartsTheChain)
@@ -375,7 +375,7 @@ TEST_F(UpdateChainTest, TimeOutOfTheInformationFileRestartsTheChain)
     server->stallOnce(kInfo);
     run();
     EXPECT_EQ(chain().timeoutstate, UpdateChain::TimeoutState::ClientTimedOut);
-    EXPECT_TRUE(chain().retryTimer().isActive());
+    EXPECT_TRUE(chain().running());   // the retry is pending
     ASSERT_TRUE(TestSupport::waitUntil([&] { return panel(StepStartDLFilelist) == kGreen; }, 8000));
     EXPECT_TRUE(memo("DebugMemo").contains(QStringLiteral("Timer Triggered")));
     EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), QByteArray("new a"));
@@ -393,7 +393,7 @@ TEST_F(UpdateChainTest, TimeOutOfAListedFileFailsItAndRestores)
     EXPECT_TRUE(memo("DebugMemo").contains(QStringLiteral("section 1 catch of downloading files FAILED")));
     EXPECT_EQ(TestSupport::readFile(tree.prog(QStringLiteral("a.dll"))), QByteArray("old a"));
     EXPECT_FALSE(QFile::exists(tree.prog(QStringLiteral("slow.dat"))));
-    EXPECT_FALSE(chain().retryTimer().isActive());
+    EXPECT_FALSE(chain().running());   // no retry pending
 }
 
 TEST_F(UpdateChainTest, UpdateWithoutStartEntryLeavesTheWindowOpen)

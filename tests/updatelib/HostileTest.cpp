@@ -114,7 +114,7 @@ TEST_F(HostileTest, InformationFileAndSignatureAreBounded)
          }},
         {"endless signature", [&] { server->misbehave(sig, QStringLiteral("endless")); }},
         {"signature longer than a signature",
-         [&] { writeCoded(tree.server(sig), RunningSum::decode(TestSupport::readFile(tree.server(sig))) + "x"); }},
+         [&] { writeCoded(tree.server(sig), RunningSum::readDecoded(tree.server(sig)) + "x"); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -312,7 +312,7 @@ TEST_F(HostileTest, ExitDuringTheRunEndsWithNothingDone)
         {"the information file on its way", [&] { server->misbehave(kInfo, QStringLiteral("hold")); },
          [&] { server->release(kInfo); }, [&] { return memo("DebugMemo").contains(QStringLiteral("RETR ") + kInfo); }},
         {"the countdown to the second attempt", [&] { writeCoded(local, localInfo(QStringLiteral("127.0.0.1"), 1)); }, [] {},
-         [&] { return chain().countdownTimer().isActive(); }},
+         [&] { return chain().countdown > 0 && chain().running(); }},
     };
     for (const auto &p : phases) {
         SCOPED_TRACE(p.what);

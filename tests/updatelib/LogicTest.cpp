@@ -17,25 +17,33 @@
 
 using namespace UpdateKit;
 
-TEST(UpdateCoding, CodesAndDecodes)
+TEST(UpdateCoding, Decodes)
 {
-    EXPECT_EQ(RunningSum::encode("abc"), QByteArray("\x61\xC3\x26"));
-    EXPECT_EQ(RunningSum::decode(QByteArray("\x61\xC3\x26")), QByteArray("abc"));
-    EXPECT_EQ(RunningSum::decode(QByteArray("\x7f")), QByteArray("\x7f"));
-    EXPECT_EQ(RunningSum::decode(QByteArray()), QByteArray());
+    const auto decoded = [](QByteArray stored) {
+        RunningSum::decodeInPlace(stored);
+        return stored;
+    };
+    EXPECT_EQ(decoded(QByteArray("\x61\xC3\x26")), QByteArray("abc"));
+    EXPECT_EQ(decoded(QByteArray("\x7f")), QByteArray("\x7f"));
+    EXPECT_EQ(decoded(QByteArray()), QByteArray());
     const QByteArray data = content(100000, 3);
-    EXPECT_EQ(RunningSum::decode(RunningSum::encode(data)), data);
+    EXPECT_EQ(decoded(coded(data)), data);
 }
 
 TEST(UpdateCoding, DecodesFileInPlaceOrOnlyReads)
 {
     TestSupport::StartFolder sf;
     writeCoded(sf.file("a.bin"), "hello world");
-    EXPECT_TRUE(RunningSum::decodeFile(0, sf.file("a.bin")));
-    EXPECT_EQ(TestSupport::readFile(sf.file("a.bin")), RunningSum::encode("hello world"));
-    EXPECT_TRUE(RunningSum::decodeFile(1, sf.file("a.bin")));
+    bool ok = false;
+    EXPECT_EQ(RunningSum::readDecoded(sf.file("a.bin"), &ok), QByteArray("hello world"));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(TestSupport::readFile(sf.file("a.bin")), coded("hello world"));
+    QByteArray sha;
+    qint64 size = 0;
+    EXPECT_TRUE(RunningSum::decodeFileHashed(sf.file("a.bin"), &sha, &size));
     EXPECT_EQ(TestSupport::readFile(sf.file("a.bin")), QByteArray("hello world"));
-    EXPECT_TRUE(RunningSum::decodeFile(1, sf.file("missing.bin")));
+    RunningSum::readDecoded(sf.file("missing.bin"), &ok);
+    EXPECT_FALSE(ok);
     EXPECT_FALSE(QFile::exists(sf.file("missing.bin")));
     // The text of an information file stops at a zero byte.
     EXPECT_EQ(InfoFile::textOf(QByteArray("ab\0cd", 5)), QStringLiteral("ab"));

@@ -56,9 +56,20 @@ void writeBytes(const QString &path, const QByteArray &bytes)
         throw std::runtime_error("cannot write test file");
 }
 
+QByteArray coded(const QByteArray &plain)
+{
+    QByteArray out(plain.size(), Qt::Uninitialized);
+    unsigned char sum = 0;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        sum = static_cast<unsigned char>(sum + static_cast<unsigned char>(plain[i]));
+        out[i] = static_cast<char>(sum);
+    }
+    return out;
+}
+
 void writeCoded(const QString &path, const QByteArray &plain)
 {
-    writeBytes(path, RunningSum::encode(plain));
+    writeBytes(path, coded(plain));
 }
 
 void writeSigned(const QString &path, const QByteArray &plain, const Signer &signer)
@@ -89,9 +100,11 @@ QByteArray remoteInfo(const QString &version, const QList<Entry> &entries, const
         if (e.checksum) {
             QByteArray plain = e.plain;
             const QString onServer = serverDir + QLatin1Char('/') + e.remote;
-            QFile f(onServer);
-            if (plain.isNull() && !e.remote.isEmpty() && QFileInfo(onServer).isFile() && f.open(QIODevice::ReadOnly))
-                plain = RunningSum::decode(f.readAll());
+            bool read = false;
+            if (plain.isNull() && !e.remote.isEmpty() && QFileInfo(onServer).isFile()) {
+                const QByteArray decoded = RunningSum::readDecoded(onServer, &read);
+                if (read) plain = decoded;
+            }
             t += QStringLiteral("Sha256= %1\r\nSize= %2\r\n")
                      .arg(QString::fromLatin1(QCryptographicHash::hash(plain, QCryptographicHash::Sha256).toHex()))
                      .arg(plain.size());

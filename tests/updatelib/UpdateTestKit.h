@@ -29,7 +29,9 @@ private:
 };
 
 void writeBytes(const QString &path, const QByteArray &bytes);
-// Stores plain in the running-sum coding.
+// The running-sum coding the server's files are stored in: each byte the sum (mod 256) of the
+// plain bytes up to it. writeCoded stores plain in it.
+QByteArray coded(const QByteArray &plain);
 void writeCoded(const QString &path, const QByteArray &plain);
 // Coded file plus its coded detached signature "<path>.sig" (the remote information file).
 void writeSigned(const QString &path, const QByteArray &plain, const Signer &signer);
