@@ -23,11 +23,9 @@ QByteArray threeDigits(int n)
     return s;
 }
 
-QByteArray complete(const QByteArray &frame, quint8 *fold)
+QByteArray complete(const QByteArray &frame)
 {
     const quint8 sum = frame.size() >= 2 ? checksum(QByteArrayView(frame).sliced(1, frame.size() - 2)) : 0;
-    if (fold)
-        *fold = sum;
     QByteArray out = frame.left(frame.size() - 1);
     out += threeDigits(sum);
     out += '>';

@@ -11,7 +11,7 @@ namespace Frame {
 quint8 checksum(QByteArrayView text);
 // "<body>" -> "<body" + three-digit checksum of body + ">". The last character is taken as the
 // closing mark whatever it is; a text shorter than 2 characters folds nothing.
-QByteArray complete(const QByteArray &frame, quint8 *fold = nullptr);
+QByteArray complete(const QByteArray &frame);
 
 // Fixed frames to all units (before the checksum).
 inline constexpr const char *INF = "<PCU999HXQ999ZINF>";

@@ -41,8 +41,7 @@ void LinkController::pumpEvents()
 
 void LinkController::SendFrame(const QByteArray &frame)
 {
-    const QByteArray out = Frame::complete(frame, &m_frameChecksum);
-    m_lastSentFrame = out;
+    const QByteArray out = Frame::complete(frame);
     for (char c : out) {
         // Checked before each call: a write can fail the port, which then lets it go.
         if (m_portState != PortState::Open || !m_port || !m_port->isOpen())

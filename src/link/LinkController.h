@@ -82,8 +82,6 @@ public:
     // frame = "<" + body + ">": inserts the checksum before the last character, writes the frame
     // byte by byte (1 ms after each) while a port is open, and logs it in comMemo.
     void SendFrame(const QByteArray &frame);
-    const QByteArray &LastSentFrame() const { return m_lastSentFrame; }
-    quint8 FrameChecksum() const { return m_frameChecksum; }
 
     // --- Line -----------------------------------------------------------------------------
     // The line chosen: the one offered at first (the third serial line at 38400 baud, 8N1), then
@@ -227,8 +225,6 @@ private:
     LiveUnits m_replay;
     ReplyParser m_parser;
 
-    QByteArray m_lastSentFrame;
-    quint8 m_frameChecksum = 0;
 
     QSerialPort *m_port = nullptr;
     QTimer *m_passTimer = nullptr;

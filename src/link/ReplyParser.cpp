@@ -294,7 +294,6 @@ void ReplyParser::handleItem(bool checksumBad)
         if (item < 0 || item >= int(m_live.test().nTestAnalog.size()))
             return;
         m_live.test().nTestAnalog[size_t(item)] = toInt(v);
-        m_seq.bReplyAnalog = 1;
         m_seq.bReplyAnalogChannel[size_t(item)] = 1;
         break;
     case code3("RDS"):
@@ -389,22 +388,7 @@ void ReplyParser::handleInf(HXQPLUSUNITS &u, int item, float v, bool checksumBad
         break;
     }
     case 32: i.bRoomSensorConnected = isOne(v); break;
-    case 33: {
-        i.nOperatingMode = toInt(v);
-        switch (i.nOperatingMode) {
-        case 1: i.sOperatingMode = QStringLiteral("OFF"); break;
-        case 4: i.sOperatingMode = QStringLiteral("HEATING"); break;
-        case 5: i.sOperatingMode = QStringLiteral("HEATINGBOOST"); break;
-        case 6: i.sOperatingMode = QStringLiteral("REFRESH 1"); break;
-        case 7: i.sOperatingMode = QStringLiteral("REFRESH 2"); break;
-        case 8: i.sOperatingMode = QStringLiteral("REFRESH 3"); break;
-        case 15: i.sOperatingMode = QStringLiteral("MODEHEATING 1"); break;
-        case 16: i.sOperatingMode = QStringLiteral("MODEHEATING 2"); break;
-        case 17: i.sOperatingMode = QStringLiteral("MODEHEATING 3"); break;
-        default: break;
-        }
-        break;
-    }
+    case 33: i.nOperatingMode = toInt(v); break;
     case 34:
         i.nBoostStatus = toInt(v);
         if (v == 11.0f)

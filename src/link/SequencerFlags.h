@@ -11,7 +11,6 @@
 struct SequencerFlags {
     // Set to 1 by the reply parser, cleared by the sequencer's steps.
     quint8 bStepDone = 0;        // every "OK" frame; TBF item 1
-    quint8 bReplyAnalog = 0;     // TSO, RAI
     std::array<quint8, 20> bReplyAnalogChannel{};  // TSO, RAI: the reply's item (channel)
     quint8 bReplyDip = 0;        // RDS
     quint8 bReplyRoomTemp = 0;   // RRT

@@ -119,7 +119,6 @@ public:
     bool saveComport(const QString &port);
 
     FirmwareUpgrade &firmware() { return *m_firmware; }
-    LinkController &link() { return m_link; }
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -18,7 +18,6 @@ struct HXQPLUSINFO {
     QString sTemperatureTrend;       // INF 31: "STIJGEND", "DALEND", "NOTAPPLICABLE", "STABIEL"
     quint8 bRoomSensorConnected = 0; // INF 32
     qint32 nOperatingMode = 0;       // INF 33
-    QString sOperatingMode;          // INF 33: "OFF", "HEATING", ...
     qint32 nBoostStatus = 0;         // INF 34
     QString sBoostStatus;            // INF 34: "COUNTDWN1", "COUNTDWN2", "NOT ACTIVE", "IN QUE"
     float fInletTemperature = 0;     // INF 35

@@ -66,7 +66,6 @@ enum class Bound { Both, Lower, Upper };
 // Analog reading of one channel: a reply for that channel since the step started counts.
 StepOutcome analog(StepContext &c, const QString &request, int channel, Bound bound, const char *label)
 {
-    c.flags.bReplyAnalog = 0;
     c.flags.bReplyAnalogChannel[size_t(channel)] = 0;
     const double lo = c.step.dLowerLimit, hi = c.step.dUpperLimit;
     const qint32 &reading = c.live.test().nTestAnalog[size_t(channel)];

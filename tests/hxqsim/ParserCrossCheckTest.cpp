@@ -114,7 +114,6 @@ TEST_F(ParserCrossCheck, EveryItemParsesIntoTheRecordAsTheUnitHoldsIt)
     EXPECT_EQ(i.cNetworkGroup, 'C');
     EXPECT_FALSE(parser.bResetUnitGroup);
     EXPECT_EQ(i.nOperatingMode, 5);
-    EXPECT_EQ(i.sOperatingMode, "HEATINGBOOST");
     EXPECT_EQ(i.sTemperatureTrend, "STIJGEND");
     EXPECT_EQ(i.sBoostStatus, "COUNTDWN1");
     EXPECT_FLOAT_EQ(i.fRoomTemperature, 19.5f);
@@ -188,7 +187,8 @@ TEST_F(ParserCrossCheck, EveryItemParsesIntoTheRecordAsTheUnitHoldsIt)
     ASSERT_EQ(exchange("PCU999HXQ999ZTSO11", 1), 1u);
     EXPECT_EQ(live.test().nTestAnalog[3], 812);
     EXPECT_EQ(live.test().nTestAnalog[1], 77);
-    EXPECT_EQ(seq.bReplyAnalog, 1);
+    EXPECT_EQ(seq.bReplyAnalogChannel[3], 1);
+    EXPECT_EQ(seq.bReplyAnalogChannel[1], 1);
     ASSERT_EQ(exchange("PCU999HXQ999ZRDS", 1), 1u);
     EXPECT_EQ(live.test().nTestDipTemperature, 4);
     EXPECT_EQ(live.test().nTestDipVentilator, 5);

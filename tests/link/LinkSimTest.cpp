@@ -75,7 +75,7 @@ TEST_F(LinkSim, OpenAskForInformationAndFindTheUnitRecordFilled)
     EXPECT_EQ(st.nAliveCounter, 10);
     EXPECT_EQ(st.nInfoCounter, 1);
     EXPECT_FLOAT_EQ(u.UnitInfo.fRoomTemperature, 19.5f);
-    EXPECT_EQ(u.UnitInfo.sOperatingMode, "HEATING");
+    EXPECT_EQ(u.UnitInfo.nOperatingMode, 4);
     EXPECT_FLOAT_EQ(u.UnitInfo.fVersionInfo, 2.3f);
     EXPECT_EQ(u.UnitInfo.nNetworkID, 1);
     EXPECT_EQ(u.UnitInfo.cNetworkGroup, '1');

@@ -121,7 +121,7 @@ TEST(ReplyParser, EveryConversionClassOfTheReplyItems)
         {"RWT", 0, "44.5", Q(bReplyWaterTemp), 1},
         {"TSO", 19, "812.6", T(nTestAnalog[19]), 812},
         {"RAI", 0, "5", T(nTestAnalog[0]), 5},
-        {"RAI", 0, "5", Q(bReplyAnalog), 1},
+        {"RAI", 0, "5", Q(bReplyAnalogChannel[0]), 1},
         {"TSO", 2, "5", Q(bReplyAnalogChannel[2]), 1},
         {"TSO", 2, "5", Q(bReplyAnalogChannel[1]), 0},
         {"RDS", 6, "2", T(nTestDipTemperature), 6},
@@ -152,7 +152,7 @@ TEST(ReplyParser, CodedTextsAndFieldsThatKeepTheirValue)
     x(data(2, "INF", 34, "14"));
     auto &i = x.unit(2).UnitInfo;
     EXPECT_EQ(i.sTemperatureTrend, "DALEND");
-    EXPECT_EQ(i.sOperatingMode, "MODEHEATING 2");
+    EXPECT_EQ(i.nOperatingMode, 16);
     EXPECT_EQ(i.sBoostStatus, "IN QUE");
 
     // A code outside its list changes the number and leaves the text.
@@ -162,7 +162,6 @@ TEST(ReplyParser, CodedTextsAndFieldsThatKeepTheirValue)
     EXPECT_EQ(i.nTemperatureTrend, 9);
     EXPECT_EQ(i.sTemperatureTrend, "DALEND");
     EXPECT_EQ(i.nOperatingMode, 2);
-    EXPECT_EQ(i.sOperatingMode, "MODEHEATING 2");
     EXPECT_EQ(i.nBoostStatus, 11);
     EXPECT_EQ(i.sBoostStatus, "IN QUE");
 
@@ -259,7 +258,7 @@ TEST(ReplyParser, FramesThatAreDropped)
         EXPECT_FALSE(x.st.bWriteAcknowledged) << f.constData();
         EXPECT_EQ(&x.live.current(), &x.live.unit(3)) << f.constData();
     }
-    EXPECT_EQ(x.seq.bReplyAnalog, 0);
+    for (quint8 channel : x.seq.bReplyAnalogChannel) EXPECT_EQ(channel, 0);
     EXPECT_TRUE(x.info.lines().isEmpty());
 }
 
@@ -480,11 +479,11 @@ TEST(LiveUnits, RecordsReadEmptyUntilWrittenAndAfterEveryClear)
 {
     LiveUnits live;
     const LiveUnits &view = live;
-    EXPECT_EQ(view.unit(9).UnitInfo.sOperatingMode, QString());
-    live.unit(9).UnitInfo.sOperatingMode = QStringLiteral("HEATING");
+    EXPECT_EQ(view.unit(9).UnitInfo.sTemperatureTrend, QString());
+    live.unit(9).UnitInfo.sTemperatureTrend = QStringLiteral("STABIEL");
     live.unit(9).UnitInfo.EEPromImage[255] = 7;
     live.setCurrent(9);
-    EXPECT_EQ(view.current().UnitInfo.sOperatingMode, "HEATING");
+    EXPECT_EQ(view.current().UnitInfo.sTemperatureTrend, "STABIEL");
     EXPECT_EQ(view.unit(10).UnitInfo.EEPromImage[255], 0) << "records are kept apart";
     live.clearCurrent();
     EXPECT_EQ(view.unit(9).UnitInfo.EEPromImage[255], 0);

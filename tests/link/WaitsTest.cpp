@@ -137,8 +137,6 @@ TEST(Sender, SendingWithoutAPortLogsAndWritesNothing)
     SequencerFlags seq;
     LinkController link(st, seq);
     link.SendFrame("<abc>");
-    EXPECT_EQ(link.LastSentFrame(), QByteArray("<abc084>"));
-    EXPECT_EQ(link.FrameChecksum(), 84);
     EXPECT_EQ(link.comMemo().lines(), QStringList{"<abc084>"});
     EXPECT_EQ(link.portState(), LinkController::PortState::Closed);
 }

@@ -100,7 +100,7 @@ TEST_F(Commands, TerminalSendsTheTextAsTyped)
     EXPECT_EQ(lastFrame(), "<000>");
     // A character outside Latin-1 goes out as the low 8 bits of its code: U+20AC as 0xAC.
     form().commands->terminal(QString::fromUtf8("A\u20ACB"));
-    EXPECT_EQ(form().link->LastSentFrame(), Frame::complete("<A\xAC" "B>"));
+    EXPECT_EQ(lastFrame(), QString::fromLatin1(Frame::complete("<A\xAC" "B>")));
 }
 
 TEST_F(Commands, PollSwitchesOfBothWindowsFollowEachOther)
