@@ -19,7 +19,7 @@ LinkController::LinkController(MainState &state, SequencerFlags &seq, QObject *p
 {
     m_parser.setSender([this](const QByteArray &f) { SendFrame(f); });
     m_parser.setPollSwitchSetter([this](bool on) { setPollSwitch(on); });
-    m_parser.setStatusAccess([this] { return m_status; }, [this](ConnectionStatus s) { setConnectionStatus(s); });
+    m_parser.setStatusAccess([this] { return connectionStatus(); }, [this](ConnectionStatus s) { setConnectionStatus(s); });
     m_batchTimer = new QTimer(this);
     m_batchTimer->setSingleShot(true);
     m_batchTimer->setInterval(PassMs);
@@ -132,9 +132,8 @@ void LinkController::choosePort(const QString &port)
 
 void LinkController::setSavedPort(const QString &port)
 {
-    if (!m_savedPortTold || port != m_savedPort) {
+    if (m_savedPort != port) {
         m_savedPort = port;
-        m_savedPortTold = true;
         emit savedPortChanged(port);
     }
     setCurrentPort(port);
@@ -150,10 +149,9 @@ void LinkController::setCurrentPort(const QString &port)
 
 void LinkController::setConnectionStatus(ConnectionStatus status)
 {
-    if (m_statusTold && status == m_status)
+    if (m_status == status)
         return;
     m_status = status;
-    m_statusTold = true;
     emit connectionStatusChanged(status);
 }
 

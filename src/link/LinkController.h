@@ -27,6 +27,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QSerialPort;
@@ -92,8 +93,8 @@ public:
     void choosePort(const QString &port);   // the port of the line chosen, the rest kept
     // The port saved in setings.ini as read or written last: the communication box's
     // dspCurrentComport shows it. savedPortChanged at the first telling and on a change.
-    const QString &savedPort() const { return m_savedPort; }
-    bool savedPortTold() const { return m_savedPortTold; }
+    QString savedPort() const { return m_savedPort.value_or(QString()); }
+    bool savedPortTold() const { return m_savedPort.has_value(); }
     void setSavedPort(const QString &port);
     // The port named last, saved or opened: the main window's dspCurrentComportUser shows it.
     // currentPortChanged on a change.
@@ -126,8 +127,8 @@ public:
     // What the poll cycle finds (connected, disconnected), a replay under way (the parser), or
     // what the mode box and the port search tell; DISCONNECTED until first told.
     // connectionStatusChanged at the first telling and on every change.
-    ConnectionStatus connectionStatus() const { return m_status; }
-    bool connectionStatusTold() const { return m_statusTold; }
+    ConnectionStatus connectionStatus() const { return m_status.value_or(ConnectionStatus::Disconnected); }
+    bool connectionStatusTold() const { return m_status.has_value(); }
     void setConnectionStatus(ConnectionStatus status);
 
     // --- Terminal -----------------------------------------------------------------------
@@ -225,7 +226,6 @@ private:
     LiveUnits m_replay;
     ReplyParser m_parser;
 
-
     QSerialPort *m_port = nullptr;
     QTimer *m_passTimer = nullptr;
     QTimer *m_batchTimer = nullptr;   // the pass that takes the parked bytes
@@ -235,11 +235,9 @@ private:
     bool m_portOpenedOnce = false;
     LineSettings m_lineSettings{QStringLiteral("ttyS2")};
     QString m_openedPort;             // the port of the last open
-    QString m_savedPort;
-    bool m_savedPortTold = false;
+    std::optional<QString> m_savedPort;        // none before the first telling
     QString m_currentPort;
-    ConnectionStatus m_status = ConnectionStatus::Disconnected;
-    bool m_statusTold = false;
+    std::optional<ConnectionStatus> m_status;  // none before the first telling
     quint32 m_lampColour = 0;
     QString m_linkText;               // the link text and colour told last
     quint32 m_linkColour = 0;

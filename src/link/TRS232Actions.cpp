@@ -144,7 +144,6 @@ void TRS232::CloseRelaisBoxCommunictionPortClick()
 
 void TRS232::FillComportList(const QStringList &extraPaths)
 {
-    const QSignalBlocker block(dspComport);
     dspComport->clear();
     dspComport->addItems(LinkController::FillComportList(extraPaths));
     dspComport->setEditText(m_link.lineSettings().port);

@@ -69,7 +69,7 @@ constexpr SeriesLook kSeries[] = {
 }
 
 TTimeLine::TTimeLine(const LinkController &link, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_link(link), m_state(link.state()), m_live(link.live())
+    : QWidget(parent, Qt::Window), m_link(link)
 {
     const LiveUnits &replay = link.replayUnits();
     setObjectName(QStringLiteral("TimeLine"));
@@ -139,7 +139,7 @@ void TTimeLine::FormCreate()
     p.yAxis->setRange(0, 1);
 }
 
-void TTimeLine::Timer1Timer() { sample(m_live.current()); }
+void TTimeLine::Timer1Timer() { sample(m_link.live().current()); }
 
 void TTimeLine::sample(const HXQPLUSUNITS &u)
 {
@@ -196,7 +196,7 @@ QString TTimeLine::BitBtn6Click()
         printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     } else {
         pdf = DialogService::instance().saveFile(this, QStringLiteral("Print to PDF file"),
-                                                 m_state.sLogfilesDir + QStringLiteral("TimeLine.pdf"),
+                                                 m_link.state().sLogfilesDir + QStringLiteral("TimeLine.pdf"),
                                                  QStringLiteral("PDF files (*.pdf)"));
         if (pdf.isEmpty()) return {};
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);

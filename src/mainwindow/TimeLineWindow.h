@@ -44,8 +44,6 @@ private:
     void redraw();
 
     const LinkController &m_link;
-    const MainState &m_state;
-    const LiveUnits &m_live;
     TimeLineStore m_store;
     QCPGraph *m_graphs[TimeLineStore::SeriesCount] = {};
     std::function<QDateTime()> m_now = &QDateTime::currentDateTime;
