@@ -8,6 +8,7 @@
 
 namespace {
 int g_pipe[2] = {-1, -1};
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 void onSignal(int sig)
 {
@@ -29,9 +30,7 @@ void ShutdownSignals::catchEarly()
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART | SA_RESETHAND;   // a second signal takes its default course
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGINT, &sa, nullptr);
-    ::sigaction(SIGHUP, &sa, nullptr);
+    for (int sig : kStopSignals) ::sigaction(sig, &sa, nullptr);
 }
 
 ShutdownSignals::ShutdownSignals(std::function<void()> onSignal_, QObject *parent)
@@ -50,9 +49,7 @@ ShutdownSignals::ShutdownSignals(std::function<void()> onSignal_, QObject *paren
 
 ShutdownSignals::~ShutdownSignals()
 {
-    ::signal(SIGTERM, SIG_DFL);
-    ::signal(SIGINT, SIG_DFL);
-    ::signal(SIGHUP, SIG_DFL);
+    for (int sig : kStopSignals) ::signal(sig, SIG_DFL);
     delete m_notifier;
     for (int &fd : g_pipe) {
         if (fd >= 0) ::close(fd);
