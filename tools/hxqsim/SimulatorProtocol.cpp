@@ -103,9 +103,9 @@ void Simulator::Impl::reply(const Unit &u, const std::string &code, int item,
     std::string note = corrupt ? "bad checksum" : "";
     if (auto e = lineErrors.find({code, item}); e != lineErrors.end() && e->second.count != 0) {
         // Another value under the true frame's checksum.
-        const std::string trueEnd = frame.substr(frame.size() - 4);
+        const std::string trueFrame = replyFrame(id, group, code, item, value);
         frame = replyFrame(id, group, code, item, e->second.value);
-        frame.replace(frame.size() - 4, 4, trueEnd);
+        frame.replace(frame.size() - 4, 4, trueFrame.substr(trueFrame.size() - 4));
         note = "line error";
         if (e->second.count > 0 && --e->second.count == 0)
             lineErrors.erase(e);
