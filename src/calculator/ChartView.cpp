@@ -95,7 +95,6 @@ bool ChartView::inPlotArea(int x, int y) const { return axisRect()->rect().conta
 
 int ChartView::pointAt(int x) const { return int(std::trunc(xAxis->pixelToCoord(x))); }
 
-
 void ChartView::drawCross(int x, int y)
 {
     const QRect r = axisRect()->rect();

@@ -57,7 +57,7 @@ public:
     // The "hex file" button.
     Outcome run();
 
-    // The file the open dialog holds: the last one chosen in this run (empty at first).
+    // The hex file taken without asking when it is there: the default name in the start folder.
     QString defaultHexFile() const;
     // Tests shorten the tool's limit.
     void setToolLimitMs(int ms) { m_toolLimitMs = ms; }
@@ -66,6 +66,6 @@ private:
     QString chooseHexFile();
 
     FirmwareHost &m_host;
-    QString m_dialogFile;
+    QString m_dialogFile;   // the open dialog starts at the file chosen last in this run
     int m_toolLimitMs = ToolLimitMs;
 };

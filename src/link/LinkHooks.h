@@ -14,5 +14,4 @@ struct LinkHooks {
     // A memory reply whose value is not a byte (0 to 255), or whose checksum failed: its cell
     // is left as it was.
     std::function<void(int address)> memoryCellRefused;
-
 };

@@ -37,7 +37,6 @@ public:
     QPlainTextEdit *Message = nullptr;
     QLabel *dspConnectionStatus = nullptr;
     QWidget *dspConnectionStatusPanel = nullptr;
-    // The main window's connection status, on its colour (0x00BBGGRR).
     // The link's status: CONNECTED on lime, DISCONNECTED on red; a replay's READINGFILE is not shown.
     void showConnectionStatus(ConnectionStatus status);
 

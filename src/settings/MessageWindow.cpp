@@ -46,7 +46,6 @@ void TForm3::btnExitClick()
     bExitPressed = true;
 }
 
-
 void TForm3::clearReport() { Memo1->clear(); }
 
 void TForm3::setState(MessageState state)

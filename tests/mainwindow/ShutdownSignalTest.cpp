@@ -13,7 +13,7 @@
 
 namespace {
 // The program at user level 3 in the start folder, its single-instance lock in tmp; platform
-// is the offscreen platform's specification.
+// names the Qt platform and its options (offscreen, maybe with a screen of its own).
 void startProgram(QProcess &program, const TestSupport::StartFolder &start, const QTemporaryDir &tmp,
                   const QString &platform = QStringLiteral("offscreen"))
 {
